@@ -1,0 +1,24 @@
+#pragma once
+
+#include "LocalDateTime.h"
+
+#include <string>
+
+// The record from which one row of the item list is made.
+struct ST_EML_LIST_ROW_INFO {
+    std::u16string from;
+    std::u16string dateText;
+    std::u16string subject;  // the file's base name when the message has none
+    std::u16string to;
+    std::u16string attachments;
+    std::u16string messageId;
+    std::u16string filePath;
+    LocalDateTime date;
+    bool dateKnown = false;
+
+    // True when none of the five texts the list shows has anything.
+    bool ShowsNothing() const;
+};
+
+// Empties the seven texts; `date` becomes the current local time, `dateKnown` false.
+void ResetListRow(ST_EML_LIST_ROW_INFO& row);

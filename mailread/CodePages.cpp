@@ -1,0 +1,224 @@
+#include "CodePages.h"
+
+#include "AnsiText.h"
+
+#include <bit>
+#include <cerrno>
+#include <iconv.h>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
+constexpr char16_t kReplacement = 0xFFFD;
+// Converted text is cut before the first code unit above this value.
+constexpr char16_t kHighestKeptUnit = 65020;
+
+// Native byte order, so iconv writes straight into char16_t storage.
+constexpr const char* kTargetCharset =
+    std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
+
+struct FixedCharset {
+    unsigned codePage;
+    const char* charset;
+};
+
+const FixedCharset kFixedCharsets[] = {
+    {1200, "UTF-16LE"},   {1201, "UTF-16BE"},     {12000, "UTF-32LE"},    {12001, "UTF-32BE"},
+    {65000, "UTF-7"},     {65001, "UTF-8"},       {20127, "US-ASCII"},    {20866, "KOI8-R"},
+    {21866, "KOI8-U"},    {932, "CP932"},         {936, "GBK"},           {949, "UHC"},
+    {950, "BIG5"},        {1361, "JOHAB"},        {20932, "EUC-JP"},      {51932, "EUC-JP"},
+    {20936, "GB2312"},    {51936, "GB2312"},      {51949, "EUC-KR"},      {54936, "GB18030"},
+    {50220, "ISO-2022-JP"}, {50221, "ISO-2022-JP"}, {50222, "ISO-2022-JP"}, {50225, "ISO-2022-KR"},
+    {10000, "MACINTOSH"}, {10007, "MAC-CYRILLIC"}, {10017, "MAC-UK"},     {10029, "MAC-CENTRALEUROPE"},
+    {10079, "MAC-IS"},    {708, "ASMO-708"},      {21025, "IBM1025"},     {38598, "ISO-8859-8"},
+};
+
+// "IBM" followed by the number written with at least three digits (IBM037, IBM273, IBM1047).
+std::string IbmName(unsigned number)
+{
+    std::string digits = std::to_string(number);
+    if (digits.size() < 3)
+        digits.insert(0, 3 - digits.size(), '0');
+    return "IBM" + digits;
+}
+
+// The iconv names to try for a code page, in order; empty when it has none.
+std::vector<std::string> CandidateCharsets(unsigned codePage)
+{
+    if (codePage == 0)
+        return {};
+    for (const FixedCharset& entry : kFixedCharsets)
+        if (entry.codePage == codePage)
+            return {entry.charset};
+    if (codePage >= 28591 && codePage <= 28606)
+        return {"ISO-8859-" + std::to_string(codePage - 28590)};
+    if (codePage >= 20000 && codePage <= 20999)
+        return {IbmName(codePage - 20000)};
+    return {"CP" + std::to_string(codePage), IbmName(codePage)};
+}
+
+// Descriptors of this thread, opened once per charset and closed when the thread ends.
+class DescriptorCache {
+public:
+    DescriptorCache() = default;
+    DescriptorCache(const DescriptorCache&) = delete;
+    DescriptorCache& operator=(const DescriptorCache&) = delete;
+
+    ~DescriptorCache()
+    {
+        for (auto& [name, cd] : m_open)
+            iconv_close(cd);
+    }
+
+    iconv_t Get(const std::string& charset)
+    {
+        if (auto it = m_open.find(charset); it != m_open.end())
+            return it->second;
+        if (m_failed.count(charset))
+            return kNoDescriptor;
+        const iconv_t cd = iconv_open(kTargetCharset, charset.c_str());
+        if (cd != kNoDescriptor)
+            m_open.emplace(charset, cd);
+        else if (m_failed.size() < kMaxRememberedFailures)
+            m_failed.insert(charset);  // bounded: names come from message text
+        return cd;
+    }
+
+private:
+    static constexpr size_t kMaxRememberedFailures = 64;
+    std::unordered_map<std::string, iconv_t> m_open;
+    std::unordered_set<std::string> m_failed;
+};
+
+iconv_t DescriptorFor(unsigned codePage)
+{
+    thread_local DescriptorCache cache;
+    for (const std::string& charset : CandidateCharsets(codePage)) {
+        const iconv_t cd = cache.Get(charset);
+        if (cd != kNoDescriptor)
+            return cd;
+    }
+    return kNoDescriptor;
+}
+
+// Output buffer of UTF-16 code units that iconv writes into and that grows on demand.
+class Utf16Sink {
+public:
+    explicit Utf16Sink(size_t expectedUnits) { m_text.resize(expectedUnits + 16); }
+
+    char** Cursor() { return &m_cursor; }
+    size_t* Left() { return &m_left; }
+
+    void Begin()
+    {
+        m_cursor = reinterpret_cast<char*>(m_text.data() + m_used);
+        m_left = (m_text.size() - m_used) * sizeof(char16_t);
+    }
+
+    // Records what iconv wrote since Begin().
+    void Commit() { m_used = m_text.size() - m_left / sizeof(char16_t); }
+
+    void Grow()
+    {
+        m_text.resize(m_text.size() * 2);
+        Begin();
+    }
+
+    void Append(char16_t unit)
+    {
+        if (m_used == m_text.size())
+            m_text.resize(m_text.size() * 2);
+        m_text[m_used++] = unit;
+        Begin();
+    }
+
+    std::u16string Take()
+    {
+        m_text.resize(m_used);
+        return std::move(m_text);
+    }
+
+private:
+    std::u16string m_text;
+    size_t m_used = 0;
+    char* m_cursor = nullptr;
+    size_t m_left = 0;
+};
+
+void Flush(iconv_t cd, Utf16Sink& sink)
+{
+    for (;;) {
+        sink.Begin();
+        const size_t rc = iconv(cd, nullptr, nullptr, sink.Cursor(), sink.Left());
+        sink.Commit();
+        if (rc != static_cast<size_t>(-1) || errno != E2BIG)
+            return;
+        sink.Grow();
+    }
+}
+
+std::u16string Convert(iconv_t cd, std::string_view bytes)
+{
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);  // initial shift state
+    Utf16Sink sink(bytes.size());
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    while (inLeft > 0) {
+        sink.Begin();
+        const size_t rc = iconv(cd, &in, &inLeft, sink.Cursor(), sink.Left());
+        const int error = errno;
+        sink.Commit();
+        if (rc != static_cast<size_t>(-1))
+            break;
+        if (error == E2BIG) {
+            sink.Grow();
+            continue;
+        }
+        // Invalid, unmappable or incomplete: one replacement, then go on after that byte.
+        sink.Append(kReplacement);
+        ++in;
+        --inLeft;
+    }
+    Flush(cd, sink);
+    return sink.Take();
+}
+
+}  // namespace
+
+std::string CodePageCharsetName(unsigned codePage)
+{
+    const std::vector<std::string> candidates = CandidateCharsets(codePage);
+    return candidates.empty() ? std::string() : candidates.front();
+}
+
+std::u16string MultiByteToText(std::string_view bytes, unsigned codePage)
+{
+    if (bytes.empty())
+        return {};
+    const iconv_t cd = DescriptorFor(codePage);
+    if (cd == kNoDescriptor)
+        return {};
+    return Convert(cd, bytes);
+}
+
+std::u16string ConvertFromCodePage(std::string_view bytes, unsigned codePage)
+{
+    if (bytes.empty())
+        return {};
+    if (codePage == 0)
+        return ansi::ToText(bytes);
+    std::u16string text = MultiByteToText(bytes, codePage);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] > kHighestKeptUnit) {
+            text.resize(i);
+            break;
+        }
+    }
+    if (text.empty())
+        return ansi::ToText(bytes);
+    return text;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Stand-in for MultiByteToWideChar(codePage, 0, ...): iconv from the code
+// page's charset to UTF-16. Invalid, unmappable or incomplete sequences become
+// U+FFFD and conversion goes on after the offending byte. A code page with no
+// charset, or one iconv cannot open, converts to nothing.
+std::u16string MultiByteToText(std::string_view bytes, unsigned codePage);
+
+// The iconv charset name tried first for a code page (the lookup may fall back
+// to further names; see CodePages.cpp). Exposed for tests.
+std::string CodePageCharsetName(unsigned codePage);
+
+// Decoded bytes to text: empty stays empty; code page 0 reads the bytes in the
+// ANSI code page; otherwise MultiByteToText cut before the first character
+// above U+FDFC, falling back to the ANSI reading when nothing is left.
+std::u16string ConvertFromCodePage(std::string_view bytes, unsigned codePage);

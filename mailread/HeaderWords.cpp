@@ -1,0 +1,325 @@
+#include "HeaderWords.h"
+
+#include "Charsets.h"
+#include "CodePages.h"
+#include "Text.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr size_t npos = std::u16string_view::npos;
+
+// First occurrence of a marker at or after a position, remembered so that a
+// scan moving forward through one text looks at each character only once.
+class ForwardFinder {
+public:
+    ForwardFinder(std::u16string_view text, std::u16string_view marker) : m_text(text), m_marker(marker) {}
+
+    size_t FindFrom(size_t from)
+    {
+        if (!m_searched || (m_hit != npos && m_hit < from)) {
+            m_hit = m_text.find(m_marker, from);
+            m_searched = true;
+        }
+        return m_hit;
+    }
+
+private:
+    std::u16string_view m_text;
+    std::u16string_view m_marker;
+    size_t m_hit = npos;
+    bool m_searched = false;
+};
+
+// Position of the upper-case marker, or of the lower-case one only when the
+// upper-case one does not occur at all.
+size_t FindMarker(ForwardFinder& upper, ForwardFinder& lower, size_t from)
+{
+    const size_t hit = upper.FindFrom(from);
+    return hit != npos ? hit : lower.FindFrom(from);
+}
+
+std::u16string_view TrimEquals(std::u16string_view s)
+{
+    const size_t first = s.find_first_not_of(u'=');
+    if (first == npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(u'=') - first + 1);
+}
+
+std::string LowBytes(std::u16string_view s)
+{
+    std::string bytes(s.size(), '\0');
+    for (size_t i = 0; i < s.size(); ++i)
+        bytes[i] = static_cast<char>(s[i] & 0xFF);
+    return bytes;
+}
+
+// Decoded bytes end at their first zero byte.
+std::string_view UpToZero(std::string_view bytes)
+{
+    return bytes.substr(0, bytes.find('\0'));
+}
+
+std::u16string ToWordText(std::string_view bytes, std::u16string_view charset)
+{
+    const std::u16string converted = ConvertFromCodePage(UpToZero(bytes), CharsetToCodePage(charset));
+    return std::u16string(text::Trim(converted));
+}
+
+bool IsAsciiAlphanumeric(unsigned char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+int HexValue(unsigned char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The two characters after "=" read as strtoul reads them in base 16: their
+// leading hexadecimal digits, 0 when there are none.
+unsigned char HexPairValue(unsigned char high, unsigned char low)
+{
+    const int h = HexValue(high);
+    if (h < 0)
+        return 0;
+    const int l = HexValue(low);
+    return static_cast<unsigned char>(l < 0 ? h : h * 16 + l);
+}
+
+// One step of the quoted-printable decoder at `pos`.
+struct QpStep {
+    enum Kind { Byte, Nothing, Failure } kind;
+    unsigned char byte;
+    size_t length;
+};
+
+QpStep QuotedPrintableStep(const unsigned char* chars, size_t count, size_t pos)
+{
+    const unsigned char c = chars[pos];
+    if (c == '=') {
+        if (pos + 2 < count && IsAsciiAlphanumeric(chars[pos + 1]))
+            return {QpStep::Byte, HexPairValue(chars[pos + 1], chars[pos + 2]), 3};
+        if (pos + 2 < count && chars[pos + 1] == '\r' && chars[pos + 2] == '\n')
+            return {QpStep::Nothing, 0, 3};  // soft line break
+        return {QpStep::Failure, 0, 0};
+    }
+    if (c == '\r' || c == '\n')
+        return {QpStep::Nothing, 0, 1};
+    if (c == '_')
+        return {QpStep::Byte, ' ', 1};
+    return {QpStep::Byte, c, 1};
+}
+
+// Answers "does quoted-printable decoding from this '=' begin with a non-zero
+// byte?" for the '=' signs of one Q word. A run of steps that give nothing is
+// walked once: every '=' inside it starts one of its steps and shares its answer.
+class QpLeadByte {
+public:
+    QpLeadByte(const unsigned char* chars, size_t count) : m_chars(chars), m_count(count) {}
+
+    bool StartsWithNonZero(size_t pos)
+    {
+        if (!m_known || pos > m_runEnd) {
+            size_t at = pos;
+            QpStep step{QpStep::Nothing, 0, 0};
+            while (at < m_count) {
+                step = QuotedPrintableStep(m_chars, m_count, at);
+                if (step.kind != QpStep::Nothing)
+                    break;
+                at += step.length;
+            }
+            m_runEnd = at;
+            m_nonZero = at < m_count && step.kind == QpStep::Byte && step.byte != 0;
+            m_known = true;
+        }
+        return m_nonZero;
+    }
+
+private:
+    const unsigned char* m_chars;
+    size_t m_count;
+    size_t m_runEnd = 0;
+    bool m_nonZero = false;
+    bool m_known = false;
+};
+
+std::string QWordBytes(const std::string& raw)
+{
+    const auto* chars = reinterpret_cast<const unsigned char*>(raw.data());
+    QpLeadByte leadByte(chars, raw.size());
+    std::string bytes;
+    bytes.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c == '_') {
+            bytes.push_back(' ');
+        } else if (c == '=' && leadByte.StartsWithNonZero(i)) {
+            std::string tail;
+            DecodeQuotedPrintable(chars + i, raw.size() - i, tail);
+            bytes += tail;
+            break;
+        } else {
+            bytes.push_back(c);
+        }
+    }
+    return bytes;
+}
+
+int Base64Value(unsigned char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
+    return -1;
+}
+
+// Decodes the word whose charset starts at `pos` and whose marker ("?B?" or
+// "?Q?") stands at `marker`; appends its text and returns the position after it.
+size_t AppendWord(std::u16string_view value, size_t pos, size_t marker, bool isB, std::u16string& result)
+{
+    const std::u16string_view charset = value.substr(pos, marker - pos);
+    pos = marker + 3;
+    std::u16string_view enc = value.substr(pos);
+    const size_t end = value.find(u'?', pos);
+    if (end != npos) {
+        enc = value.substr(pos, end - pos);
+        pos = end + 1;
+    } else {
+        pos = value.size();
+    }
+    const std::u16string decoded = isB ? DecodeBWord(enc, charset) : DecodeQWord(enc, charset);
+    if (decoded.empty())
+        result += enc;
+    else
+        result += decoded;
+    return pos;
+}
+
+}  // namespace
+
+std::u16string DecodeHeaderWords(std::u16string_view input)
+{
+    const std::u16string_view value = text::Trim(input);
+    if (value.size() < 8)
+        return std::u16string(value);
+    const size_t open = value.find(u"=?");
+    if (open == npos)
+        return std::u16string(value);
+
+    // A value that begins with "=?" keeps those two characters in the first charset name.
+    const std::u16string_view prefix = value.substr(0, open);
+    size_t pos = open >= 1 ? open + 2 : 0;
+
+    ForwardFinder upperB(value, u"?B?"), lowerB(value, u"?b?");
+    ForwardFinder upperQ(value, u"?Q?"), lowerQ(value, u"?q?");
+    ForwardFinder nextOpen(value, u"=?");
+    std::u16string result;
+    while (pos < value.size()) {
+        const size_t v = FindMarker(upperB, lowerB, pos);
+        const size_t w = FindMarker(upperQ, lowerQ, pos);
+        const bool isB = v != npos && (w == npos || v < w);
+        const bool isQ = w != npos && (v == npos || w < v);
+        if (isB || isQ)
+            pos = AppendWord(value, pos, isB ? v : w, isB, result);
+        const size_t t = nextOpen.FindFrom(pos);
+        if (t == npos || (t == pos && !isB && !isQ))
+            break;
+        if (t > pos) {
+            result += TrimEquals(value.substr(pos, t - pos));
+            pos = t + 2;
+        }
+    }
+
+    const std::u16string_view rest = TrimEquals(value.substr(std::min(pos, value.size())));
+    const std::u16string_view trimmedResult = text::Trim(result);
+    if (trimmedResult.empty())
+        return std::u16string(value);
+    std::u16string out;
+    out.reserve(prefix.size() + trimmedResult.size() + rest.size());
+    out.append(prefix).append(trimmedResult).append(rest);
+    return out;
+}
+
+std::u16string DecodeBWord(std::u16string_view encodedText, std::u16string_view charset)
+{
+    const std::u16string_view enc = text::Trim(encodedText);
+    if (enc.empty())
+        return {};
+    const std::string raw = LowBytes(enc);
+    std::string bytes(raw.size() * 2 + 1, '\0');
+    const DecodeResult decoded = DecodeBase64(reinterpret_cast<const unsigned char*>(raw.data()), raw.size(),
+                                              reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
+    bytes.resize(decoded.count);
+    std::u16string word = ToWordText(bytes, charset);
+    return word.empty() ? std::u16string(enc) : word;
+}
+
+std::u16string DecodeQWord(std::u16string_view encodedText, std::u16string_view charset)
+{
+    const std::u16string_view enc = text::Trim(encodedText);
+    std::u16string word = ToWordText(QWordBytes(LowBytes(enc)), charset);
+    return word.empty() ? std::u16string(enc) : word;
+}
+
+DecodeResult DecodeBase64(const unsigned char* chars, size_t count, unsigned char* out, size_t capacity)
+{
+    DecodeResult result;
+    size_t pos = 0;
+    while (pos < count && chars[pos] != 0) {
+        unsigned long group = 0;
+        int valid = 0;
+        while (valid < 4 && pos < count) {
+            const int value = Base64Value(chars[pos++]);
+            if (value < 0)
+                continue;
+            group = (group << 6) | static_cast<unsigned long>(value);
+            ++valid;
+        }
+        const int bits = valid * 6;
+        group <<= 24 - bits;
+        for (int i = 0; i < bits / 8; ++i) {
+            if (result.ok && result.count < capacity)
+                out[result.count] = static_cast<unsigned char>((group >> (16 - 8 * i)) & 0xFF);
+            else
+                result.ok = false;
+            ++result.count;
+        }
+    }
+    return result;
+}
+
+DecodeResult DecodeQuotedPrintable(const unsigned char* chars, size_t count, std::string& out)
+{
+    out.clear();
+    DecodeResult result;
+    size_t pos = 0;
+    while (pos < count) {
+        const QpStep step = QuotedPrintableStep(chars, count, pos);
+        if (step.kind == QpStep::Failure) {
+            result.ok = false;
+            break;
+        }
+        if (step.kind == QpStep::Byte)
+            out.push_back(static_cast<char>(step.byte));
+        pos += step.length;
+    }
+    result.count = out.size();
+    return result;
+}

@@ -1,0 +1,416 @@
+#include "MessageHeaderReader.h"
+
+#include "AnsiText.h"
+#include "AttachmentNames.h"
+#include "FileLarge.h"
+#include "HeaderLines.h"
+#include "Text.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int64_t kBlockSize = 1048576;
+// A header line longer than this is not mail; reading stops rather than grow.
+constexpr size_t kCarryLimit = 8u << 20;
+constexpr size_t npos = std::string::npos;
+
+enum HeaderName { kFrom, kSender, kDate, kTo, kSubject, kMessageId, kDisposition, kHeaderNameCount };
+
+struct NameText {
+    const char* text;
+    size_t length;
+};
+constexpr NameText kNames[kHeaderNameCount] = {
+    {"from: ", 6}, {"sender: ", 8}, {"date: ", 6}, {"to: ", 4},
+    {"subject: ", 9}, {"message-id: ", 12}, {"content-disposition:", 20},
+};
+
+inline unsigned char LowerByte(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
+
+bool MatchesNoCase(const char* p, const char* lowerName, size_t length)
+{
+    for (size_t i = 0; i < length; ++i)
+        if (LowerByte(static_cast<unsigned char>(p[i])) != static_cast<unsigned char>(lowerName[i]))
+            return false;
+    return true;
+}
+
+bool AllFound(const ST_EML_HEADER_INFO& r)
+{
+    return !r.from.empty() && !r.dateText.empty() && !r.subject.empty() && !r.to.empty() && !r.attachments.empty();
+}
+
+bool NoneFound(const ST_EML_HEADER_INFO& r)
+{
+    return r.from.empty() && r.dateText.empty() && r.subject.empty() && r.to.empty() && r.attachments.empty();
+}
+
+size_t Utf8Length(unsigned char lead)
+{
+    return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
+
+}  // namespace
+
+void CMessageHeaderReader::Read(ST_EML_HEADER_INFO& record, const std::u16string& path)
+{
+    m_record = &record;
+    ResetHeaderRecord(record);
+    CFileLarge file;
+    if (!file.Open(path))
+        return;
+    int64_t size = file.RecordedLength();
+    if (size == 0)
+        size = file.GetLength();
+
+    m_runs.clear();
+    size_t carryLength = 0;
+    int64_t pos = 0;
+    while (size > 0 && pos < size) {
+        if (!WaitWhilePaused(record.runState) || AllFound(record)) {
+            carryLength = 0;
+            break;
+        }
+        const size_t n = static_cast<size_t>(std::min(kBlockSize, size - pos));
+        pos += static_cast<int64_t>(n);
+        const bool last = pos >= size;
+
+        m_buffer.resize(carryLength + n + 1);
+        char* block = m_buffer.data() + carryLength;
+        std::memset(block, 0, n + 1);
+        file.Read(block, static_cast<int64_t>(n));  // what a failed read leaves is zeros
+
+        size_t textLength = n, tailStart = n, tailLength = 0;
+        if (!last) {
+            // The block's text ends before its last line break (position 0 is
+            // never taken as a line feed); the rest waits for the next block.
+            const void* lf = n > 1 && WaitWhilePaused(record.runState) ? memrchr(block + 1, '\n', n - 1) : nullptr;
+            if (lf) {
+                const size_t i = static_cast<const char*>(lf) - block;
+                tailStart = block[i - 1] == '\r' ? i - 1 : i;
+            } else {
+                tailStart = 0;
+            }
+            textLength = tailStart;
+            tailLength = n - tailStart;
+        }
+        // Each converted stretch ends at its own first zero byte.
+        if (const void* z = std::memchr(block, 0, textLength))
+            textLength = static_cast<const char*>(z) - block;
+        if (const void* z = std::memchr(block + tailStart, 0, tailLength))
+            tailLength = static_cast<const char*>(z) - (block + tailStart);
+
+        if (textLength == 0) {
+            std::memmove(block, block + tailStart, tailLength);
+            if (tailLength > 0)
+                m_runs.push_back({carryLength, LineMode::Auto});
+            carryLength += tailLength;
+        } else {
+            m_runs.push_back({carryLength, LineMode::Auto});
+            m_textEnd = carryLength + textLength;
+            const size_t carryStart = ParseHeaderText(last);
+            if (last || carryStart == npos) {
+                // Nothing of this text is carried; only the tail, if any, is.
+                std::memmove(m_buffer.data(), block + tailStart, tailLength);
+                m_runs.clear();
+                if (tailLength > 0)
+                    m_runs.push_back({0, LineMode::Auto});
+                carryLength = tailLength;
+            } else {
+                KeepCarry(carryStart, carryLength + tailStart, tailLength);
+                carryLength = m_textEnd - carryStart + tailLength;
+            }
+            if (last)
+                carryLength = 0;  // the last text was read whole; nothing is left to parse again
+        }
+        if (NoneFound(record) || carryLength > kCarryLimit) {
+            carryLength = 0;
+            break;
+        }
+    }
+    file.Close();
+
+    if ((!record.from.empty() || !record.dateText.empty() || !record.subject.empty() || !record.to.empty()) &&
+        carryLength > 0) {
+        m_textEnd = carryLength;
+        ParseHeaderText(true);
+    }
+    record.filePath = path;
+    if (m_buffer.capacity() > 4 * static_cast<size_t>(kBlockSize))
+        std::string().swap(m_buffer);  // do not keep a huge carry's memory for the next file
+}
+
+void CMessageHeaderReader::KeepCarry(size_t carryStart, size_t tailStart, size_t tailLength)
+{
+    const LineMode firstMode = LineAt(carryStart).mode;
+    std::vector<Run> kept;
+    kept.push_back({0, firstMode});
+    for (const Run& run : m_runs)
+        if (run.start > carryStart)
+            kept.push_back({run.start - carryStart, run.firstLineMode});
+    const size_t carried = m_textEnd - carryStart;
+    std::memmove(m_buffer.data(), m_buffer.data() + carryStart, carried);
+    std::memmove(m_buffer.data() + carried, m_buffer.data() + tailStart, tailLength);
+    if (tailLength > 0)
+        kept.push_back({carried, LineMode::Auto});
+    m_runs.swap(kept);
+}
+
+size_t CMessageHeaderReader::ParseHeaderText(bool isFinal)
+{
+    m_lineCache = {0, 0, LineMode::Auto};
+    m_crlfValid = false;
+    if (m_textEnd == 0)
+        return npos;
+
+    size_t found[kHeaderNameCount];
+    FindOnLineStarts(found);
+    const size_t pFrom = found[kFrom] != npos ? found[kFrom] : found[kSender];
+    size_t maxPos = 0;
+    for (size_t p : {pFrom, found[kDate], found[kTo], found[kSubject], found[kMessageId], found[kDisposition]})
+        if (p != npos)
+            maxPos = std::max(maxPos, p);
+
+    for (size_t p : {pFrom, found[kDate], found[kTo], found[kSubject], found[kMessageId]}) {
+        if (p == npos)
+            continue;
+        size_t rawEnd = 0;
+        const std::u16string line = ExtractHeaderValue(p, rawEnd);
+        if (line.empty())
+            return npos;  // stopped
+        StoreHeaderLine(*m_record, line);
+    }
+
+    // Every Content-Disposition after the first line-start one counts wherever
+    // it stands; the search goes on from as many characters past the header's
+    // start as its unfolded value is long.
+    for (size_t p = found[kDisposition]; p != npos;) {
+        size_t rawEnd = 0;
+        const std::u16string value = ExtractHeaderValue(p, rawEnd);
+        if (value.empty())
+            return npos;  // stopped
+        AddAttachmentName(*m_record, value);
+        bool midPair = false;
+        const size_t offset = AdvanceUnits(p, value.size(), midPair);
+        p = FindDispositionAnywhere(offset);
+        if (p == npos)
+            maxPos = std::max(maxPos, midPair ? offset : PreviousCharStart(offset));
+    }
+    if (maxPos > 0 && !isFinal)
+        return maxPos;
+    return npos;
+}
+
+size_t CMessageHeaderReader::FindOnLineStarts(size_t (&found)[7]) const
+{
+    std::fill(std::begin(found), std::end(found), npos);
+    const char* text = m_buffer.data();
+    size_t missing = kHeaderNameCount;
+    for (size_t pos = 0; pos < m_textEnd && missing > 0;) {
+        const unsigned char first = LowerByte(static_cast<unsigned char>(text[pos]));
+        for (int k = 0; k < kHeaderNameCount; ++k) {
+            if (found[k] != npos || static_cast<unsigned char>(kNames[k].text[0]) != first)
+                continue;
+            if (m_textEnd - pos >= kNames[k].length && MatchesNoCase(text + pos, kNames[k].text, kNames[k].length)) {
+                found[k] = pos;
+                --missing;
+            }
+        }
+        const void* lf = std::memchr(text + pos, '\n', m_textEnd - pos);
+        if (!lf)
+            break;
+        pos = static_cast<const char*>(lf) - text + 1;
+    }
+    return missing;
+}
+
+size_t CMessageHeaderReader::FindDispositionAnywhere(size_t from) const
+{
+    const NameText& name = kNames[kDisposition];
+    const char* text = m_buffer.data();
+    size_t colon = from + name.length - 1;
+    while (colon < m_textEnd) {
+        const void* hit = std::memchr(text + colon, ':', m_textEnd - colon);
+        if (!hit)
+            return npos;
+        colon = static_cast<const char*>(hit) - text;
+        const size_t start = colon + 1 - name.length;
+        if (MatchesNoCase(text + start, name.text, name.length - 1))
+            return start;
+        ++colon;
+    }
+    return npos;
+}
+
+// Unfolds the header that starts at `start`: its first line, then every
+// following line that begins with white space, each without that white space.
+std::u16string CMessageHeaderReader::ExtractHeaderValue(size_t start, size_t& rawEnd)
+{
+    std::u16string value;
+    bool first = true;
+    size_t pos = start;
+    while (pos < m_textEnd) {
+        if (!WaitWhilePaused(m_record->runState))
+            return std::u16string();
+        size_t lineEnd = 0, breakLength = 0;
+        FindLineEnd(pos, lineEnd, breakLength);
+        if (UnitCountUpTo(pos, lineEnd, 2) <= 2)
+            break;
+        m_scratch.clear();
+        AppendDecoded(m_scratch, pos, lineEnd);
+        const std::u16string_view line = text::TrimLeft(m_scratch);
+        if (line.size() == m_scratch.size() && !first)
+            break;
+        value.append(line);
+        first = false;
+        pos = lineEnd + breakLength;
+    }
+    rawEnd = pos;
+    return value;
+}
+
+// A line runs to the first CR LF pair of the remaining text; without one, to
+// the first LF; without that, to the end of the text.
+void CMessageHeaderReader::FindLineEnd(size_t pos, size_t& lineEnd, size_t& breakLength)
+{
+    const size_t crlf = NextCrLf(pos);
+    if (crlf != npos) {
+        lineEnd = crlf;
+        breakLength = 2;
+        return;
+    }
+    const void* lf = std::memchr(m_buffer.data() + pos, '\n', m_textEnd - pos);
+    if (lf) {
+        lineEnd = static_cast<const char*>(lf) - m_buffer.data();
+        breakLength = 1;
+        return;
+    }
+    lineEnd = m_textEnd;
+    breakLength = 0;
+}
+
+size_t CMessageHeaderReader::NextCrLf(size_t pos)
+{
+    if (m_crlfValid && pos >= m_crlfFrom && (m_crlfAt == npos || pos <= m_crlfAt))
+        return m_crlfAt;
+    const char* text = m_buffer.data();
+    const void* hit = pos < m_textEnd ? memmem(text + pos, m_textEnd - pos, "\r\n", 2) : nullptr;
+    m_crlfFrom = pos;
+    m_crlfAt = hit ? static_cast<const char*>(hit) - text : npos;
+    m_crlfValid = true;
+    return m_crlfAt;
+}
+
+size_t CMessageHeaderReader::RunEnd(size_t runIndex) const
+{
+    return runIndex + 1 < m_runs.size() ? m_runs[runIndex + 1].start : m_textEnd;
+}
+
+size_t CMessageHeaderReader::RunIndexOf(size_t pos) const
+{
+    const auto after = std::upper_bound(m_runs.begin(), m_runs.end(), pos,
+                                        [](size_t p, const Run& run) { return p < run.start; });
+    return after == m_runs.begin() ? 0 : static_cast<size_t>(after - m_runs.begin() - 1);
+}
+
+// The converted line that holds `pos`: up to and including its LF, never
+// beyond the stretch of bytes it was converted with.
+CMessageHeaderReader::Line CMessageHeaderReader::LineAt(size_t pos)
+{
+    if (pos >= m_lineCache.start && pos < m_lineCache.end)
+        return m_lineCache;
+    const size_t run = RunIndexOf(pos);
+    const size_t runStart = m_runs.empty() ? 0 : m_runs[run].start;
+    const size_t runEnd = m_runs.empty() ? m_textEnd : RunEnd(run);
+    const char* text = m_buffer.data();
+    Line line{runStart, runEnd, LineMode::Auto};
+    if (pos > runStart)
+        if (const void* lf = memrchr(text + runStart, '\n', pos - runStart))
+            line.start = static_cast<const char*>(lf) - text + 1;
+    if (const void* lf = std::memchr(text + pos, '\n', runEnd - pos))
+        line.end = static_cast<const char*>(lf) - text + 1;
+    if (line.start == runStart && !m_runs.empty() && m_runs[run].firstLineMode != LineMode::Auto)
+        line.mode = m_runs[run].firstLineMode;
+    else
+        line.mode = ansi::IsValidUtf8(std::string_view(text + line.start, line.end - line.start)) ? LineMode::Utf8
+                                                                                                  : LineMode::Ansi;
+    m_lineCache = line;
+    return line;
+}
+
+void CMessageHeaderReader::AppendDecoded(std::u16string& out, size_t begin, size_t end)
+{
+    const char* text = m_buffer.data();
+    while (begin < end) {
+        const Line line = LineAt(begin);
+        const size_t stop = std::min(end, line.end);
+        const std::string_view bytes(text + begin, stop - begin);
+        if (line.mode == LineMode::Utf8)
+            ansi::AppendUtf8(out, bytes);
+        else
+            ansi::AppendWindows1252(out, bytes);
+        begin = stop;
+    }
+}
+
+// Number of UTF-16 units of [begin, end), exact up to `limit` + 1.
+size_t CMessageHeaderReader::UnitCountUpTo(size_t begin, size_t end, size_t limit)
+{
+    if (end - begin > 3 * limit)
+        return limit + 1;  // no character takes more than three bytes per unit
+    std::u16string units;
+    AppendDecoded(units, begin, end);
+    return units.size();
+}
+
+// The byte position `units` UTF-16 units after `pos`. When that falls between
+// the two halves of a surrogate pair, returns the pair's first byte and sets midPair.
+size_t CMessageHeaderReader::AdvanceUnits(size_t pos, size_t units, bool& midPair)
+{
+    midPair = false;
+    const char* text = m_buffer.data();
+    while (units > 0 && pos < m_textEnd) {
+        const Line line = LineAt(pos);
+        if (line.mode == LineMode::Ansi) {
+            const size_t step = std::min(units, line.end - pos);
+            pos += step;
+            units -= step;
+            continue;
+        }
+        while (units > 0 && pos < line.end) {
+            const size_t length = Utf8Length(static_cast<unsigned char>(text[pos]));
+            const size_t charUnits = length == 4 ? 2 : 1;
+            if (charUnits > units) {
+                midPair = true;
+                return pos;
+            }
+            pos += length;
+            units -= charUnits;
+        }
+    }
+    return std::min(pos, m_textEnd);
+}
+
+size_t CMessageHeaderReader::PreviousCharStart(size_t pos)
+{
+    if (pos == 0)
+        return 0;
+    size_t prev = pos - 1;
+    if (LineAt(prev).mode == LineMode::Utf8) {
+        const Line line = LineAt(prev);
+        while (prev > line.start && (static_cast<unsigned char>(m_buffer[prev]) & 0xC0) == 0x80)
+            --prev;
+    }
+    return prev;
+}
+
+void ReadMessageFile(ST_EML_HEADER_INFO& record, const std::u16string& path)
+{
+    thread_local CMessageHeaderReader reader;
+    reader.Read(record, path);
+}

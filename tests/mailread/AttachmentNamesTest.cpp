@@ -1,0 +1,107 @@
+#include "AttachmentNames.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ParametersCase {
+    const char* label;
+    std::u16string value;
+    std::u16string expected;
+};
+
+TEST(GetDispositionParametersTest, ReturnsWhatFollowsTheDispositionName)
+{
+    const std::vector<ParametersCase> cases = {
+        {"attachment", u"Content-Disposition: attachment; filename=a.txt", u"attachment; filename=a.txt"},
+        {"name in capitals, blanks after the colon", u"CONTENT-DISPOSITION:   attachment", u"attachment"},
+        {"no blank after the colon", u"Content-Disposition:attachment", u"attachment"},
+        {"inline part", u"Content-Disposition: inline; filename=a.txt", u""},
+        {"inline then another disposition", u"Content-Disposition: Inline Content-Disposition: attachment; filename=b",
+         u"attachment; filename=b"},
+        {"no disposition name", u"attachment; filename=a.txt", u""},
+        {"empty", u"", u""},
+    };
+    for (const ParametersCase& c : cases)
+        EXPECT_EQ(GetDispositionParameters(c.value), c.expected) << c.label;
+}
+
+class AddAttachmentNameTest : public ::testing::Test {
+protected:
+    bool Add(std::u16string_view value) { return AddAttachmentName(m_record, value); }
+
+    ST_EML_HEADER_INFO m_record;
+};
+
+struct NameCase {
+    const char* label;
+    std::u16string value;
+    bool found;
+    std::u16string attachments;
+};
+
+TEST(AttachmentNameTest, ExtractsOneName)
+{
+    const std::vector<NameCase> cases = {
+        {"quoted name", u"Content-Disposition: attachment; filename=\"Report.PDF\"", true, u"Report.PDF"},
+        {"quoted name and size", u"Content-Disposition: attachment; filename=\"Report.PDF\"; size=12345", true,
+         u"Report.PDF"},
+        {"unquoted name and size", u"Content-Disposition: attachment; filename=report.pdf; size=12345", true,
+         u"report.pdf"},
+        {"unquoted name and a quoted parameter",
+         u"Content-Disposition: attachment; filename=report.pdf; modification-date=\"Wed, 12 Feb 1997 16:29:51 -0500\"",
+         true, u"report.pdf; modification-date="},
+        {"quoted name and further parameters",
+         u"Content-Disposition: attachment; filename=\"a b.txt\"; creation-date=\"x\"", true, u"a b.txt"},
+        {"parameter names in capitals", u"Content-Disposition: attachment; FILENAME=\"x.doc\"; SIZE=3", true,
+         u"x.doc"},
+        {"size= at the start of the name is part of it", u"Content-Disposition: attachment; filename=size=1.txt",
+         true, u"size=1.txt"},
+        {"encoded word", u"Content-Disposition: attachment; filename=\"=?utf-8?B?w6l0w6kucGRm?=\"", true,
+         u"été.pdf"},
+        {"short quoted name", u"Content-Disposition: attachment; filename=\"a\"", true, u"a"},
+        {"inline part", u"Content-Disposition: inline; filename=\"a.png\"", false, u""},
+        {"no file name", u"Content-Disposition: attachment", false, u""},
+        {"RFC 2231 name", u"Content-Disposition: attachment; filename*=utf-8''a.txt", false, u""},
+        {"RFC 2231 continuation", u"Content-Disposition: attachment; filename*0=\"a\"; filename*1=\".txt\"", false,
+         u""},
+        {"empty name", u"Content-Disposition: attachment; filename=", false, u""},
+        {"name of quotes only", u"Content-Disposition: attachment; filename=\"\"", false, u""},
+    };
+    for (const NameCase& c : cases) {
+        ST_EML_HEADER_INFO record;
+        EXPECT_EQ(AddAttachmentName(record, c.value), c.found) << c.label;
+        EXPECT_EQ(record.attachments, c.attachments) << c.label;
+        EXPECT_EQ(record.attachmentNames.size(), c.found ? 1u : 0u) << c.label;
+    }
+}
+
+TEST_F(AddAttachmentNameTest, JoinsNamesInTheOrderFound)
+{
+    EXPECT_TRUE(Add(u"Content-Disposition: attachment; filename=\"a.txt\""));
+    EXPECT_TRUE(Add(u"Content-Disposition: attachment; filename=\"b.txt\""));
+    EXPECT_EQ(m_record.attachments, u"a.txt <;> b.txt");
+    EXPECT_EQ(m_record.attachmentNames, (std::unordered_set<std::u16string>{u"a.txt", u"b.txt"}));
+}
+
+TEST_F(AddAttachmentNameTest, AddsANameOnceWhateverItsCase)
+{
+    EXPECT_TRUE(Add(u"Content-Disposition: attachment; filename=\"Report.pdf\""));
+    EXPECT_TRUE(Add(u"Content-Disposition: attachment; filename=\"Report.pdf\""));
+    EXPECT_TRUE(Add(u"Content-Disposition: attachment; filename=\"REPORT.PDF\"; size=9"));
+    EXPECT_TRUE(Add(u"Content-Disposition: attachment; filename=c.txt"));
+    EXPECT_EQ(m_record.attachments, u"Report.pdf <;> c.txt");
+    EXPECT_EQ(m_record.attachmentNames, (std::unordered_set<std::u16string>{u"report.pdf", u"c.txt"}));
+}
+
+TEST_F(AddAttachmentNameTest, NameOfQuotesOnlyLeavesNoEmptyEntry)
+{
+    EXPECT_TRUE(Add(u"Content-Disposition: attachment; filename=a.txt"));
+    EXPECT_FALSE(Add(u"Content-Disposition: attachment; filename=\"\""));
+    EXPECT_EQ(m_record.attachments, u"a.txt");
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include "ReferenceReader.h"
+
+#include "AnsiText.h"
+#include "AttachmentNames.h"
+#include "FileLarge.h"
+#include "HeaderLines.h"
+#include "Text.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace reference {
+namespace {
+
+constexpr int64_t kBlockSize = 1048576;
+constexpr size_t kCarryLimit = 8u << 20;
+const size_t npos = std::u16string::npos;
+
+bool Stopped(const ST_EML_HEADER_INFO& r)
+{
+    return !WaitWhilePaused(r.runState);
+}
+
+bool AllFound(const ST_EML_HEADER_INFO& r)
+{
+    return !r.from.empty() && !r.dateText.empty() && !r.subject.empty() && !r.to.empty() && !r.attachments.empty();
+}
+
+bool NoneFound(const ST_EML_HEADER_INFO& r)
+{
+    return r.from.empty() && r.dateText.empty() && r.subject.empty() && r.to.empty() && r.attachments.empty();
+}
+
+long long FindHeaderOnLineStart(const std::u16string& lower, const std::u16string& name)
+{
+    size_t p = lower.find(name);
+    while (p != npos && p != 0 && lower[p - 1] != u'\n')
+        p = lower.find(name, p + 1);
+    return p == npos ? -1 : static_cast<long long>(p);
+}
+
+void FindLineEnd(const std::u16string& text, size_t& len, size_t& brk)
+{
+    size_t p = text.find(u"\r\n");
+    if (p != npos) {
+        len = p;
+        brk = 2;
+        return;
+    }
+    p = text.find(u'\n');
+    if (p != npos) {
+        len = p;
+        brk = 1;
+        return;
+    }
+    len = text.size();
+    brk = 0;
+}
+
+std::u16string ExtractHeaderValue(ST_EML_HEADER_INFO& r, const std::u16string& text)
+{
+    std::u16string value;
+    bool first = true;
+    std::u16string rest = text;
+    while (!rest.empty()) {
+        if (Stopped(r))
+            break;
+        size_t len = 0, brk = 0;
+        FindLineEnd(rest, len, brk);
+        if (len <= 2)
+            break;
+        std::u16string line = rest.substr(0, len);
+        rest = rest.substr(len + brk);
+        const std::u16string_view trimmed = text::TrimLeft(line);
+        if (trimmed.size() == line.size() && !first)
+            break;
+        value += trimmed;
+        first = false;
+    }
+    return value.empty() ? rest : value;
+}
+
+size_t FindLastLineBreak(const std::vector<unsigned char>& block, size_t n, size_t& length)
+{
+    for (size_t i = n; i >= 1; --i) {
+        if (block[i] == '\n') {
+            if (block[i - 1] == '\r') {
+                length = 2;
+                return i - 1;
+            }
+            length = 1;
+            return i;
+        }
+    }
+    return npos;
+}
+
+std::u16string ToText(const unsigned char* p, size_t n)
+{
+    return ansi::ToText(std::string_view(reinterpret_cast<const char*>(p), n));
+}
+
+}  // namespace
+
+void ParseHeaderText(ST_EML_HEADER_INFO& r, std::u16string& text, bool isFinal)
+{
+    if (text.empty())
+        return;
+    std::u16string lower = text::LowerAscii(text);
+    long long pFrom = FindHeaderOnLineStart(lower, u"from: ");
+    if (pFrom == -1)
+        pFrom = FindHeaderOnLineStart(lower, u"sender: ");
+    const long long pDate = FindHeaderOnLineStart(lower, u"date: ");
+    const long long pTo = FindHeaderOnLineStart(lower, u"to: ");
+    const long long pSubject = FindHeaderOnLineStart(lower, u"subject: ");
+    const long long pId = FindHeaderOnLineStart(lower, u"message-id: ");
+    const long long pDisp = FindHeaderOnLineStart(lower, u"content-disposition:");
+    long long maxPos = std::max({0LL, pFrom, pDate, pTo, pSubject, pId, pDisp});
+    for (long long p : {pFrom, pDate, pTo, pSubject, pId}) {
+        if (p != -1)
+            StoreHeaderLine(r, ExtractHeaderValue(r, text.substr(static_cast<size_t>(p))));
+    }
+    long long offset = 0;
+    long long p = pDisp;
+    while (p != -1) {
+        const std::u16string value = ExtractHeaderValue(r, text.substr(static_cast<size_t>(offset + p)));
+        AddAttachmentName(r, value);
+        const long long advance = p + static_cast<long long>(value.size());
+        lower = advance < static_cast<long long>(lower.size()) ? lower.substr(static_cast<size_t>(advance)) : std::u16string();
+        offset += advance;
+        const size_t next = lower.find(u"content-disposition:");
+        p = next == npos ? -1 : static_cast<long long>(next);
+        if (p == -1)
+            maxPos = std::max(maxPos, offset - 1);
+    }
+    if (maxPos > 0 && !isFinal)
+        text = maxPos < static_cast<long long>(text.size()) ? text.substr(static_cast<size_t>(maxPos)) : std::u16string();
+    else
+        text.clear();
+}
+
+void ReadMessageFile(ST_EML_HEADER_INFO& r, const std::u16string& path)
+{
+    ResetHeaderRecord(r);
+    CFileLarge file;
+    if (!file.Open(path))
+        return;
+    int64_t size = file.RecordedLength();
+    if (size == 0)
+        size = file.GetLength();
+    std::u16string carry;
+    int64_t pos = 0;
+    while (size > 0 && pos < size) {
+        if (Stopped(r) || AllFound(r)) {
+            carry.clear();
+            break;
+        }
+        const size_t n = static_cast<size_t>(std::min<int64_t>(kBlockSize, size - pos));
+        pos += static_cast<int64_t>(n);
+        std::vector<unsigned char> block(n + 1, 0);
+        file.Read(block.data(), static_cast<int64_t>(n));
+        const bool last = pos >= size;
+        std::u16string blockText, tail;
+        if (!last) {
+            size_t brkLength = 0;
+            const size_t brk = Stopped(r) ? npos : FindLastLineBreak(block, n, brkLength);
+            if (brk != npos) {
+                blockText = ToText(block.data(), brk);
+                tail = ToText(block.data() + brk, n - brk);
+            } else {
+                tail = ToText(block.data(), n);
+            }
+        } else {
+            blockText = ToText(block.data(), n);
+        }
+        if (blockText.empty()) {
+            carry += tail;
+        } else {
+            std::u16string t = carry + blockText;
+            ParseHeaderText(r, t, last);
+            carry = last ? std::u16string() : t + tail;
+        }
+        if (NoneFound(r) || carry.size() > kCarryLimit) {
+            carry.clear();
+            break;
+        }
+    }
+    file.Close();
+    if ((!r.from.empty() || !r.dateText.empty() || !r.subject.empty() || !r.to.empty()) && !carry.empty())
+        ParseHeaderText(r, carry, true);
+    r.filePath = path;
+}
+
+}  // namespace reference

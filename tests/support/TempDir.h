@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// A private temporary folder for one test, removed with everything below it
+// (links are removed, never followed) when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    std::u16string Path16() const;
+    // `relative` may hold "/" separators; missing parent folders are made.
+    std::string Write(std::string_view relative, std::string_view bytes) const;
+    std::string MakeDir(std::string_view relative) const;
+    std::string Join(std::string_view relative) const;
+
+private:
+    std::string m_path;
+};
+
+std::u16string U16(std::string_view utf8);  // UTF-8 literal to UTF-16 (paths use the lossless rule)
+std::string U8(std::u16string_view text);   // for readable assertion messages

@@ -1,0 +1,268 @@
+// zozadizuv-list: the command-line companion of the viewer. It prints what
+// the viewer's reader, search and listing produce, for scripts and checks.
+
+#include "EMLFolderScanner.h"
+#include "FileLarge.h"
+#include "FolderEnumerator.h"
+#include "MessageFiles.h"
+#include "MessageHeaderReader.h"
+#include "NativePath.h"
+#include "OutputFormat.h"
+#include "Text.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char kUsage[] =
+    "Usage:\n"
+    "  zozadizuv-list read   [--json] FILE...    the header record of each file, as the reader leaves it\n"
+    "  zozadizuv-list list   [--json] FOLDER     the rows the item list would show, in listing order\n"
+    "  zozadizuv-list search [--json] ROOT       the message folders a search below ROOT finds, in order\n"
+    "  zozadizuv-list count  [--json] FOLDER...  message files directly in each folder\n"
+    "  zozadizuv-list --help\n";
+
+const char kHelp[] =
+    "\n"
+    "Message files are files whose names end in .eml or .emlx, in any letter case.\n"
+    "\n"
+    "read    Reads each FILE with the viewer's header reader and prints the record\n"
+    "        exactly as the reader leaves it: no subject is made up from the file\n"
+    "        name. A file that cannot be opened is reported on stderr.\n"
+    "list    Lists the message files directly in FOLDER (subfolders are not\n"
+    "        entered) in the order the file system gives them, as the viewer's\n"
+    "        item list shows them: a message without a subject gets its file's\n"
+    "        base name, and a file that yields nothing to show is left out.\n"
+    "search  Prints every folder at or below ROOT that directly holds a message\n"
+    "        file, depth first, each folder before its subfolders. Links to\n"
+    "        folders are followed, but no folder is entered twice.\n"
+    "count   Prints the number of message files directly in each FOLDER.\n"
+    "\n"
+    "Output: tab-separated columns under a header line; with --json, one JSON\n"
+    "value per line instead. read and list print objects with the keys filePath,\n"
+    "from, subject, dateText, to, attachments, messageId, dateKnown and date\n"
+    "(YYYY-MM-DDTHH:MM:SS local time when the Date header was read, else null);\n"
+    "search prints one string per folder; count prints {\"folder\": ..., \"count\": n}.\n"
+    "Strings are UTF-8; control characters and the bytes of file names that are\n"
+    "not valid UTF-8 (shown as lone surrogates U+DC80..U+DCFF) are \\u escapes.\n"
+    "In tab-separated output paths are printed as the file system's own bytes.\n"
+    "\n"
+    "Exit status: 0 on success, 1 when a file or folder could not be read,\n"
+    "2 on a usage error. On a terminal, list and search show progress on stderr.\n";
+
+struct Options {
+    std::string command;
+    bool json = false;
+    std::vector<std::string> operands;
+};
+
+int UsageError(const char* message)
+{
+    std::fprintf(stderr, "zozadizuv-list: %s\n%s", message, kUsage);
+    return 2;
+}
+
+void PrintLine(const std::string& line)
+{
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+void ReportFailure(const std::u16string& path, const std::u16string& reason)
+{
+    std::fprintf(stderr, "zozadizuv-list: %s: %s\n", PathToNative(path).c_str(), text::ToUtf8(reason).c_str());
+}
+
+// A counter on stderr, redrawn at most ten times a second, only on a terminal.
+class ProgressLine {
+public:
+    explicit ProgressLine(const char* what) : m_what(what), m_enabled(isatty(STDERR_FILENO) != 0) {}
+    ~ProgressLine()
+    {
+        if (m_shown)
+            std::fputs("\r\033[K", stderr);
+    }
+    void Update(size_t count)
+    {
+        if (!m_enabled)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (m_shown && now - m_last < std::chrono::milliseconds(100))
+            return;
+        m_last = now;
+        m_shown = true;
+        std::fprintf(stderr, "\r%s: %zu", m_what, count);
+    }
+
+private:
+    const char* m_what;
+    bool m_enabled;
+    bool m_shown = false;
+    std::chrono::steady_clock::time_point m_last;
+};
+
+bool FolderReadable(const std::u16string& folder)
+{
+    CFolderEnumerator entries(folder);
+    if (entries.IsOpen())
+        return true;
+    ReportFailure(folder, FormatSystemError(errno));
+    return false;
+}
+
+int RunRead(const Options& options)
+{
+    int status = 0;
+    ST_EML_HEADER_INFO header;
+    for (const std::string& operand : options.operands) {
+        const std::u16string path = PathFromNative(operand);
+        ReadMessageFile(header, path);
+        if (header.filePath.empty()) {
+            CFileLarge file;
+            file.Open(path);
+            ReportFailure(path, file.GetErrorText());
+            status = 1;
+            continue;
+        }
+        const ST_EML_LIST_ROW_INFO row = output::RowFromHeader(header);
+        PrintLine(options.json ? output::RecordJson(row) : output::RecordText(row));
+    }
+    return status;
+}
+
+class PrintingList : public IItemList, public IItemProgressWindow {
+public:
+    explicit PrintingList(bool json) : m_json(json), m_progress("listed") {}
+    void AppendRow(const ST_EML_LIST_ROW_INFO& row) override
+    {
+        PrintLine(m_json ? output::RecordJson(row) : output::RecordText(row));
+    }
+    void SendItemFound(const ST_EML_LIST_ROW_INFO& row) override
+    {
+        AppendRow(row);
+        m_progress.Update(++m_found);
+    }
+
+private:
+    bool m_json;
+    ProgressLine m_progress;
+    size_t m_found = 0;
+};
+
+int RunList(const Options& options)
+{
+    const std::u16string folder = PathFromNative(options.operands[0]);
+    if (!FolderReadable(folder))
+        return 1;
+    if (!options.json)
+        PrintLine(output::RecordHeaderLine());
+    PrintingList list(options.json);
+    CEMLFolderScanner scanner;
+    scanner.ListFolderMessages(folder, &list, &list);
+    return 0;
+}
+
+class PrintingFolderList : public IFolderListTarget, public IStatusText {
+public:
+    explicit PrintingFolderList(bool json) : m_json(json), m_progress("folders found") {}
+    int RowCount() const override { return 0; }  // the search remembers what it added
+    std::u16string FirstCellText(int) const override { return std::u16string(); }
+    void AppendFolderRow(const std::u16string& path) override
+    {
+        PrintLine(m_json ? output::JsonString(path) : PathToNative(path));
+        m_progress.Update(++m_found);
+    }
+    void SetStatusText(const std::u16string&) override {}
+
+private:
+    bool m_json;
+    ProgressLine m_progress;
+    size_t m_found = 0;
+};
+
+int RunSearch(const Options& options)
+{
+    const std::u16string root = PathFromNative(options.operands[0]);
+    if (!FolderReadable(root))
+        return 1;
+    if (!options.json)
+        PrintLine("folder");
+    PrintingFolderList list(options.json);
+    CEMLFolderScanner scanner;
+    scanner.SearchFolders(root, &list, &list);
+    return 0;
+}
+
+int RunCount(const Options& options)
+{
+    int status = 0;
+    if (!options.json)
+        PrintLine("folder\tcount");
+    const std::atomic<bool> neverClosed{false};
+    for (const std::string& operand : options.operands) {
+        const std::u16string folder = PathFromNative(operand);
+        if (!FolderReadable(folder)) {
+            status = 1;
+            continue;
+        }
+        const int count = CountMessageFiles(folder, neverClosed);
+        if (options.json)
+            PrintLine("{\"folder\":" + output::JsonString(folder) + ",\"count\":" + std::to_string(count) + "}");
+        else
+            PrintLine(operand + "\t" + std::to_string(count));
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    bool endOfOptions = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (!endOfOptions && (argument == "--help" || argument == "-h")) {
+            std::fputs(kUsage, stdout);
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (!endOfOptions && argument == "--json")
+            options.json = true;
+        else if (!endOfOptions && argument == "--")
+            endOfOptions = true;
+        else if (!endOfOptions && argument.size() > 1 && argument[0] == '-')
+            return UsageError(("unknown option " + argument).c_str());
+        else if (options.command.empty())
+            options.command = argument;
+        else
+            options.operands.push_back(argument);
+    }
+    if (options.command.empty())
+        return UsageError("no command given");
+
+    int status = 0;
+    if (options.command == "read") {
+        if (options.operands.empty())
+            return UsageError("read needs at least one FILE");
+        status = RunRead(options);
+    } else if (options.command == "list" || options.command == "search") {
+        if (options.operands.size() != 1)
+            return UsageError((options.command + " needs exactly one folder").c_str());
+        status = options.command == "list" ? RunList(options) : RunSearch(options);
+    } else if (options.command == "count") {
+        if (options.operands.empty())
+            return UsageError("count needs at least one FOLDER");
+        status = RunCount(options);
+    } else {
+        return UsageError(("unknown command " + options.command).c_str());
+    }
+    if (std::fflush(stdout) != 0)
+        return 1;
+    return status;
+}
