@@ -19,12 +19,15 @@ void ExpectDecoded(const std::vector<WordsCase>& cases)
         EXPECT_EQ(DecodeHeaderWords(c.input), c.expected) << c.label;
 }
 
-std::u16string Repeat(std::u16string_view piece, size_t times)
+// `piece` repeated `times` times between `before` and `after`.
+std::u16string Repeat(std::u16string_view piece, size_t times, std::u16string_view before = {},
+                      std::u16string_view after = {})
 {
-    std::u16string out;
-    out.reserve(piece.size() * times);
+    std::u16string out(before);
+    out.reserve(before.size() + piece.size() * times + after.size());
     for (size_t i = 0; i < times; ++i)
         out += piece;
+    out += after;
     return out;
 }
 
@@ -90,26 +93,26 @@ TEST(DecodeHeaderWordsTest, HostileValuesEndInLinearTime)
     const std::u16string openings = Repeat(u"=?", kTimes);
     EXPECT_EQ(DecodeHeaderWords(openings), openings);
 
-    const std::u16string markers = u"=?" + Repeat(u"?B?", kTimes);
+    const std::u16string markers = Repeat(u"?B?", kTimes, u"=?");
     EXPECT_FALSE(DecodeHeaderWords(markers).empty());
 
-    const std::u16string lowerMarkers = u"x =?" + Repeat(u"?q?", kTimes);
+    const std::u16string lowerMarkers = Repeat(u"?q?", kTimes, u"x =?");
     EXPECT_FALSE(DecodeHeaderWords(lowerMarkers).empty());
 
     const std::u16string words = Repeat(u"=?a?B?QQ==?=", kTimes / 4);
     EXPECT_EQ(DecodeHeaderWords(words), std::u16string(kTimes / 4, u'A'));
 
     const std::u16string zeroBytes = Repeat(u"=G1", kTimes);
-    EXPECT_EQ(DecodeHeaderWords(u"=?utf-8?Q?" + zeroBytes + u"?="), zeroBytes);
+    EXPECT_EQ(DecodeHeaderWords(Repeat(u"=G1", kTimes, u"=?utf-8?Q?", u"?=")), zeroBytes);
 
     // Every '=' starts the same run of soft line breaks that ends at a bad '='.
-    const std::u16string softBreaks = u"x" + Repeat(u"=\r\n", kTimes) + u"= y";
+    const std::u16string softBreaks = Repeat(u"=\r\n", kTimes, u"x", u"= y");
     EXPECT_EQ(DecodeQWord(softBreaks, u"utf-8"), softBreaks);
 
     const std::u16string qWords = Repeat(u"=?a?Q?x?=", kTimes / 3);  // no "?B?" anywhere
     EXPECT_EQ(DecodeHeaderWords(qWords), std::u16string(kTimes / 3, u'x'));
 
-    const std::u16string neither = u"x" + Repeat(u" =?x?Y?", kTimes / 3);
+    const std::u16string neither = Repeat(u" =?x?Y?", kTimes / 3, u"x");
     EXPECT_FALSE(DecodeHeaderWords(neither).empty());
 }
 

@@ -1,0 +1,223 @@
+#include "FileLarge.h"
+#include "MessageHeaderReader.h"
+#include "NativePath.h"
+#include "ReferenceReader.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t kBlock = 1048576;
+
+struct Fields {
+    std::string from, subject, dateText, to, attachments, messageId;
+};
+
+Fields Read(const std::string& path)
+{
+    ST_EML_HEADER_INFO record;
+    ReadMessageFile(record, U16(path));
+    return {U8(record.from), U8(record.subject), U8(record.dateText), U8(record.to), U8(record.attachments),
+            U8(record.messageId)};
+}
+
+void ExpectSameAsLiteralRules(const std::string& path)
+{
+    ST_EML_HEADER_INFO fast, literal;
+    ReadMessageFile(fast, U16(path));
+    reference::ReadMessageFile(literal, U16(path));
+    EXPECT_EQ(U8(fast.from), U8(literal.from)) << path;
+    EXPECT_EQ(U8(fast.subject), U8(literal.subject)) << path;
+    EXPECT_EQ(U8(fast.dateText), U8(literal.dateText)) << path;
+    EXPECT_EQ(U8(fast.to), U8(literal.to)) << path;
+    EXPECT_EQ(U8(fast.attachments), U8(literal.attachments)) << path;
+    EXPECT_EQ(U8(fast.messageId), U8(literal.messageId)) << path;
+    EXPECT_EQ(fast.filePath, literal.filePath) << path;
+    EXPECT_EQ(fast.dateKnown, literal.dateKnown) << path;
+}
+
+// Text of `size` bytes: base64-like lines, so nothing in it looks like a header.
+std::string Filler(size_t size, const std::string& lineEnd = "\r\n")
+{
+    std::string out;
+    const std::string line = std::string(74, 'Q') + lineEnd;
+    while (out.size() + line.size() <= size)
+        out += line;
+    out.append(size - out.size(), 'Q');
+    return out;
+}
+
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const char* tz)
+    {
+        if (const char* old = std::getenv("TZ"))
+            m_old = old, m_had = true;
+        setenv("TZ", tz, 1);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        m_had ? setenv("TZ", m_old.c_str(), 1) : unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::string m_old;
+    bool m_had = false;
+};
+
+TEST(MessageHeaderReader, HeaderRules)
+{
+    ScopedTimeZone utc("UTC0");
+    struct Case {
+        const char* name;
+        std::string message;
+        Fields expected;
+    };
+    const std::string date = "Date: Tue, 01 Jan 2019 10:00:00 +0000\r\n";
+    const Case cases[] = {
+        {"plain", "From: Ann <ann@x.org>\r\nTo: bob@x.org\r\nSubject: Hi\r\n" + date + "Message-ID: <1@x>\r\n\r\nbody\r\n",
+         {"Ann <ann@x.org>", "Hi", "Tue,01 Jan 2019 10:00:00", "bob@x.org", "", "<1@x>"}},
+        {"names in capitals", "FROM: a@x\r\nSUBJECT: S\r\n\r\n", {"a@x", "S", "", "", "", ""}},
+        {"no blank after colon", "From:a@x\r\nSubject:\tS\r\nTo: t@x\r\n\r\n", {"", "", "", "t@x", "", ""}},
+        {"from beats sender", "Sender: s@x\r\nFrom: f@x\r\n\r\n", {"f@x", "", "", "", "", ""}},
+        {"sender alone", "Sender: s@x\r\nSubject: S\r\n\r\n", {"s@x", "S", "", "", "", ""}},
+        {"first subject wins", "Subject: one\r\nSubject: two\r\n\r\n", {"", "one", "", "", "", ""}},
+        {"empty from", "From:    \r\nSubject: S\r\n\r\n", {"", "S", "", "", "", ""}},
+        {"folded subject", "Subject: Hello\r\n World\r\nTo: t@x\r\n\r\n", {"", "HelloWorld", "", "t@x", "", ""}},
+        {"subject before body", "To: t@x\r\nSubject: last\r\n\r\nSubject line in body\r\n", {"", "last", "", "t@x", "", ""}},
+        {"lf only", "From: f@x\nSubject: Hello\n World\n\nbody\n", {"f@x", "HelloWorld", "", "", "", ""}},
+        {"mixed line ends run to the first crlf", "Subject: a\nTo: t@x\r\n\r\n", {"", "a\nTo: t@x", "", "t@x", "", ""}},
+        {"quoted display name", "From: \"Ann Lee\" <ann@x.org>\r\n\r\n", {"Ann Lee<ann@x.org>", "", "", "", "", ""}},
+        {"encoded subject", "Subject: Re: =?utf-8?B?w6l0w6k=?=\r\n\r\n", {"", "Re: été", "", "", "", ""}},
+        {"raw utf-8 and legacy 8-bit lines", "Subject: caf\xC3\xA9\r\nTo: Jos\xE9\r\n\r\n", {"", "café", "", "José", "", ""}},
+        {"attachments in order, once each",
+         "From: f@x\r\n\r\n--b\r\nContent-Disposition: attachment; filename=\"a.txt\"\r\n\r\n--b\r\n"
+         "Content-Disposition: inline; filename=\"i.png\"\r\n\r\n--b\r\nContent-Disposition: attachment;\r\n"
+         "\tfilename=\"b.txt\"; size=12\r\n\r\n--b\r\nContent-Disposition: attachment; filename=A.TXT\r\n",
+         {"f@x", "", "", "", "a.txt <;> b.txt", ""}},
+        {"unparseable date keeps its text", "Date: soon\r\nSubject: S\r\n\r\n", {"", "S", "soon", "", "", ""}},
+        {"emlx byte count line", "1234\nFrom: f@x\nSubject: S\n\nbody\n<?xml version=\"1.0\"?>\n<plist/>\n",
+         {"f@x", "S", "", "", "", ""}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const std::string path = dir.Write("m.eml", c.message);
+        const Fields got = Read(path);
+        EXPECT_EQ(got.from, c.expected.from) << c.name;
+        EXPECT_EQ(got.subject, c.expected.subject) << c.name;
+        EXPECT_EQ(got.dateText, c.expected.dateText) << c.name;
+        EXPECT_EQ(got.to, c.expected.to) << c.name;
+        EXPECT_EQ(got.attachments, c.expected.attachments) << c.name;
+        EXPECT_EQ(got.messageId, c.expected.messageId) << c.name;
+        ExpectSameAsLiteralRules(path);
+    }
+}
+
+TEST(MessageHeaderReader, FilesThatYieldNothing)
+{
+    TempDir dir;
+    ST_EML_HEADER_INFO record;
+    for (const std::string& bytes : {std::string(), std::string(5000, '\0'), std::string("\0From: f@x\r\n", 12)}) {
+        ReadMessageFile(record, U16(dir.Write("m.eml", bytes)));
+        EXPECT_TRUE(record.from.empty() && record.subject.empty() && record.attachments.empty());
+        EXPECT_EQ(record.filePath, U16(dir.Join("m.eml")));
+    }
+    ReadMessageFile(record, U16(dir.Join("missing.eml")));
+    EXPECT_TRUE(record.filePath.empty());
+    ReadMessageFile(record, U16(dir.MakeDir("folder.eml")));
+    EXPECT_TRUE(record.from.empty());
+}
+
+TEST(MessageHeaderReader, FileLockedElsewhereIsNotRead)
+{
+    TempDir dir;
+    const std::string path = dir.Write("m.eml", "From: f@x\r\n\r\n");
+    const int fd = open(path.c_str(), O_RDONLY);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    EXPECT_EQ(Read(path).from, "");
+    close(fd);
+    EXPECT_EQ(Read(path).from, "f@x");
+}
+
+TEST(MessageHeaderReader, StopsAfterTheFirstBlockThatCompletesTheRow)
+{
+    const std::string head = "From: f@x\r\nTo: t@x\r\nSubject: S\r\nDate: Tue, 01 Jan 2019 10:00:00 GMT\r\n\r\n";
+    const std::string later = "\r\nContent-Disposition: attachment; filename=late.bin\r\n\r\n";
+    TempDir dir;
+    const std::string withEarly =
+        head + "Content-Disposition: attachment; filename=early.bin\r\n\r\n" + Filler(3 * kBlock) + later;
+    EXPECT_EQ(Read(dir.Write("a.eml", withEarly)).attachments, "early.bin");
+    // Without an attachment in the first block the reader goes on to the end.
+    EXPECT_EQ(Read(dir.Write("b.eml", head + Filler(3 * kBlock) + later)).attachments, "late.bin");
+}
+
+TEST(MessageHeaderReader, GivesUpAfterAFirstBlockWithoutHeaders)
+{
+    TempDir dir;
+    const std::string path = dir.Write("m.eml", Filler(kBlock + 100) + "\r\nFrom: f@x\r\n\r\n");
+    EXPECT_EQ(Read(path).from, "");
+}
+
+// Lines cut by the block boundary at every offset around it, in every line-end
+// style and with 8-bit text, must give what the literal rules give.
+TEST(MessageHeaderReader, BlockBoundariesAgreeWithTheLiteralRules)
+{
+    TempDir dir;
+    const std::string head = "From: f@x\r\nDate: Tue, 01 Jan 2019 10:00:00 GMT\r\n";
+    const std::string tailParts[] = {
+        "Subject: caf\xC3\xA9 \xF0\x9F\x98\x80 end\r\nTo: t@x\r\n\r\n",
+        "Content-Disposition: attachment;\r\n filename=\"report.pdf\"\r\n\r\n",
+        "Content-Disposition: attachment; filename=r\xE9sum\xE9.pdf\nTo: x\n\n",
+        "Subject: a\nb\r\nContent-Disposition: attachment; filename=\xF0\x9F\x98\x80.txt\r\n",
+    };
+    for (const std::string& tail : tailParts) {
+        for (size_t cut = 0; cut <= tail.size(); cut += 3) {
+            const size_t fill = kBlock - head.size() - cut;
+            const std::string message = head + Filler(fill, cut % 2 ? "\n" : "\r\n") + tail + Filler(2000);
+            ExpectSameAsLiteralRules(dir.Write("m.eml", message));
+        }
+    }
+}
+
+TEST(MessageHeaderReader, DispositionAcrossTheLastBoundaryIsReadOnce)
+{
+    TempDir dir;
+    const std::string head = "From: f@x\r\nSubject: S\r\n\r\n";
+    const std::string line = "Content-Disposition: attachment; filename=report.pdf\r\n";
+    // The boundary falls inside "rep|ort.pdf" and the second block is the last.
+    const size_t cut = line.find("ort.pdf");
+    const std::string message = head + Filler(kBlock - head.size() - cut - 2) + "\r\n" + line + "\r\nend\r\n";
+    EXPECT_EQ(Read(dir.Write("m.eml", message)).attachments, "report.pdf");
+}
+
+TEST(MessageHeaderReader, BlocksWithoutLineBreaksStayBounded)
+{
+    TempDir dir;
+    const std::string path = dir.Write("m.eml", "From: f@x\r\n" + std::string(12 * kBlock, 'x') + "\r\nTo: t@x\r\n");
+    const Fields got = Read(path);
+    EXPECT_EQ(got.from, "f@x");
+    EXPECT_EQ(got.to, "");  // the reader gives up on a line of many megabytes
+}
+
+TEST(MessageHeaderReader, CorpusAgreesWithTheLiteralRules)
+{
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(ZOZ_CORPUS_DIR)) {
+        if (!entry.is_regular_file())
+            continue;
+        ExpectSameAsLiteralRules(entry.path().string());
+        ++files;
+    }
+    EXPECT_GT(files, 1000u);
+}
+
+}  // namespace
