@@ -181,13 +181,7 @@ bool CEMLFolderScanner::ReadAndListMessage(const std::u16string& path)
     ResetHeaderRecord(m_header);
     ReadMessageFile(m_header, path);
 
-    m_row.from = m_header.from;
-    m_row.dateText = m_header.dateText;
-    m_row.to = m_header.to;
-    m_row.attachments = m_header.attachments;
-    m_row.messageId = m_header.messageId;
-    m_row.date = m_header.date;
-    m_row.dateKnown = m_header.dateKnown;
+    CopyHeaderFields(m_header, m_row);
     if (!m_header.subject.empty())
         m_row.subject = m_header.subject;
     if (m_row.ShowsNothing()) {

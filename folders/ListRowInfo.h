@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HeaderInfo.h"
 #include "LocalDateTime.h"
 
 #include <string>
@@ -19,6 +20,9 @@ struct ST_EML_LIST_ROW_INFO {
     // True when none of the five texts the list shows has anything.
     bool ShowsNothing() const;
 };
+
+// Copies From, Date (text, value, known), To, Attachments and Message-ID.
+void CopyHeaderFields(const ST_EML_HEADER_INFO& header, ST_EML_LIST_ROW_INFO& row);
 
 // Empties the seven texts; `date` becomes the current local time, `dateKnown` false.
 void ResetListRow(ST_EML_LIST_ROW_INFO& row);

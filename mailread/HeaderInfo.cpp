@@ -25,6 +25,16 @@ void ResetHeaderRecord(ST_EML_HEADER_INFO& record)
     record.attachmentNames.clear();
 }
 
+bool HasAllListFields(const ST_EML_HEADER_INFO& r)
+{
+    return !r.from.empty() && !r.dateText.empty() && !r.subject.empty() && !r.to.empty() && !r.attachments.empty();
+}
+
+bool HasNoListFields(const ST_EML_HEADER_INFO& r)
+{
+    return r.from.empty() && r.dateText.empty() && r.subject.empty() && r.to.empty() && r.attachments.empty();
+}
+
 bool WaitWhilePaused(const std::atomic<int>& runState)
 {
     for (;;) {

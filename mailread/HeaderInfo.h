@@ -26,6 +26,10 @@ struct ST_EML_HEADER_INFO {
     ST_EML_HEADER_INFO();
 };
 
+// Whether From, Date, Subject, To and Attachments are all filled, or all empty.
+bool HasAllListFields(const ST_EML_HEADER_INFO& record);
+bool HasNoListFields(const ST_EML_HEADER_INFO& record);
+
 // Empties the record; `date` becomes the current local time. `runState` is left alone.
 void ResetHeaderRecord(ST_EML_HEADER_INFO& record);
 

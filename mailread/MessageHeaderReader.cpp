@@ -40,16 +40,6 @@ bool MatchesNoCase(const char* p, const char* lowerName, size_t length)
     return true;
 }
 
-bool AllFound(const ST_EML_HEADER_INFO& r)
-{
-    return !r.from.empty() && !r.dateText.empty() && !r.subject.empty() && !r.to.empty() && !r.attachments.empty();
-}
-
-bool NoneFound(const ST_EML_HEADER_INFO& r)
-{
-    return r.from.empty() && r.dateText.empty() && r.subject.empty() && r.to.empty() && r.attachments.empty();
-}
-
 size_t Utf8Length(unsigned char lead)
 {
     return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
@@ -72,7 +62,7 @@ void CMessageHeaderReader::Read(ST_EML_HEADER_INFO& record, const std::u16string
     size_t carryLength = 0;
     int64_t pos = 0;
     while (size > 0 && pos < size) {
-        if (!WaitWhilePaused(record.runState) || AllFound(record)) {
+        if (!WaitWhilePaused(record.runState) || HasAllListFields(record)) {
             carryLength = 0;
             break;
         }
@@ -128,7 +118,7 @@ void CMessageHeaderReader::Read(ST_EML_HEADER_INFO& record, const std::u16string
             if (last)
                 carryLength = 0;  // the last text was read whole; nothing is left to parse again
         }
-        if (NoneFound(record) || carryLength > kCarryLimit) {
+        if (HasNoListFields(record) || carryLength > kCarryLimit) {
             carryLength = 0;
             break;
         }

@@ -31,6 +31,8 @@ std::u16string ReplaceAll(std::u16string_view s, std::u16string_view from, std::
 // Leading decimal digits as a number (as wcstoul reads them: 0 when none). Saturates.
 unsigned long LeadingDecimal(std::u16string_view s);
 
+void AppendUtf8CodePoint(std::string& out, char32_t c);
+
 std::u16string FromAscii(std::string_view s);
 std::string ToUtf8(std::u16string_view s);  // lone surrogates become U+FFFD
 

@@ -91,15 +91,9 @@ std::string RecordText(const ST_EML_LIST_ROW_INFO& row)
 ST_EML_LIST_ROW_INFO RowFromHeader(const ST_EML_HEADER_INFO& header)
 {
     ST_EML_LIST_ROW_INFO row;
-    row.filePath = header.filePath;
-    row.from = header.from;
+    CopyHeaderFields(header, row);
     row.subject = header.subject;
-    row.dateText = header.dateText;
-    row.to = header.to;
-    row.attachments = header.attachments;
-    row.messageId = header.messageId;
-    row.date = header.date;
-    row.dateKnown = header.dateKnown;
+    row.filePath = header.filePath;
     return row;
 }
 

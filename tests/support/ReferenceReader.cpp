@@ -21,16 +21,6 @@ bool Stopped(const ST_EML_HEADER_INFO& r)
     return !WaitWhilePaused(r.runState);
 }
 
-bool AllFound(const ST_EML_HEADER_INFO& r)
-{
-    return !r.from.empty() && !r.dateText.empty() && !r.subject.empty() && !r.to.empty() && !r.attachments.empty();
-}
-
-bool NoneFound(const ST_EML_HEADER_INFO& r)
-{
-    return r.from.empty() && r.dateText.empty() && r.subject.empty() && r.to.empty() && r.attachments.empty();
-}
-
 long long FindHeaderOnLineStart(const std::u16string& lower, const std::u16string& name)
 {
     size_t p = lower.find(name);
@@ -151,7 +141,7 @@ void ReadMessageFile(ST_EML_HEADER_INFO& r, const std::u16string& path)
     std::u16string carry;
     int64_t pos = 0;
     while (size > 0 && pos < size) {
-        if (Stopped(r) || AllFound(r)) {
+        if (Stopped(r) || HasAllListFields(r)) {
             carry.clear();
             break;
         }
@@ -180,7 +170,7 @@ void ReadMessageFile(ST_EML_HEADER_INFO& r, const std::u16string& path)
             ParseHeaderText(r, t, last);
             carry = last ? std::u16string() : t + tail;
         }
-        if (NoneFound(r) || carry.size() > kCarryLimit) {
+        if (HasNoListFields(r) || carry.size() > kCarryLimit) {
             carry.clear();
             break;
         }
