@@ -1,0 +1,38 @@
+#include "MessageBoxes.h"
+
+#include "ProductInfo.h"
+
+#include <QMessageBox>
+
+namespace {
+
+class QtMessageBoxes : public IMessageBoxes {
+public:
+    void ShowNotice(QWidget* owner, const QString& text, const QString& caption, bool withIcon) override
+    {
+        QMessageBox box(withIcon ? QMessageBox::Information : QMessageBox::NoIcon,
+                        caption.isEmpty() ? GetProductTitle() : caption, text, QMessageBox::Ok, owner);
+        box.exec();
+    }
+    bool AskYesNo(QWidget* owner, const QString& text, const QString& caption, bool withIcon) override
+    {
+        QMessageBox box(withIcon ? QMessageBox::Question : QMessageBox::NoIcon, caption, text,
+                        QMessageBox::Yes | QMessageBox::No, owner);
+        return box.exec() == QMessageBox::Yes;
+    }
+};
+
+IMessageBoxes* g_override = nullptr;
+
+}  // namespace
+
+IMessageBoxes& MessageBoxes()
+{
+    static QtMessageBoxes real;
+    return g_override ? *g_override : real;
+}
+
+void SetMessageBoxesForTesting(IMessageBoxes* boxes)
+{
+    g_override = boxes;
+}

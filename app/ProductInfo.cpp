@@ -1,0 +1,24 @@
+#include "ProductInfo.h"
+
+#include <QSettings>
+
+QString GetProductTitle()
+{
+    return QStringLiteral("Talvex ZOZ Adizuv");
+}
+
+const ProductSettings& GetProductSettings()
+{
+    static const ProductSettings settings = [] {
+        Q_INIT_RESOURCE(product);
+        QSettings file(QStringLiteral(":/app/product.ini"), QSettings::IniFormat);
+        ProductSettings s;
+        s.homePage = file.value(QStringLiteral("Product/HomePage")).toString();
+        s.webAddress = file.value(QStringLiteral("Product/WebAddress")).toString();
+        s.supportAddress = file.value(QStringLiteral("Product/SupportAddress")).toString();
+        s.companyName = file.value(QStringLiteral("Product/CompanyName")).toString();
+        s.legalNotice = file.value(QStringLiteral("Product/LegalNotice")).toString();
+        return s;
+    }();
+    return settings;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDockWidget>
+#include <QString>
+#include <QStringList>
+
+// The docking pane "Item Preview": the default panel while no message is
+// shown, the message page (header, attachment names, HTML view) otherwise.
+class CSCPreviewView : public QDockWidget {
+    Q_OBJECT
+public:
+    explicit CSCPreviewView(QWidget* parent = nullptr);
+
+    void ShowMessage(const QString& subject, const QString& from, const QString& to, const QString& date,
+                     const QStringList& attachmentNames);
+    // A non-empty path shows the message page and loads the file; an empty one the default panel.
+    void ShowPage(const QString& pagePath);
+    bool IsShowingDefault() const;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ScannerSinks.h"
+
+#include <QTableView>
+
+class CItemListModel;
+
+// The report of one folder's messages: a table view over our own model with
+// the eleven columns (3 From, 4 Subject, 5 Date/Time, 6 To, 9 Attachments and
+// 10 File Name hidden).
+class CSCItemList : public QTableView, public IItemList {
+    Q_OBJECT
+public:
+    enum Column { Importance = 0, Icon = 1, Attachment = 2, From = 3, Subject = 4, DateTime = 5, To = 6,
+                  Hidden7 = 7, Hidden8 = 8, Attachments = 9, FileName = 10, ColumnCount = 11 };
+
+    explicit CSCItemList(QWidget* parent = nullptr);
+
+    // Called on the user-interface thread.
+    void AppendRow(const ST_EML_LIST_ROW_INFO& row) override;
+    void RemoveAllRows();  // also forgets m_pLastRow
+    int RowCount() const;
+    // Row number (in the current display order) of the first selected row, or -1.
+    int GetFirstSelectedRow() const;
+    // The text of a cell of a displayed row (columns as above; 10 is the file path).
+    QString CellText(int row, int column) const;
+
+signals:
+    // Emitted on key release and left-button release with the first selected
+    // row (-1 for none) when it is none or differs from the last one handed over.
+    void itemSelected(int row);
+
+private:
+    CItemListModel* m_model;
+};
