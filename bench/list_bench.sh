@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Listing benchmark: how long `zozadizuv-list list --json` takes over one large
+# folder, next to the time `cat` needs to read the same bytes (warm cache).
+#
+# Usage: bench/list_bench.sh [CORPUS_DIR]      (default /tmp/zoz-bench-corpus)
+# Environment: ZOZ_LIST=path/to/zozadizuv-list to time another build.
+set -euo pipefail
+export LC_ALL=C
+
+BENCH_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+REPO_DIR=$(dirname "$BENCH_DIR")
+CORPUS_DIR=${1:-/tmp/zoz-bench-corpus}
+LIST_TOOL=${ZOZ_LIST:-$REPO_DIR/build/bin/zozadizuv-list}
+RUNS=3
+
+die() { echo "list_bench.sh: $*" >&2; exit 1; }
+
+ensure_tool() {
+    [ -x "$LIST_TOOL" ] && return
+    if [ -z "${ZOZ_LIST:-}" ] && [ -f "$REPO_DIR/build/CMakeCache.txt" ]; then
+        echo "building zozadizuv-list ..." >&2
+        cmake --build "$REPO_DIR/build" --target zozadizuv-list -j2 >&2
+    fi
+    [ -x "$LIST_TOOL" ] || die "no zozadizuv-list at $LIST_TOOL (set ZOZ_LIST)"
+}
+
+now_ns() { date +%s%N; }
+
+cat_all() { find "$CORPUS_DIR" -type f -print0 | xargs -0 cat > /dev/null; }
+
+# Seconds for one cat pass over the folder.
+time_cat() {
+    local start end
+    start=$(now_ns)
+    cat_all
+    end=$(now_ns)
+    awk -v ns=$((end - start)) 'BEGIN { printf "%.3f\n", ns / 1e9 }'
+}
+
+# "seconds peak-KiB" for one listing pass; fails when the tool fails.
+time_list() {
+    if [ -x /usr/bin/time ]; then
+        local start end rss_file status=0
+        rss_file=$(mktemp)
+        start=$(now_ns)
+        /usr/bin/time -f %M -o "$rss_file" "$LIST_TOOL" list --json "$CORPUS_DIR" > /dev/null || status=$?
+        end=$(now_ns)
+        local kib
+        kib=$(tail -n 1 "$rss_file")
+        rm -f "$rss_file"
+        [ "$status" -eq 0 ] || die "zozadizuv-list exited with status $status"
+        awk -v ns=$((end - start)) -v kib="$kib" 'BEGIN { printf "%.3f %d\n", ns / 1e9, kib }'
+    else
+        # No GNU time: time it in Python and sample VmHWM while the tool runs.
+        # (ru_maxrss of a child would count the Python process it was forked from.)
+        python3 - "$LIST_TOOL" "$CORPUS_DIR" <<'EOF'
+import subprocess, sys, threading, time
+peak_kib = 0
+def watch(proc):
+    global peak_kib
+    status_path = "/proc/%d/status" % proc.pid
+    while proc.returncode is None:
+        try:
+            with open(status_path) as status:
+                for line in status:
+                    if line.startswith("VmHWM:"):
+                        peak_kib = int(line.split()[1])  # a high-water mark: keep the latest
+        except OSError:
+            return
+        time.sleep(0.005)
+start = time.perf_counter()
+proc = subprocess.Popen([sys.argv[1], "list", "--json", sys.argv[2]],
+                        stdout=subprocess.DEVNULL)
+threading.Thread(target=watch, args=(proc,), daemon=True).start()
+status = proc.wait()
+seconds = time.perf_counter() - start
+if status != 0:
+    sys.exit("list_bench.sh: zozadizuv-list exited with status %d" % status)
+print("%.3f %d" % (seconds, peak_kib))
+EOF
+    fi
+}
+
+smallest() { sort -g | head -n 1; }
+
+ensure_tool
+python3 "$BENCH_DIR/make_corpus.py" "$CORPUS_DIR" >&2
+
+messages=$(find "$CORPUS_DIR" -maxdepth 1 -type f \( -iname '*.eml' -o -iname '*.emlx' \) | wc -l)
+total_bytes=$(find "$CORPUS_DIR" -type f -printf '%s\n' | awk '{ s += $1 } END { printf "%d\n", s }')
+rows=$("$LIST_TOOL" list --json "$CORPUS_DIR" | wc -l)   # also warms the tool's own pages
+
+echo "warming the page cache ..." >&2
+cat_all
+
+cat_times=()
+list_times=()
+peak_kib=0
+for ((run = 1; run <= RUNS; run++)); do
+    echo "run $run of $RUNS ..." >&2
+    cat_times+=("$(time_cat)")
+    result=$(time_list)
+    read -r seconds kib <<< "$result"
+    list_times+=("$seconds")
+    [ "$kib" -gt "$peak_kib" ] && peak_kib=$kib
+done
+
+cat_best=$(printf '%s\n' "${cat_times[@]}" | smallest)
+list_best=$(printf '%s\n' "${list_times[@]}" | smallest)
+
+awk -v dir="$CORPUS_DIR" -v messages="$messages" -v rows="$rows" \
+    -v bytes="$total_bytes" -v cat_s="$cat_best" -v list_s="$list_best" \
+    -v kib="$peak_kib" 'BEGIN {
+    printf "corpus: %s\n", dir
+    printf "messages: %d\n", messages
+    printf "rows listed: %d\n", rows
+    printf "total MB: %.1f\n", bytes / 1e6
+    printf "cat seconds: %.3f\n", cat_s
+    printf "list seconds: %.3f\n", list_s
+    printf "messages/s: %.0f\n", (list_s > 0 ? messages / list_s : 0)
+    printf "MB/s: %.1f\n", (list_s > 0 ? bytes / 1e6 / list_s : 0)
+    printf "ratio list/cat: %.2f\n", (cat_s > 0 ? list_s / cat_s : 0)
+    printf "peak RSS MB: %.1f\n", kib * 1024 / 1e6
+}'
