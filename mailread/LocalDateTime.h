@@ -1,7 +1,6 @@
 #pragma once
 
-#include <compare>
-#include <cstdint>
+#include <tuple>
 
 // A local calendar date and time to the second with a validity status.
 // Default-constructed it is 30 December 1899 00:00:00, valid (the "zero" date).
@@ -14,5 +13,13 @@ struct LocalDateTime {
     int second = 0;
     bool valid = true;
 
-    friend auto operator<=>(const LocalDateTime&, const LocalDateTime&) = default;
+    friend bool operator==(const LocalDateTime&, const LocalDateTime&) = default;
+    friend bool operator<(const LocalDateTime& a, const LocalDateTime& b)
+    {
+        return std::tie(a.year, a.month, a.day, a.hour, a.minute, a.second, a.valid) <
+               std::tie(b.year, b.month, b.day, b.hour, b.minute, b.second, b.valid);
+    }
+    friend bool operator>(const LocalDateTime& a, const LocalDateTime& b) { return b < a; }
+    friend bool operator<=(const LocalDateTime& a, const LocalDateTime& b) { return !(b < a); }
+    friend bool operator>=(const LocalDateTime& a, const LocalDateTime& b) { return !(a < b); }
 };

@@ -2,10 +2,22 @@
 
 #include <QDialog>
 
+class QSvgRenderer;
+
 // The About box: a picture across the top, the product title, the legal
 // notice line and a link to the maker's web site.
 class CAboutQuenby : public QDialog {
     Q_OBJECT
 public:
     explicit CAboutQuenby(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void CreateControls();
+    void OpenWebAddress();
+
+    QSvgRenderer* m_banner;
+    QRect m_bannerRect;
 };

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+class CDlgDefultPriview;
+class CDlgItemPriview;
+class QStackedWidget;
+
 // The docking pane "Item Preview": the default panel while no message is
 // shown, the message page (header, attachment names, HTML view) otherwise.
 class CSCPreviewView : public QDockWidget {
@@ -16,4 +20,15 @@ public:
     // A non-empty path shows the message page and loads the file; an empty one the default panel.
     void ShowPage(const QString& pagePath);
     bool IsShowingDefault() const;
+
+    CDlgItemPriview* ItemPage() const { return m_itemDialog; }
+    CDlgDefultPriview* DefaultPanel() const { return m_defaultDialog; }
+
+private:
+    void ShowCurrentPanel();
+
+    QStackedWidget* m_panels;
+    CDlgItemPriview* m_itemDialog;
+    CDlgDefultPriview* m_defaultDialog;
+    bool m_bShowDefault = true;
 };

@@ -30,7 +30,22 @@ signals:
     void folderSelected(QTreeWidgetItem* node);
 
     // (implementation details are the implementer's)
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
 private:
+    void InsertRoot();
+    // One child node, image 1, checked, at its sorted place; its parent is expanded.
+    // Null when the parent is null or the node would lie deeper than the tree allows.
+    QTreeWidgetItem* InsertChild(const QString& text, QTreeWidgetItem* parent);
+    void OnSelectionChanged();
+    bool IsOnCheckBox(QTreeWidgetItem* item, const QPoint& position) const;
+    // Toggles the check box under `position`; false when there is none.
+    bool ToggleCheckBoxAt(const QPoint& position);
+
     CEMLFolderList m_folders;
     bool m_bNotifySelection = true;
+    bool m_bSwallowRelease = false;  // the press went to a check box
 };

@@ -2,6 +2,7 @@
 
 #include "ScannerSinks.h"
 
+#include <QPersistentModelIndex>
 #include <QTableView>
 
 class CItemListModel;
@@ -31,6 +32,16 @@ signals:
     // row (-1 for none) when it is none or differs from the last one handed over.
     void itemSelected(int row);
 
+protected:
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
+    void SetUpColumns();
+    void HandOverSelection();
+
     CItemListModel* m_model;
+    // The row last handed over for preview; follows its row through sorting,
+    // becomes invalid when the rows are removed.
+    QPersistentModelIndex m_pLastRow;
 };

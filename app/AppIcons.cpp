@@ -1,0 +1,39 @@
+#include "AppIcons.h"
+
+#include "SvgIconEngine.h"
+
+static void InitShellResources()
+{
+    // The resources live in a static library: register them once before the first use.
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(shell);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+namespace {
+
+const char* FileName(ShellImage image)
+{
+    switch (image) {
+    case ShellImage::Add: return "add";
+    case ShellImage::Help: return "help";
+    case ShellImage::About: return "about";
+    case ShellImage::HomePage: return "home";
+    case ShellImage::Exit: return "exit";
+    case ShellImage::CloseFolders: return "close-folders";
+    case ShellImage::FolderProperty: return "properties";
+    case ShellImage::Application: return "application";
+    }
+    return "application";
+}
+
+}  // namespace
+
+QIcon ShellIcon(ShellImage image)
+{
+    InitShellResources();
+    const QString path = QStringLiteral(":/app/icons/%1.svg").arg(QLatin1String(FileName(image)));
+    return QIcon(new CSvgIconEngine(path));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+// A one-line bar above the item list showing the item view's caption, left-aligned.
+class CCaptionBar : public QFrame {
+    Q_OBJECT
+public:
+    explicit CCaptionBar(QWidget* parent = nullptr);
+
+    QString Text() const { return m_text; }
+    // Replaces the text; when the old or the new text is empty the bar is redrawn at once.
+    void SetText(const QString& text);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+};

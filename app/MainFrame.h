@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QMainWindow>
+#include <QString>
+
+class CCaptionBar;
+class CRibbonBar;
+class CSCFolderView;
+class CSCFoldersTree;
+class CSCItemView;
+class CSCPreviewView;
+class QAction;
+class QActionGroup;
+class QMenu;
+class QTreeWidgetItem;
+
+// The single top-level window: ribbon, folder pane on the left, item list
+// under a caption bar, preview pane at the bottom, empty status bar. Routes
+// every command and relays the folder and message selections.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit CMainFrame(QWidget* parent = nullptr);
+    // Opens the maker's web page, as the Home Page command does, and keeps the look for the next start.
+    ~CMainFrame() override;
+
+    // The start-up step, run once the window is on screen.
+    Q_INVOKABLE void OnStartup();
+    void OnFolderSelected(QTreeWidgetItem* node);
+    void OnItemSelected(int row);
+    void SetCaptionBarText(const QString& text);
+
+    // Switches to the look with this stored value (an unknown one gives the default look).
+    void SetVisualStyle(int storedValue);
+    int VisualStyle() const { return m_nVisualStyle; }
+    QColor AccentColor() const { return m_accentColor; }
+
+    QAction* Action(int commandId) const { return m_actions.value(commandId); }
+    CRibbonBar* RibbonBar() const { return m_wndRibbonBar; }
+    CCaptionBar* CaptionBar() const { return m_wndCaptionBar; }
+    CSCFolderView* FolderView() const { return m_wndFolderView; }
+    CSCFoldersTree* FoldersTree() const;
+    CSCItemView* ItemView() const { return m_pItemView; }
+    CSCPreviewView* PreviewView() const { return m_wndPreviewView; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QAction* AddCommand(int commandId, const QString& text, const QString& toolTip, const QString& description);
+    void CreateCommands();
+    QMenu* CreateStyleMenu();
+    void CreateRibbon();
+    void CreatePanes();
+    void CreateCentralView();
+    void ConnectSelections();
+    void UpdateCommandStates();
+    void OnVisualStyleChanged();
+
+    void OnAddEmlFolders();
+    void CloseFolders();        // the Close EML Folders dialog goes here
+    void ShowFolderProperty();  // the EML Folders Property dialog goes here
+    void OnAbout();
+    void OnHelpFile();
+    void OnHomePage();
+    void OpenOutlookSession();  // the preview's mail session is opened here
+    void RunPreviewCycle(int row);
+
+    CRibbonBar* m_wndRibbonBar = nullptr;
+    CCaptionBar* m_wndCaptionBar = nullptr;
+    CSCFolderView* m_wndFolderView = nullptr;
+    CSCPreviewView* m_wndPreviewView = nullptr;
+    CSCItemView* m_pItemView = nullptr;
+    QHash<int, QAction*> m_actions;
+    QActionGroup* m_styleActions = nullptr;
+    int m_nVisualStyle = 0;
+    QColor m_accentColor;
+};

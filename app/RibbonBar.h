@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QFrame>
+#include <QHash>
+#include <QIcon>
+#include <QString>
+
+class CRibbonCategory;
+class QAction;
+class QButtonGroup;
+class QHBoxLayout;
+class QMenu;
+class QStackedWidget;
+class QToolButton;
+
+// The frame's ribbon: a top row with the application button, the category
+// tabs and, at the right, text-only elements; under it the selected
+// category's panels of large buttons.
+class CRibbonBar : public QFrame {
+    Q_OBJECT
+public:
+    explicit CRibbonBar(QWidget* parent = nullptr);
+
+    // The button at the top left corner that drops down the main menu.
+    QToolButton* SetApplicationButton(const QIcon& icon, const QString& toolTip, const QString& description,
+                                      QMenu* mainMenu);
+    CRibbonCategory* AddCategory(const QString& name);
+    // Text-only elements right of the category tabs, in the order added.
+    QToolButton* AddTabRowButton(QAction* action);
+    // Drops `menu` down aligned to the button's right edge.
+    QToolButton* AddTabRowMenuButton(const QString& text, QMenu* menu, const QString& toolTip,
+                                     const QString& description);
+
+    QToolButton* ApplicationButton() const { return m_appButton; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QHBoxLayout* m_tabRow;
+    int m_tabCount = 0;
+    QToolButton* m_appButton = nullptr;
+    QButtonGroup* m_tabs;
+    QStackedWidget* m_categories;
+    QHash<QMenu*, QToolButton*> m_rightAlignedMenus;
+};

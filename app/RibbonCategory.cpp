@@ -1,0 +1,22 @@
+#include "RibbonCategory.h"
+
+#include "RibbonPanel.h"
+
+#include <QHBoxLayout>
+
+CRibbonCategory::CRibbonCategory(QWidget* parent)
+    : QWidget(parent)
+    , m_panels(new QHBoxLayout(this))
+{
+    setObjectName(QStringLiteral("RibbonCategory"));
+    m_panels->setContentsMargins(2, 2, 2, 2);
+    m_panels->setSpacing(2);
+    m_panels->addStretch(1);
+}
+
+CRibbonPanel* CRibbonCategory::AddPanel(const QString& title, const QIcon& icon)
+{
+    auto* panel = new CRibbonPanel(title, icon, this);
+    m_panels->insertWidget(m_panels->count() - 1, panel);
+    return panel;
+}

@@ -1,0 +1,48 @@
+#include "RibbonPanel.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kLargeImage = 32;
+constexpr int kLargeButtonMinWidth = 52;
+
+}  // namespace
+
+CRibbonPanel::CRibbonPanel(const QString& title, const QIcon& icon, QWidget* parent)
+    : QFrame(parent)
+    , m_buttons(new QHBoxLayout)
+{
+    setObjectName(QStringLiteral("RibbonPanel"));
+    setWindowIcon(icon);
+    m_buttons->setContentsMargins(0, 0, 0, 0);
+    m_buttons->setSpacing(2);
+
+    auto* caption = new QLabel(title, this);
+    caption->setObjectName(QStringLiteral("RibbonPanelTitle"));
+    caption->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 3, 5, 2);
+    layout->setSpacing(1);
+    layout->addLayout(m_buttons, 1);
+    layout->addWidget(caption);
+}
+
+QToolButton* CRibbonPanel::AddLargeButton(QAction* action)
+{
+    auto* button = new QToolButton(this);
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setIconSize(QSize(kLargeImage, kLargeImage));
+    button->setAutoRaise(true);
+    button->setMinimumWidth(kLargeButtonMinWidth);
+    button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    button->setFocusPolicy(Qt::NoFocus);
+    m_buttons->addWidget(button);
+    return button;
+}

@@ -1,0 +1,42 @@
+#include "CorvellApp.h"
+#include "StderrTestSeams.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Whether Qt will find a screen: a display server, or a platform chosen by hand.
+bool HasDisplay(int argc, char** argv)
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (qEnvironmentVariableIsSet(name) && !qEnvironmentVariableIsEmpty(name))
+            return true;
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!HasDisplay(argc, argv)) {
+        std::fprintf(stderr,
+                     "zozadizuv: no display (DISPLAY and WAYLAND_DISPLAY are not set); run it under "
+                     "xvfb-run, or use the command-line tool zozadizuv-list.\n");
+        return 1;
+    }
+    QApplication application(argc, argv);
+    if (qEnvironmentVariableIntValue("ZOZ_TEST_AUTO_ANSWER") == 1)
+        CStderrTestSeams::Install();
+
+    CCorvellApp app;
+    const int exitCode = app.InitInstance() ? QApplication::exec() : 0;
+    return app.ExitInstance(exitCode);
+}

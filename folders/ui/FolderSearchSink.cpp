@@ -1,0 +1,70 @@
+#include "FolderSearchSink.h"
+
+#include <QMetaObject>
+#include <QObject>
+
+CFolderSearchSink::CFolderSearchSink(QObject* context, FoldersHandler onFolders, StatusHandler onStatus)
+    : m_context(context), m_onFolders(std::move(onFolders)), m_onStatus(std::move(onStatus))
+{
+}
+
+void CFolderSearchSink::SetListedRows(std::vector<std::u16string> firstCells)
+{
+    m_listedRows = std::move(firstCells);
+}
+
+int CFolderSearchSink::RowCount() const
+{
+    return static_cast<int>(m_listedRows.size());
+}
+
+std::u16string CFolderSearchSink::FirstCellText(int row) const
+{
+    return row >= 0 && row < RowCount() ? m_listedRows[row] : std::u16string();
+}
+
+void CFolderSearchSink::AppendFolderRow(const std::u16string& path)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_pendingFolders.push_back(path);
+    PostDeliveryLocked();
+}
+
+void CFolderSearchSink::SetStatusText(const std::u16string& text)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_pendingStatus = text;
+    m_statusPending = true;
+    PostDeliveryLocked();
+}
+
+// One queued call at a time: whatever arrives before it runs travels with it,
+// so a fast search cannot flood the event queue.
+void CFolderSearchSink::PostDeliveryLocked()
+{
+    if (m_deliveryPosted)
+        return;
+    m_deliveryPosted = true;
+    QMetaObject::invokeMethod(m_context, [this] { Deliver(); }, Qt::QueuedConnection);
+}
+
+void CFolderSearchSink::Deliver()
+{
+    std::vector<std::u16string> folders;
+    std::u16string status;
+    bool hasStatus = false;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_deliveryPosted = false;
+        folders.swap(m_pendingFolders);
+        if (m_statusPending) {
+            status.swap(m_pendingStatus);
+            hasStatus = true;
+            m_statusPending = false;
+        }
+    }
+    if (!folders.empty() && m_onFolders)
+        m_onFolders(std::move(folders));
+    if (hasStatus && m_onStatus)
+        m_onStatus(status);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ScannerSinks.h"
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class QObject;
+
+// Where the search worker puts found folders and status texts. The worker's
+// calls only queue them; they reach the user-interface thread as queued calls
+// to the context object, in the order found, many folders to one call.
+class CFolderSearchSink : public IFolderListTarget, public IStatusText {
+public:
+    using FoldersHandler = std::function<void(std::vector<std::u16string>&&)>;
+    using StatusHandler = std::function<void(const std::u16string&)>;
+
+    CFolderSearchSink(QObject* context, FoldersHandler onFolders, StatusHandler onStatus);
+
+    // UI thread, before the worker starts: the folders the list already shows.
+    void SetListedRows(std::vector<std::u16string> firstCells);
+
+    // Worker thread.
+    int RowCount() const override;
+    std::u16string FirstCellText(int row) const override;
+    void AppendFolderRow(const std::u16string& path) override;
+    void SetStatusText(const std::u16string& text) override;
+
+    // UI thread: hands everything queued so far to the handlers.
+    void Deliver();
+
+private:
+    void PostDeliveryLocked();
+
+    QObject* m_context;
+    FoldersHandler m_onFolders;
+    StatusHandler m_onStatus;
+    std::vector<std::u16string> m_listedRows;  // read-only while the worker runs
+
+    std::mutex m_mutex;
+    std::vector<std::u16string> m_pendingFolders;
+    std::u16string m_pendingStatus;
+    bool m_statusPending = false;
+    bool m_deliveryPosted = false;
+};

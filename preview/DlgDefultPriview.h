@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+// The panel the preview pane shows while no message is: the program's icon,
+// the maker's name, the product title and a line of advice. The labels keep
+// their places whatever the pane's size.
+class CDlgDefultPriview : public QWidget {
+    Q_OBJECT
+public:
+    explicit CDlgDefultPriview(QWidget* parent = nullptr);
+
+    void SetTexts();
+    QSize sizeHint() const override;  // the template's size
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateControls();
+    void ShowIcon();
+
+    QLabel* m_icon;
+    QLabel* m_companyName;
+    QLabel* m_productTitle;
+    QLabel* m_advice;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+
+// The message page of the preview pane: subject, date, sender and recipients
+// above the attachment names, and below them the area that shows the message
+// page itself.
+class CDlgItemPriview : public QWidget {
+    Q_OBJECT
+public:
+    explicit CDlgItemPriview(QWidget* parent = nullptr);
+
+    // Stores the header texts and the attachment names and shows the header.
+    void SetHeader(const QString& subject, const QString& from, const QString& to, const QString& date,
+                   const QStringList& attachmentNames);
+    void ShowHeader(bool show);
+    // Places the page area below the header (or near the top while the header is hidden).
+    void LayoutBrowser();
+    // Shows the stored header texts and the page area for `pagePath`; the page
+    // view placed in PageArea() loads the file from here.
+    void ShowPage(const QString& pagePath);
+
+    QWidget* PageArea() const { return m_pageArea; }
+    QString PagePath() const { return m_strPagePath; }
+    bool IsHeaderHidden() const { return m_bHeaderHidden; }
+    QSize sizeHint() const override;  // the template's size
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CreateControls();
+    QLabel* NewLabel(const QString& name, const QString& text, const QRect& rect);
+    void FillAttachmentList();
+    void ShowAttachmentList(bool show);
+
+    QLabel* m_subject = nullptr;
+    QLabel* m_dateCaption = nullptr;
+    QLabel* m_date = nullptr;
+    QLabel* m_sentCaption = nullptr;
+    QLabel* m_from = nullptr;
+    QLabel* m_toCaption = nullptr;
+    QLabel* m_to = nullptr;
+    QLabel* m_attachmentCaption = nullptr;
+    QListWidget* m_attachments = nullptr;
+    QWidget* m_pageArea = nullptr;
+
+    QString m_strSubject;
+    QString m_strFrom;
+    QString m_strTo;
+    QString m_strDate;
+    QStringList m_attachmentNames;
+    QString m_strPagePath;
+    bool m_bHeaderHidden = true;
+    bool m_bLayoutReady = false;
+};

@@ -1,0 +1,120 @@
+#include "CorvellApp.h"
+#include "MainFrame.h"
+#include "ProductInfo.h"
+#include "SCFoldersTree.h"
+#include "SCPreviewView.h"
+#include "ShellTest.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace {
+
+const QString kAnotherInstance = QStringLiteral("Another instance running.");
+
+// The viewer as a separate process answering its boxes on stderr.
+class ViewerProcess {
+public:
+    ViewerProcess(const QString& configHome, const QString& runtimeDir)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("ZOZ_TEST_AUTO_ANSWER"), QStringLiteral("1"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+        m_process.setProcessEnvironment(env);
+        m_process.start(QStringLiteral(ZOZ_VIEWER_PATH), QStringList());
+    }
+    ~ViewerProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    // Reads stderr until `text` shows or the process ends.
+    bool WaitForOutput(const QString& text)
+    {
+        const QDeadlineTimer deadline(60000);
+        while (!m_output.contains(text)) {
+            if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
+                return false;
+            m_process.waitForReadyRead(200);
+            m_output += QString::fromUtf8(m_process.readAllStandardError());
+        }
+        return true;
+    }
+    bool WaitForExit()
+    {
+        const bool finished = m_process.waitForFinished(60000);
+        m_output += QString::fromUtf8(m_process.readAllStandardError());
+        return finished;
+    }
+    void Kill()
+    {
+        m_process.kill();  // SIGKILL: the lock file stays behind
+        m_process.waitForFinished();
+    }
+    bool IsRunning() const { return m_process.state() == QProcess::Running; }
+    QString Output() const { return m_output; }
+
+private:
+    QProcess m_process;
+    QString m_output;
+};
+
+}  // namespace
+
+TEST_F(ShellTest, StartupShowsTheWindowThenAsksForAFolder)
+{
+    CCorvellApp app;
+    bool visibleWhenAsked = false;
+    m_seams.onChooseFolder = [&](QWidget* owner) { visibleWhenAsked = owner && owner->isVisible(); };
+
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.MainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(m_seams.folderRequests.isEmpty());  // the start-up step waits for the event loop
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_seams.folderRequests, QStringList{QStringLiteral("Select The Target Folder")});
+    EXPECT_TRUE(visibleWhenAsked);
+    EXPECT_EQ(frame->windowTitle(), GetProductTitle());
+    EXPECT_TRUE(frame->FoldersTree()->Root()->isExpanded());
+    EXPECT_TRUE(frame->PreviewView()->IsShowingDefault());
+
+    CCorvellApp second;  // while the first holds the marker
+    EXPECT_FALSE(second.InitInstance());
+    EXPECT_EQ(second.MainFrame(), nullptr);
+    ASSERT_EQ(m_seams.notices.size(), 1u);
+    EXPECT_EQ(m_seams.notices[0].text, kAnotherInstance);
+    EXPECT_EQ(m_seams.notices[0].caption, GetProductTitle());
+    EXPECT_FALSE(m_seams.notices[0].withIcon);
+
+    EXPECT_EQ(app.ExitInstance(3), 3);
+    EXPECT_EQ(m_seams.openedUrls, QStringList{GetProductSettings().homePage});
+}
+
+TEST_F(ShellTest, SecondProcessEndsAndADeadFirstOneDoesNotBlock)
+{
+    ViewerProcess first(m_configHome, m_runtimeDir);
+    ASSERT_TRUE(first.WaitForOutput(QStringLiteral("Select The Target Folder"))) << first.Output().toStdString();
+
+    ViewerProcess second(m_configHome, m_runtimeDir);
+    ASSERT_TRUE(second.WaitForExit());
+    EXPECT_TRUE(second.Output().contains(kAnotherInstance)) << second.Output().toStdString();
+    EXPECT_FALSE(second.Output().contains(QStringLiteral("Select The Target Folder")));
+    EXPECT_TRUE(first.IsRunning());
+
+    first.Kill();
+    EXPECT_FALSE(QDir(m_runtimeDir).entryList({QStringLiteral("*.lock")}, QDir::Files).isEmpty());
+    ViewerProcess third(m_configHome, m_runtimeDir);
+    EXPECT_TRUE(third.WaitForOutput(QStringLiteral("Select The Target Folder"))) << third.Output().toStdString();
+    EXPECT_FALSE(third.Output().contains(kAnotherInstance));
+}

@@ -1,0 +1,100 @@
+#include "AppSettings.h"
+#include "MainFrame.h"
+#include "ProductInfo.h"
+#include "RibbonBar.h"
+#include "ShellTest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPalette>
+#include <QToolButton>
+
+#include <vector>
+
+namespace {
+
+struct StyleRow {
+    int command;
+    int storedValue;
+    const char* menuText;
+    bool greenAccent;
+};
+
+// The Style menu in its order.
+const std::vector<StyleRow> kStyles = {
+    {32831, 5, "Office 2007 &Blue Theme", false},
+    {32832, 6, "Office 2007 B&lack Theme", false},
+    {32833, 7, "Office 2007 &Silver Theme", false},
+    {32834, 8, "Office 2007 &Aqua Theme", false},
+    {32937, 13, "Office 2010 Bl&ue Theme", false},
+    {32938, 14, "Office 2010 Blac&k Theme", false},
+    {32939, 15, "Office 2010 Sil&ver Theme", false},
+    {32940, 12, "Windows &7/8/10 Theme", false},
+    {32941, 19, "Office 2013 &White Theme", true},
+    {32942, 20, "Office 2013 &Light Gray Theme", true},
+    {32947, 21, "Office 2013 &Dark Gray Theme", true},
+    {32948, 25, "Office 2016 &Colorful", true},
+    {32949, 26, "Office 2016 &Dark Gray Theme", true},
+    {32950, 27, "Office 2016 &White Theme", true},
+    {32951, 28, "Office 2016 &Blac&k Gray Theme", true},
+};
+
+QMenu* StyleMenu(CMainFrame* frame)
+{
+    for (QToolButton* button : frame->RibbonBar()->findChildren<QToolButton*>()) {
+        if (button->text() == QStringLiteral("Style"))
+            return button->menu();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(ShellTest, StyleMenuOffersTheFifteenLooksAndMarksTheCurrentOne)
+{
+    CMainFrame* frame = NewFrame();
+    QMenu* menu = StyleMenu(frame);
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> items = menu->actions();
+    ASSERT_EQ(items.size(), static_cast<qsizetype>(kStyles.size()));
+
+    const QColor green(51, 153, 51);
+    const QColor blue(0, 122, 204);
+    for (size_t i = 0; i < kStyles.size(); ++i) {
+        const StyleRow& row = kStyles[i];
+        SCOPED_TRACE(row.menuText);
+        QAction* item = items[static_cast<qsizetype>(i)];
+        EXPECT_EQ(item->text(), QString::fromLatin1(row.menuText));
+        EXPECT_EQ(item, frame->Action(row.command));
+
+        frame->setWindowTitle(QStringLiteral("something else"));
+        item->trigger();
+        EXPECT_EQ(frame->windowTitle(), GetProductTitle());
+        EXPECT_EQ(frame->VisualStyle(), row.storedValue);
+        const QColor accent = row.greenAccent ? green : blue;
+        EXPECT_EQ(frame->AccentColor(), accent);
+        EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), accent);
+        for (QAction* other : items)
+            EXPECT_EQ(other->isChecked(), other == item) << other->text().toStdString();
+    }
+}
+
+TEST_F(ShellTest, LookIsRememberedForTheNextStart)
+{
+    CMainFrame* first = NewFrame();
+    EXPECT_EQ(first->VisualStyle(), 27);  // the first start: Office 2016 White
+    EXPECT_TRUE(first->Action(32950)->isChecked());
+    first->Action(32947)->trigger();  // Office 2013 Dark Gray
+    delete first;
+    EXPECT_EQ(ReadRecentVisualTheme(0), 21);
+
+    CMainFrame* second = NewFrame();
+    EXPECT_EQ(second->VisualStyle(), 21);
+    EXPECT_TRUE(second->Action(32947)->isChecked());
+    delete second;
+
+    WriteRecentVisualTheme(99);  // not a look
+    CMainFrame* third = NewFrame();
+    EXPECT_EQ(third->VisualStyle(), 27);
+}

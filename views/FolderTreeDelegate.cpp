@@ -1,0 +1,13 @@
+#include "FolderTreeDelegate.h"
+
+#include <QApplication>
+#include <QStyle>
+
+QRect CFolderTreeDelegate::CheckBoxRect(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem item(option);
+    initStyleOption(&item, index);
+    const QWidget* widget = item.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    return style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &item, widget);
+}
