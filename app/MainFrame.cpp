@@ -1,11 +1,12 @@
 #include "MainFrame.h"
 
 #include "AboutQuenby.h"
-#include "AddFolderCommand.h"
 #include "AppIcons.h"
 #include "AppSettings.h"
 #include "CaptionBar.h"
 #include "CommandIds.h"
+#include "DlgCloseEMLFolder.h"
+#include "DlgEMLFolderProperty.h"
 #include "DlgItemProgress.h"
 #include "MessageBoxes.h"
 #include "ProductInfo.h"
@@ -17,6 +18,7 @@
 #include "SCItemList.h"
 #include "SCItemView.h"
 #include "SCPreviewView.h"
+#include "SearchEMLFolders.h"
 #include "ShellOpener.h"
 #include "VisualStyles.h"
 
@@ -307,18 +309,22 @@ void CMainFrame::OnVisualStyleChanged()
 
 void CMainFrame::OnAddEmlFolders()
 {
-    // Stands in for the Add EML Files Folder dialog.
-    CAddFolderCommand(this, FoldersTree()).Run();
+    CSearchEMLFolders dialog(FoldersTree()->Folders(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        FoldersTree()->AddFolders(dialog.ResultList());
 }
 
 void CMainFrame::CloseFolders()
 {
-    // The Close EML Folders dialog, then a rebuild of the tree, go here.
+    CDlgCloseEMLFolder dialog(FoldersTree()->Folders(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        FoldersTree()->RebuildTree();
 }
 
 void CMainFrame::ShowFolderProperty()
 {
-    // The EML Folders Property dialog goes here.
+    CDlgEMLFolderProperty dialog(FoldersTree()->Folders(), this);
+    dialog.exec();
 }
 
 void CMainFrame::OnAbout()

@@ -60,8 +60,8 @@ private:
     void OnVisualStyleChanged();
 
     void OnAddEmlFolders();
-    void CloseFolders();        // the Close EML Folders dialog goes here
-    void ShowFolderProperty();  // the EML Folders Property dialog goes here
+    void CloseFolders();
+    void ShowFolderProperty();
     void OnAbout();
     void OnHelpFile();
     void OnHomePage();

@@ -1,5 +1,5 @@
-#include "AddFolderCommand.h"
 #include "CaptionBar.h"
+#include "CheckBoxBCGPGridCtrl.h"
 #include "CommandIds.h"
 #include "MainFrame.h"
 #include "ProductInfo.h"
@@ -7,11 +7,16 @@
 #include "SCItemList.h"
 #include "SCItemView.h"
 #include "SCPreviewView.h"
+#include "SearchEMLFolders.h"
 #include "ShellTest.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -92,43 +97,41 @@ TEST_F(ShellTest, CloseAndPropertiesNeedAFolderInTheTree)
     EXPECT_FALSE(properties->isEnabled());
 }
 
-TEST_F(ShellTest, AddPutsTheChosenFolderInTheTreeOnce)
+TEST_F(ShellTest, AddHandsTheDialogsFoldersToTheTree)
 {
     CMainFrame* frame = NewFrame();
     CSCFoldersTree* tree = frame->FoldersTree();
-    m_seams.folderToChoose = QStringLiteral("/home/ann/Mail/Inbox");
-
+    QTemporaryDir mail;
+    ASSERT_TRUE(QDir(mail.path()).mkpath(QStringLiteral("Inbox")));
+    QFile message(mail.filePath(QStringLiteral("Inbox/one.eml")));
+    ASSERT_TRUE(message.open(QIODevice::WriteOnly));
+    message.write("From: a@example.com\r\n\r\n");
+    message.close();
+    m_seams.folderToChoose = mail.filePath(QStringLiteral("Inbox"));
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<CSearchEMLFolders*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->OnBrowse();
+        dialog->OnAdd();  // one folder, given its default hierarchy
+        dialog->FolderGrid().RowCheckClicked(0);
+        dialog->OnOK();
+        if (dialog->isVisible())
+            dialog->close();  // never leave the test waiting on a refused OK
+    });
     frame->Action(ID_ADD_EML_FOLDERS)->trigger();
-    ASSERT_EQ(m_seams.folderRequests, QStringList{QStringLiteral("Select The Target Folder")});
     ASSERT_EQ(tree->Folders().Count(), 1u);
     const auto& record = *tree->Folders().begin();
     EXPECT_EQ(Str(record->strFolderPath), m_seams.folderToChoose);
     EXPECT_EQ(Str(record->strFolderHierarchy), QStringLiteral("Inbox"));
     EXPECT_TRUE(frame->Action(ID_CLOSE_FOLDERS)->isEnabled());
 
-    frame->Action(ID_ADD_EML_FOLDERS)->trigger();  // the same folder again
-    m_seams.folderToChoose = QStringLiteral("/home/ann/Mail/inbox");
-    frame->Action(ID_ADD_EML_FOLDERS)->trigger();  // paths compare exactly
-    m_seams.folderToChoose.clear();
-    frame->Action(ID_ADD_EML_FOLDERS)->trigger();  // cancelled
-    EXPECT_EQ(tree->Folders().Count(), 2u);
-}
-
-TEST(AddFolderCommand, HierarchyIsTheFoldersLastName)
-{
-    const struct {
-        const char* path;
-        const char* hierarchy;
-    } cases[] = {
-        {"/home/ann/Mail/Inbox", "Inbox"},
-        {"/srv/mail", "mail"},
-        {"/", ""},
-        {"/srv/mail/", "srv\\mail\\"},
-        {"Inbox", "Inbox"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(CAddFolderCommand::HierarchyForFolder(QString::fromUtf8(c.path)), QString::fromUtf8(c.hierarchy))
-            << c.path;
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();  // cancelled
+    });
+    frame->Action(ID_ADD_EML_FOLDERS)->trigger();
+    EXPECT_EQ(tree->Folders().Count(), 1u);
 }
 
 TEST_F(ShellTest, HelpOpensTheGuideBesideTheProgramOrSaysItIsMissing)

@@ -5,7 +5,9 @@
 #include "SCPreviewView.h"
 #include "ShellTest.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -49,6 +51,18 @@ public:
         }
         return true;
     }
+    // True when the process still runs after `ms` milliseconds (reading its stderr meanwhile).
+    bool RunsFor(int ms)
+    {
+        const QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired()) {
+            if (m_process.state() == QProcess::NotRunning)
+                return false;
+            m_process.waitForReadyRead(100);
+            m_output += QString::fromUtf8(m_process.readAllStandardError());
+        }
+        return m_process.state() == QProcess::Running;
+    }
     bool WaitForExit()
     {
         const bool finished = m_process.waitForFinished(60000);
@@ -70,21 +84,27 @@ private:
 
 }  // namespace
 
-TEST_F(ShellTest, StartupShowsTheWindowThenAsksForAFolder)
+TEST_F(ShellTest, StartupShowsTheWindowThenOpensTheAddDialog)
 {
     CCorvellApp app;
-    bool visibleWhenAsked = false;
-    m_seams.onChooseFolder = [&](QWidget* owner) { visibleWhenAsked = owner && owner->isVisible(); };
+    QString dialogTitle;
+    bool frameVisibleThen = false;
 
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* frame = app.MainFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_TRUE(m_seams.folderRequests.isEmpty());  // the start-up step waits for the event loop
-
-    QCoreApplication::processEvents();
-    EXPECT_EQ(m_seams.folderRequests, QStringList{QStringLiteral("Select The Target Folder")});
-    EXPECT_TRUE(visibleWhenAsked);
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        dialogTitle = dialog->windowTitle();
+        frameVisibleThen = frame->isVisible();
+        dialog->close();
+    });
+    QCoreApplication::processEvents();  // the start-up step runs from the event loop
+    EXPECT_EQ(dialogTitle, QStringLiteral("Add EML Files Folder"));
+    EXPECT_TRUE(frameVisibleThen);
     EXPECT_EQ(frame->windowTitle(), GetProductTitle());
     EXPECT_TRUE(frame->FoldersTree()->Root()->isExpanded());
     EXPECT_TRUE(frame->PreviewView()->IsShowingDefault());
@@ -104,17 +124,16 @@ TEST_F(ShellTest, StartupShowsTheWindowThenAsksForAFolder)
 TEST_F(ShellTest, SecondProcessEndsAndADeadFirstOneDoesNotBlock)
 {
     ViewerProcess first(m_configHome, m_runtimeDir);
-    ASSERT_TRUE(first.WaitForOutput(QStringLiteral("Select The Target Folder"))) << first.Output().toStdString();
+    ASSERT_TRUE(first.RunsFor(1500)) << first.Output().toStdString();
 
     ViewerProcess second(m_configHome, m_runtimeDir);
     ASSERT_TRUE(second.WaitForExit());
     EXPECT_TRUE(second.Output().contains(kAnotherInstance)) << second.Output().toStdString();
-    EXPECT_FALSE(second.Output().contains(QStringLiteral("Select The Target Folder")));
     EXPECT_TRUE(first.IsRunning());
 
     first.Kill();
     EXPECT_FALSE(QDir(m_runtimeDir).entryList({QStringLiteral("*.lock")}, QDir::Files).isEmpty());
     ViewerProcess third(m_configHome, m_runtimeDir);
-    EXPECT_TRUE(third.WaitForOutput(QStringLiteral("Select The Target Folder"))) << third.Output().toStdString();
+    EXPECT_TRUE(third.RunsFor(1500)) << third.Output().toStdString();
     EXPECT_FALSE(third.Output().contains(kAnotherInstance));
 }
