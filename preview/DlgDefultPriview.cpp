@@ -5,6 +5,7 @@
 #include "ProductInfo.h"
 
 #include <QLabel>
+#include <QResizeEvent>
 
 namespace {
 
@@ -84,6 +85,23 @@ void CDlgDefultPriview::showEvent(QShowEvent* event)
 {
     ShowIcon();  // drawn again for the scale of the screen it is shown on
     QWidget::showEvent(event);
+}
+
+void CDlgDefultPriview::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FitAdvice();
+}
+
+// The advice keeps its place but wraps within a pane narrower than its
+// template width rather than being cut off at the pane's edge.
+void CDlgDefultPriview::FitAdvice()
+{
+    const DialogUnits du(DialogFont());
+    const QRect placed = du.Rect(33, 97, 533, 53);
+    const int width = qBound(du.X(120), this->width() - placed.x() - du.X(7), placed.width());
+    const int height = qMax(placed.height(), m_advice->heightForWidth(width));
+    m_advice->setGeometry(placed.x(), placed.y(), width, height);
 }
 
 QSize CDlgDefultPriview::sizeHint() const

@@ -17,10 +17,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void CreateControls();
     void ShowIcon();
+    void FitAdvice();
 
     QLabel* m_icon;
     QLabel* m_companyName;

@@ -75,9 +75,15 @@ TEST(PreviewPane, DefaultPanelLabelsKeepTheirPlaces)
     pane.resize(900, 500);
     pane.show();
     const QRect before = Child(pane.DefaultPanel(), "adviceText")->geometry();
-    pane.resize(400, 200);
+    const QPoint titleAt = Child(pane.DefaultPanel(), "productTitle")->pos();
+    pane.resize(600, 200);
     QTest::qWait(10);
-    EXPECT_EQ(Child(pane.DefaultPanel(), "adviceText")->geometry(), before);
+    const QRect after = Child(pane.DefaultPanel(), "adviceText")->geometry();
+    EXPECT_EQ(after.topLeft(), before.topLeft());
+    EXPECT_EQ(Child(pane.DefaultPanel(), "productTitle")->pos(), titleAt);
+    // The advice wraps within a narrower pane instead of running past its edge.
+    EXPECT_LE(after.right(), pane.DefaultPanel()->width());
+    EXPECT_GE(after.height(), before.height());
 }
 
 TEST(PreviewPane, SwitchesBetweenDefaultPanelAndMessagePage)
