@@ -21,6 +21,8 @@ constexpr int kCloseDelayMs = 400;
 // this often: repainting the list costs far more than reading a message, and
 // the eye sees no difference.
 constexpr int kShowIntervalMs = 100;
+constexpr int kEventIntervalMs = 10;
+constexpr int kHandOverWatchUs = 300;
 
 // The bar shows activity, not a fraction: it runs 1..99 and starts again at 2.
 int NextBarPosition(int position)
@@ -128,9 +130,26 @@ void CDlgItemProgress::ListingThreadProc(std::u16string folder, IItemList* list)
     PostListingDone();
 }
 
+// Send and wait: the worker reads on only once the user-interface thread has
+// handled the row. Handling takes microseconds, so the worker first watches
+// for the answer for a moment instead of sleeping and being woken for every row.
 void CDlgItemProgress::SendItemFound(const ST_EML_LIST_ROW_INFO& row)
 {
-    QMetaObject::invokeMethod(this, [this, &row] { OnItemFound(row); }, Qt::BlockingQueuedConnection);
+    m_bRowHandled.store(false);
+    QMetaObject::invokeMethod(
+        this,
+        [this, &row] {
+            OnItemFound(row);
+            const std::lock_guard<std::mutex> lock(m_handOverMutex);
+            m_bRowHandled.store(true);
+            m_handOverDone.notify_one();
+        },
+        Qt::QueuedConnection);
+    const auto watchUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(kHandOverWatchUs);
+    while (!m_bRowHandled.load() && std::chrono::steady_clock::now() < watchUntil) {
+    }
+    std::unique_lock<std::mutex> lock(m_handOverMutex);
+    m_handOverDone.wait(lock, [this] { return m_bRowHandled.load(); });
 }
 
 void CDlgItemProgress::OnItemFound(const ST_EML_LIST_ROW_INFO& row)
@@ -145,8 +164,12 @@ void CDlgItemProgress::OnItemFound(const ST_EML_LIST_ROW_INFO& row)
         HoldListRepaints(true);
         m_showTimer.start();
     }
-    // Let a click on Cancel through before the worker reads on.
-    QCoreApplication::processEvents();
+    // Let a click on Cancel through before the worker reads on; a few
+    // milliseconds apart is as prompt for the user and spares most rows the cost.
+    if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= kEventIntervalMs) {
+        QCoreApplication::processEvents();
+        m_sinceEvents.start();
+    }
 }
 
 void CDlgItemProgress::ShowProgress()

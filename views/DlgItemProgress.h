@@ -3,10 +3,13 @@
 #include "EMLFolderScanner.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 class CSCItemList;
@@ -53,6 +56,7 @@ private:
     CEMLFolderScanner m_scanner;
     int m_nFound = 0;
     int m_nBarPosition = 0;  // the bar's position for the rows found; shown by ShowProgress
+    QElapsedTimer m_sinceEvents;  // since pending events were last processed
     QTimer m_showTimer;  // shows the progress and releases the list's repaints a moment after a row
     QLabel* m_pathLabel = nullptr;
     QLabel* m_countLabel = nullptr;
@@ -61,6 +65,11 @@ private:
     QPushButton* m_okButton = nullptr;
     std::thread m_worker;
     std::atomic<bool> m_bWorkerEnded{true};
+    // The hand-over of one row: the worker waits until the user-interface
+    // thread has handled it.
+    std::mutex m_handOverMutex;
+    std::condition_variable m_handOverDone;
+    std::atomic<bool> m_bRowHandled{false};
     bool m_bDiscardRows = false;   // set while the dialog is going away
     bool m_bAsking = false;        // the stop question is open
     bool m_bClosePending = false;  // the listing ended while the question was open
