@@ -4,25 +4,9 @@
 #
 # Usage: bench/list_bench.sh [CORPUS_DIR]      (default /tmp/zoz-bench-corpus)
 # Environment: ZOZ_LIST=path/to/zozadizuv-list to time another build.
-set -euo pipefail
-export LC_ALL=C
-
-BENCH_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-REPO_DIR=$(dirname "$BENCH_DIR")
+SCRIPT_NAME=list_bench.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 CORPUS_DIR=${1:-/tmp/zoz-bench-corpus}
-LIST_TOOL=${ZOZ_LIST:-$REPO_DIR/build/bin/zozadizuv-list}
-RUNS=3
-
-die() { echo "list_bench.sh: $*" >&2; exit 1; }
-
-ensure_tool() {
-    [ -x "$LIST_TOOL" ] && return
-    if [ -z "${ZOZ_LIST:-}" ] && [ -f "$REPO_DIR/build/CMakeCache.txt" ]; then
-        echo "building zozadizuv-list ..." >&2
-        cmake --build "$REPO_DIR/build" --target zozadizuv-list -j2 >&2
-    fi
-    [ -x "$LIST_TOOL" ] || die "no zozadizuv-list at $LIST_TOOL (set ZOZ_LIST)"
-}
 
 now_ns() { date +%s%N; }
 

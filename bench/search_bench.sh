@@ -4,25 +4,9 @@
 #
 # Usage: bench/search_bench.sh [TREE_DIR]      (default /tmp/zoz-search-tree)
 # Environment: ZOZ_LIST=path/to/zozadizuv-list to time another build.
-set -euo pipefail
-export LC_ALL=C
-
-BENCH_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-REPO_DIR=$(dirname "$BENCH_DIR")
+SCRIPT_NAME=search_bench.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 TREE_DIR=${1:-/tmp/zoz-search-tree}
-LIST_TOOL=${ZOZ_LIST:-$REPO_DIR/build/bin/zozadizuv-list}
-RUNS=3
-
-die() { echo "search_bench.sh: $*" >&2; exit 1; }
-
-ensure_tool() {
-    [ -x "$LIST_TOOL" ] && return
-    if [ -z "${ZOZ_LIST:-}" ] && [ -f "$REPO_DIR/build/CMakeCache.txt" ]; then
-        echo "building zozadizuv-list ..." >&2
-        cmake --build "$REPO_DIR/build" --target zozadizuv-list -j2 >&2
-    fi
-    [ -x "$LIST_TOOL" ] || die "no zozadizuv-list at $LIST_TOOL (set ZOZ_LIST)"
-}
 
 # The tree: 10 top folders, 40 below each, 124 below each of those, cut off at
 # 50,000 folders in all. Every 10th leaf holds a .eml and an .emlx, every 25th
