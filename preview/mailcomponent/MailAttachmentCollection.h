@@ -1,0 +1,20 @@
+#pragma once
+
+#include "DispatchObject.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A message's attachments: the count (80) and each one by index from 1 (0).
+class MailAttachmentCollection : public DispatchObject {
+public:
+    explicit MailAttachmentCollection(std::shared_ptr<const std::vector<std::u16string>> names)
+        : m_names(std::move(names)) {}
+
+    bool Invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
+                DispatchError& error) override;
+
+private:
+    std::shared_ptr<const std::vector<std::u16string>> m_names;
+};

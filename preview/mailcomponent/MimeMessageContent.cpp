@@ -1,0 +1,328 @@
+#include "MimeMessageContent.h"
+
+#include "MimeText.h"
+#include "PlainTextHtml.h"
+
+#include <fcntl.h>
+
+#include <cctype>
+#include <mutex>
+#include <unordered_set>
+
+namespace {
+
+// Nesting deeper than this is not followed (hostile messages nest thousands deep).
+constexpr int kMaxDepth = 64;
+
+using BodyParts = std::vector<GMimeObject*>;
+
+void InitGMimeOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { g_mime_init(); });
+}
+
+bool IsType(GMimeObject* object, const char* type, const char* subtype)
+{
+    GMimeContentType* contentType = g_mime_object_get_content_type(object);
+    return contentType && g_mime_content_type_is_type(contentType, type, subtype);
+}
+
+bool IsAttachmentDisposition(GMimeObject* object)
+{
+    GMimeContentDisposition* disposition = g_mime_object_get_content_disposition(object);
+    return disposition && g_mime_content_disposition_is_attachment(disposition);
+}
+
+bool IsTextBody(GMimeObject* object)
+{
+    return GMIME_IS_PART(object) && !IsAttachmentDisposition(object)
+        && (IsType(object, "text", "plain") || IsType(object, "text", "html"));
+}
+
+void FindBodies(GMimeObject* object, int depth, BodyParts& bodies);
+
+bool HasHtml(const BodyParts& bodies)
+{
+    for (GMimeObject* body : bodies) {
+        if (IsType(body, "text", "html"))
+            return true;
+    }
+    return false;
+}
+
+// The child of a multipart/alternative a client shows: the last one with an HTML
+// body, else the last one with any text body; -1 when none. `chosenBodies` gets its body parts.
+int ChooseAlternative(GMimeMultipart* multipart, int depth, BodyParts& chosenBodies)
+{
+    int chosen = -1;
+    bool chosenHtml = false;
+    chosenBodies.clear();
+    int count = g_mime_multipart_get_count(multipart);
+    for (int i = 0; i < count; ++i) {
+        BodyParts bodies;
+        FindBodies(g_mime_multipart_get_part(multipart, i), depth + 1, bodies);
+        if (bodies.empty())
+            continue;
+        bool html = HasHtml(bodies);
+        if (html || !chosenHtml) {
+            chosen = i;
+            chosenBodies = std::move(bodies);
+            chosenHtml = html;
+        }
+    }
+    return chosen;
+}
+
+// The root of a multipart/related: the part its "start" parameter names, else the first.
+GMimeObject* RelatedRoot(GMimeMultipart* multipart)
+{
+    const char* start = g_mime_object_get_content_type_parameter(GMIME_OBJECT(multipart), "start");
+    int count = g_mime_multipart_get_count(multipart);
+    if (start && *start) {
+        std::string id(start);
+        if (id.size() > 2 && id.front() == '<' && id.back() == '>')
+            id = id.substr(1, id.size() - 2);
+        for (int i = 0; i < count; ++i) {
+            GMimeObject* part = g_mime_multipart_get_part(multipart, i);
+            const char* partId = g_mime_object_get_content_id(part);
+            if (partId && id == partId)
+                return part;
+        }
+    }
+    return count > 0 ? g_mime_multipart_get_part(multipart, 0) : nullptr;
+}
+
+bool HasFileName(GMimeObject* object)
+{
+    return GMIME_IS_PART(object) && g_mime_part_get_filename(GMIME_PART(object)) != nullptr;
+}
+
+// Of a mixed (or unknown) multipart every inline text part is shown, in order, the way
+// clients show text interleaved with attachments; after the first, named text parts count as attachments.
+void FindBodiesInMixed(GMimeMultipart* multipart, int depth, BodyParts& bodies)
+{
+    int count = g_mime_multipart_get_count(multipart);
+    if (GMIME_IS_MULTIPART_SIGNED(multipart))
+        count = count > 0 ? 1 : 0;
+    for (int i = 0; i < count; ++i) {
+        GMimeObject* part = g_mime_multipart_get_part(multipart, i);
+        if (IsAttachmentDisposition(part) || (!bodies.empty() && HasFileName(part)))
+            continue;
+        FindBodies(part, depth + 1, bodies);
+    }
+}
+
+// Appends the text parts shown as the message body.
+void FindBodies(GMimeObject* object, int depth, BodyParts& bodies)
+{
+    if (!object || depth > kMaxDepth)
+        return;
+    if (!GMIME_IS_MULTIPART(object)) {
+        if (IsTextBody(object))
+            bodies.push_back(object);
+        return;
+    }
+    GMimeMultipart* multipart = GMIME_MULTIPART(object);
+    if (GMIME_IS_MULTIPART_ENCRYPTED(object))
+        return;
+    if (IsType(object, "multipart", "alternative")) {
+        BodyParts chosen;
+        ChooseAlternative(multipart, depth, chosen);
+        bodies.insert(bodies.end(), chosen.begin(), chosen.end());
+    } else if (IsType(object, "multipart", "related")) {
+        FindBodies(RelatedRoot(multipart), depth + 1, bodies);
+    } else {
+        FindBodiesInMixed(multipart, depth, bodies);
+    }
+}
+
+std::string ParameterValue(GMimeObject* object, const char* name)
+{
+    const char* value = g_mime_object_get_content_type_parameter(object, name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string DispositionFileName(GMimeObject* object)
+{
+    const char* value = g_mime_object_get_content_disposition_parameter(object, "filename");
+    return value ? std::string(value) : std::string();
+}
+
+std::string EnclosedMessageName(GMimeMessagePart* part)
+{
+    GMimeObject* object = GMIME_OBJECT(part);
+    std::string name = DispositionFileName(object);
+    if (name.empty())
+        name = ParameterValue(object, "name");
+    if (!name.empty())
+        return name;
+    GMimeMessage* message = g_mime_message_part_get_message(part);
+    const char* subject = message ? g_mime_message_get_subject(message) : nullptr;
+    return subject && *subject ? std::string(subject) + ".eml" : std::string();
+}
+
+// Bytes before the message proper: an mbox "From " line, or the byte-count
+// line of an Apple Mail file, which also gives the message's length.
+void SkipPrefixLine(const std::string& head, gint64& start, gint64& end)
+{
+    std::size_t lineEnd = head.find('\n');
+    if (lineEnd == std::string::npos)
+        return;
+    if (head.compare(0, 5, "From ") == 0) {
+        start = static_cast<gint64>(lineEnd + 1);
+        return;
+    }
+    std::size_t digits = 0;
+    while (digits < lineEnd && std::isdigit(static_cast<unsigned char>(head[digits])))
+        ++digits;
+    bool onlyDigits = digits > 0 && digits <= 12 && head.find_first_not_of(" \t\r", digits) >= lineEnd;
+    if (!onlyDigits)
+        return;
+    start = static_cast<gint64>(lineEnd + 1);
+    end = start + std::stoll(head.substr(0, digits));
+}
+
+// Where the headers start and (-1: the end of the file) where the message ends.
+// White space before the first header is skipped, as clients do.
+void MessageBounds(const std::string& head, gint64& start, gint64& end)
+{
+    start = 0;
+    end = -1;
+    SkipPrefixLine(head, start, end);
+    std::size_t firstHeader = head.find_first_not_of(" \t\r\n", static_cast<std::size_t>(start));
+    if (firstHeader != std::string::npos)
+        start = static_cast<gint64>(firstHeader);
+}
+
+std::string ReadHead(GMimeStream* stream)
+{
+    char buffer[4096];
+    ssize_t read = g_mime_stream_read(stream, buffer, sizeof buffer);
+    g_mime_stream_reset(stream);
+    return read > 0 ? std::string(buffer, static_cast<std::size_t>(read)) : std::string();
+}
+
+GMimeMessage* ParseMessageFile(const std::string& path)
+{
+    GError* error = nullptr;
+    GMimeStream* file = g_mime_stream_fs_open(path.c_str(), O_RDONLY, 0, &error);
+    if (!file) {
+        g_clear_error(&error);
+        return nullptr;
+    }
+    gint64 start = 0;
+    gint64 end = -1;
+    MessageBounds(ReadHead(file), start, end);
+    GMimeStream* stream = file;
+    if (start > 0 || end >= 0) {
+        stream = g_mime_stream_substream(file, start, end);
+        g_object_unref(file);
+    }
+    GMimeParser* parser = g_mime_parser_new_with_stream(stream);
+    g_mime_parser_set_format(parser, GMIME_FORMAT_MESSAGE);
+    GMimeMessage* message = g_mime_parser_construct_message(parser, nullptr);
+    g_object_unref(parser);
+    g_object_unref(stream);
+    return message;
+}
+
+}  // namespace
+
+bool MimeMessageContent::Load(const std::string& path)
+{
+    InitGMimeOnce();
+    m_htmlBody.clear();
+    m_attachmentNames.clear();
+    GMimeMessage* message = ParseMessageFile(path);
+    if (!message)
+        return false;
+    GMimeObject* root = g_mime_message_get_mime_part(message);
+    std::vector<GMimeObject*> bodies;
+    FindBodies(root, 0, bodies);
+    ReadBody(bodies);
+    if (root)
+        CollectAttachments(root, std::unordered_set<GMimeObject*>(bodies.begin(), bodies.end()));
+    g_object_unref(message);
+    return true;
+}
+
+// One part gives the page as it is (plain text made a page); several are joined,
+// HTML as written and plain text as blocks.
+void MimeMessageContent::ReadBody(const std::vector<GMimeObject*>& bodies)
+{
+    bool anyHtml = false;
+    std::string joined;
+    for (GMimeObject* body : bodies) {
+        bool html = IsType(body, "text", "html");
+        std::string text = DecodeTextPart(GMIME_PART(body), html);
+        anyHtml = anyHtml || html;
+        if (html) {
+            joined += text;
+            continue;
+        }
+        std::string format = ParameterValue(body, "format");
+        if (g_ascii_strcasecmp(format.c_str(), "flowed") == 0)
+            text = UnwrapFlowed(text, g_ascii_strcasecmp(ParameterValue(body, "delsp").c_str(), "yes") == 0);
+        joined += PlainTextToHtmlBlock(text);
+    }
+    if (bodies.empty())
+        m_htmlBody.clear();
+    else if (anyHtml)
+        m_htmlBody = std::move(joined);
+    else
+        m_htmlBody = HtmlPage(joined);
+}
+
+// Walks the parts in MIME order: of an alternative only the shown branch counts,
+// of a related group only the root and the parts no Content-ID points to, and
+// of a signed part only the content (clients show the signature as a status, not a file).
+void MimeMessageContent::CollectAttachments(GMimeObject* root, const std::unordered_set<GMimeObject*>& bodies)
+{
+    struct Pending {
+        GMimeObject* object;
+        int depth;
+    };
+    std::vector<Pending> stack{{root, 0}};
+    while (!stack.empty()) {
+        Pending current = stack.back();
+        stack.pop_back();
+        GMimeObject* object = current.object;
+        if (!object || current.depth > kMaxDepth || bodies.count(object) > 0)
+            continue;
+        if (!GMIME_IS_MULTIPART(object)) {
+            AddAttachment(object);
+            continue;
+        }
+        GMimeMultipart* multipart = GMIME_MULTIPART(object);
+        int count = g_mime_multipart_get_count(multipart);
+        if (GMIME_IS_MULTIPART_SIGNED(object) && count > 1)
+            count = 1;
+        if (IsType(object, "multipart", "alternative")) {
+            BodyParts shown;
+            int chosen = ChooseAlternative(multipart, current.depth, shown);
+            if (chosen >= 0) {
+                stack.push_back({g_mime_multipart_get_part(multipart, chosen), current.depth + 1});
+                continue;
+            }
+        }
+        bool related = IsType(object, "multipart", "related");
+        GMimeObject* relatedRoot = related ? RelatedRoot(multipart) : nullptr;
+        for (int i = count - 1; i >= 0; --i) {
+            GMimeObject* part = g_mime_multipart_get_part(multipart, i);
+            if (related && part != relatedRoot && g_mime_object_get_content_id(part) && !IsAttachmentDisposition(part))
+                continue;
+            stack.push_back({part, current.depth + 1});
+        }
+    }
+}
+
+void MimeMessageContent::AddAttachment(GMimeObject* object)
+{
+    if (GMIME_IS_MESSAGE_PART(object)) {
+        m_attachmentNames.push_back(EnclosedMessageName(GMIME_MESSAGE_PART(object)));
+        return;
+    }
+    const char* name = GMIME_IS_PART(object) ? g_mime_part_get_filename(GMIME_PART(object)) : nullptr;
+    m_attachmentNames.push_back(name ? ConvertToUtf8(name, "utf-8") : std::string());
+}

@@ -1,0 +1,127 @@
+#include "MimeText.h"
+
+#include <cctype>
+#include <memory>
+
+namespace {
+
+std::string LowerAscii(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+// The charset an HTML page names in its first bytes ("charset=..."), or "".
+std::string SniffHtmlCharset(std::string_view html)
+{
+    std::string head = LowerAscii(html.substr(0, 2048));
+    std::size_t at = head.find("charset=");
+    if (at == std::string::npos)
+        return {};
+    std::size_t start = at + 8;
+    while (start < head.size() && (head[start] == '"' || head[start] == '\'' || head[start] == ' '))
+        ++start;
+    std::size_t end = start;
+    while (end < head.size() && (std::isalnum(static_cast<unsigned char>(head[end])) || head[end] == '-'
+                                 || head[end] == '_' || head[end] == ':' || head[end] == '.'))
+        ++end;
+    return head.substr(start, end - start);
+}
+
+bool IsUtf8Family(const std::string& lower)
+{
+    return lower.empty() || lower == "utf-8" || lower == "utf8" || lower == "us-ascii" || lower == "ascii";
+}
+
+bool ConvertWithIconv(std::string_view bytes, const char* from, std::string& out)
+{
+    iconv_t cd = g_mime_iconv_open("UTF-8", from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    char* converted = g_mime_iconv_strndup(cd, bytes.data(), bytes.size());
+    g_mime_iconv_close(cd);
+    if (!converted)
+        return false;
+    out.assign(converted);
+    g_free(converted);
+    return true;
+}
+
+std::string MakeValidUtf8(std::string_view bytes)
+{
+    if (g_utf8_validate(bytes.data(), static_cast<gssize>(bytes.size()), nullptr))
+        return std::string(bytes);
+    gchar* valid = g_utf8_make_valid(bytes.data(), static_cast<gssize>(bytes.size()));
+    std::string result(valid);
+    g_free(valid);
+    return result;
+}
+
+}  // namespace
+
+std::string ConvertToUtf8(std::string_view bytes, const char* charset)
+{
+    std::string lower = LowerAscii(charset ? charset : "");
+    bool validUtf8 = g_utf8_validate(bytes.data(), static_cast<gssize>(bytes.size()), nullptr);
+    if (IsUtf8Family(lower) && validUtf8)
+        return std::string(bytes);
+    // Mail labelled Latin-1 is written by Windows clients in windows-1252, as browsers assume too.
+    if (IsUtf8Family(lower) || lower == "iso-8859-1" || lower == "latin1")
+        lower = "windows-1252";
+    std::string converted;
+    if (ConvertWithIconv(bytes, g_mime_charset_iconv_name(lower.c_str()), converted))
+        return MakeValidUtf8(converted);
+    if (validUtf8)
+        return std::string(bytes);
+    if (ConvertWithIconv(bytes, "CP1252", converted))
+        return MakeValidUtf8(converted);
+    return MakeValidUtf8(bytes);
+}
+
+std::string DecodeTextPart(GMimePart* part, bool html)
+{
+    GMimeDataWrapper* content = g_mime_part_get_content(part);
+    if (!content)
+        return {};
+    GMimeStream* memory = g_mime_stream_mem_new();
+    g_mime_data_wrapper_write_to_stream(content, memory);
+    GByteArray* array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory));
+    std::string_view bytes(reinterpret_cast<const char*>(array->data), array->len);
+    const char* charset = g_mime_object_get_content_type_parameter(GMIME_OBJECT(part), "charset");
+    std::string sniffed;
+    if ((!charset || !*charset) && html) {
+        sniffed = SniffHtmlCharset(bytes);
+        charset = sniffed.c_str();
+    }
+    std::string text = ConvertToUtf8(bytes, charset);
+    g_object_unref(memory);
+    return text;
+}
+
+std::u16string Utf8ToU16(std::string_view utf8)
+{
+    std::string valid = MakeValidUtf8(utf8);
+    glong written = 0;
+    gunichar2* wide = g_utf8_to_utf16(valid.data(), static_cast<glong>(valid.size()), nullptr, &written, nullptr);
+    if (!wide)
+        return {};
+    std::u16string result(reinterpret_cast<const char16_t*>(wide), static_cast<std::size_t>(written));
+    g_free(wide);
+    return result;
+}
+
+std::string U16ToUtf8(std::u16string_view text)
+{
+    glong written = 0;
+    gchar* narrow = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(text.data()), static_cast<glong>(text.size()),
+                                    nullptr, &written, nullptr);
+    if (!narrow)
+        return {};
+    std::string result(narrow, static_cast<std::size_t>(written));
+    g_free(narrow);
+    return result;
+}

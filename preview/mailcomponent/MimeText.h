@@ -1,0 +1,20 @@
+#pragma once
+
+#include <gmime/gmime.h>
+
+#include <string>
+#include <string_view>
+
+// Text out of MIME parts, always as valid UTF-8, and conversions to the
+// UTF-16 text of the dispatch layer.
+
+// The part's content with its transfer encoding undone and its charset
+// (or, for HTML without one, the page's own meta charset) converted to UTF-8.
+std::string DecodeTextPart(GMimePart* part, bool html);
+
+// Bytes in `charset` to UTF-8; unknown or missing charsets read as UTF-8 when
+// valid and as windows-1252 otherwise; undecodable bytes become U+FFFD.
+std::string ConvertToUtf8(std::string_view bytes, const char* charset);
+
+std::u16string Utf8ToU16(std::string_view utf8);
+std::string U16ToUtf8(std::u16string_view text);

@@ -1,0 +1,176 @@
+#include "PlainTextHtml.h"
+
+#include <cctype>
+#include <vector>
+
+namespace {
+
+struct FlowedLine {
+    std::string_view text;
+    std::size_t quoteDepth = 0;
+    bool soft = false;
+};
+
+FlowedLine SplitFlowedLine(std::string_view line, bool delSp)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    FlowedLine result;
+    while (result.quoteDepth < line.size() && line[result.quoteDepth] == '>')
+        ++result.quoteDepth;
+    std::string_view content = line.substr(result.quoteDepth);
+    if (!content.empty() && content.front() == ' ')
+        content.remove_prefix(1);
+    bool signature = content == "-- ";
+    result.soft = !signature && !content.empty() && content.back() == ' ';
+    if (result.soft && delSp)
+        content.remove_suffix(1);
+    result.text = content;
+    return result;
+}
+
+bool AsciiStartsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+std::size_t LinkPrefixLength(std::string_view rest)
+{
+    for (std::string_view prefix : {"http://", "https://", "mailto:"}) {
+        if (AsciiStartsWithNoCase(rest, prefix))
+            return prefix.size();
+    }
+    return 0;
+}
+
+bool EndsLink(char c)
+{
+    return static_cast<unsigned char>(c) <= ' ' || c == '<' || c == '>' || c == '"' || c == '\'' || c == '`';
+}
+
+bool IsTrailingPunctuation(char c)
+{
+    return c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?' || c == ')' || c == ']';
+}
+
+bool StartsWord(std::string_view text, std::size_t pos)
+{
+    if (pos == 0)
+        return true;
+    unsigned char before = static_cast<unsigned char>(text[pos - 1]);
+    return !(std::isalnum(before) || before == '_' || before == '/' || before == '@');
+}
+
+// Length of the link starting at `pos`, 0 when none starts there.
+std::size_t LinkLength(std::string_view text, std::size_t pos)
+{
+    std::size_t prefix = LinkPrefixLength(text.substr(pos));
+    if (prefix == 0 || !StartsWord(text, pos))
+        return 0;
+    std::size_t end = pos + prefix;
+    while (end < text.size() && !EndsLink(text[end]))
+        ++end;
+    while (end > pos + prefix && IsTrailingPunctuation(text[end - 1]))
+        --end;
+    return end > pos + prefix ? end - pos : 0;
+}
+
+}  // namespace
+
+std::string UnwrapFlowed(std::string_view text, bool delSp)
+{
+    std::string result;
+    result.reserve(text.size());
+    bool joining = false;
+    std::size_t joinDepth = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        bool last = end == std::string_view::npos;
+        if (last)
+            end = text.size();
+        FlowedLine line = SplitFlowedLine(text.substr(start, end - start), delSp);
+        if (joining && line.quoteDepth != joinDepth)
+            result += '\n';
+        if (!joining || line.quoteDepth != joinDepth) {
+            result.append(line.quoteDepth, '>');
+            if (line.quoteDepth > 0)
+                result += ' ';
+        }
+        result += line.text;
+        joining = line.soft;
+        joinDepth = line.quoteDepth;
+        if (last)
+            break;
+        if (!joining)
+            result += '\n';
+        start = end + 1;
+    }
+    return result;
+}
+
+std::string EscapeHtml(std::string_view text)
+{
+    std::string result;
+    result.reserve(text.size() + text.size() / 8);
+    for (char c : text) {
+        switch (c) {
+        case '&': result += "&amp;"; break;
+        case '<': result += "&lt;"; break;
+        case '>': result += "&gt;"; break;
+        case '"': result += "&quot;"; break;
+        case '\r': break;
+        default: result += c; break;
+        }
+    }
+    return result;
+}
+
+std::string PlainTextToHtmlBlock(std::string_view text)
+{
+    std::string block;
+    block.reserve(text.size() + text.size() / 4 + 128);
+    block += "<div style=\"white-space: pre-wrap; overflow-wrap: anywhere; font-family: monospace\">";
+    std::size_t plainStart = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t length = 0;
+        char c = text[pos];
+        if (c == 'h' || c == 'H' || c == 'm' || c == 'M')
+            length = LinkLength(text, pos);
+        if (length == 0) {
+            ++pos;
+            continue;
+        }
+        block += EscapeHtml(text.substr(plainStart, pos - plainStart));
+        std::string link = EscapeHtml(text.substr(pos, length));
+        block += "<a href=\"" + link + "\">" + link + "</a>";
+        pos += length;
+        plainStart = pos;
+    }
+    block += EscapeHtml(text.substr(plainStart));
+    block += "</div>";
+    return block;
+}
+
+std::string HtmlPage(std::string_view bodyHtml)
+{
+    std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head>\n<body>";
+    page += bodyHtml;
+    page += "</body></html>\n";
+    return page;
+}
+
+std::string PlainTextToHtml(std::string_view text)
+{
+    return HtmlPage(PlainTextToHtmlBlock(text));
+}

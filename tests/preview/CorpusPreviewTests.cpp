@@ -1,0 +1,104 @@
+#include "PreviewComponentDriver.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsMessageFileName(const fs::path& path)
+{
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".eml" || extension == ".emlx";
+}
+
+std::vector<std::string> CorpusFiles()
+{
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(ZOZ_CORPUS_DIR)) {
+        if (entry.is_regular_file() && IsMessageFileName(entry.path()))
+            files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::string> Utf8Names(const std::vector<std::u16string>& names)
+{
+    std::vector<std::string> result;
+    for (const std::u16string& name : names)
+        result.push_back(U8(name));
+    return result;
+}
+
+TEST(CorpusPreview, EveryFileImports)
+{
+    TempDir dir;
+    PreviewComponentDriver driver(dir.Join("store.pst"));
+    ASSERT_TRUE(driver.IsReady());
+    std::vector<std::string> files = CorpusFiles();
+    ASSERT_GT(files.size(), 1000u);
+    int withBody = 0;
+    int withAttachments = 0;
+    for (const std::string& file : files) {
+        PreviewComponentDriver::Preview preview = driver.Render(file);
+        EXPECT_TRUE(preview.imported) << file;
+        withBody += preview.html.empty() ? 0 : 1;
+        withAttachments += preview.attachmentNames.empty() ? 0 : 1;
+    }
+    std::cout << "corpus: " << files.size() << " files, " << withBody << " with a body, " << withAttachments
+              << " with attachments\n";
+}
+
+// Messages opened by hand; the expectations are what a desktop mail client shows for them.
+TEST(CorpusPreview, SamplesShowWhatAMailClientShows)
+{
+    struct Sample {
+        const char* file;
+        std::vector<const char*> bodyHas;
+        std::vector<const char*> bodyLacks;
+        std::vector<std::string> attachments;
+        bool emptyBody = false;
+    };
+    const std::vector<Sample> samples = {
+        {"thunderbird/mailnews/test/data/10-plaintext+_HTML+embedded-image_+attachment.eml",
+         {"<p><tt>Search for huhu</tt></p>", "cid:part1.8C5E6A81.D0C1B91A@jorgk.com"}, {"hihi"}, {"attach2.png"}},
+        {"postal-mime/calendar-event.eml", {"<!doctype html>", "Invitation from"}, {"BEGIN:VCALENDAR"}, {"invite.ics"}},
+        {"ruby-mail/multi_charset/japanese_shift_jis.eml", {"あいうえお", "このメールはテスト用のメールです。"}, {}, {}},
+        {"mime4j/mbox.rlug-1.eml",
+         {"scrie pe ea bootnet.img copiat de pe net", "&gt;&gt; :) nu _am_ CD-ul",
+          "<a href=\"http://www.lug.ro/mlist/\">http://www.lug.ro/mlist/</a>"},
+         {"scrie pe \n"}, {}},
+        {"mime4j/mimetools-testmsgs/attachment-filename-encoding-Latin1.eml", {"Attachment Test"}, {},
+         {"attachment.äöü"}},
+        {"ruby-mail/multi_charset/japanese_attachment.eml", {"testing"}, {}, {"てすと.txt"}},
+        {"spamassassin/nice/mime9.eml", {"I just had to share this with all of you!"}, {"New University"},
+         {"Fwd: Fw: New University.....eml"}},
+        {"gmime/mime-part/raptors.b64.eml", {}, {}, {"raptors.png"}, true},
+        {"emlx-terhechte/1.emlx", {"Anfang der weitergeleiteten Nachricht:"}, {"plist"},
+         {"short.txt", "original.doc", "text.txt", "image001.png"}},
+        {"enmime/low-quality/bad-header-start.eml", {"An HTML section"}, {}, {}},
+    };
+    TempDir dir;
+    PreviewComponentDriver driver(dir.Join("store.pst"));
+    for (const Sample& sample : samples) {
+        PreviewComponentDriver::Preview preview = driver.Render(std::string(ZOZ_CORPUS_DIR) + "/" + sample.file);
+        std::string html = U8(preview.html);
+        EXPECT_TRUE(preview.imported) << sample.file;
+        EXPECT_EQ(html.empty(), sample.emptyBody) << sample.file;
+        for (const char* snippet : sample.bodyHas)
+            EXPECT_NE(html.find(snippet), std::string::npos) << sample.file << ": " << snippet;
+        for (const char* snippet : sample.bodyLacks)
+            EXPECT_EQ(html.find(snippet), std::string::npos) << sample.file << ": " << snippet;
+        EXPECT_EQ(Utf8Names(preview.attachmentNames), sample.attachments) << sample.file;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include "PreviewComponentDriver.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct BodyCase {
+    const char* what;
+    std::string message;
+    std::vector<const char*> bodyHas;     // UTF-8 snippets the HTML body holds
+    std::vector<const char*> bodyLacks;
+    std::vector<const char*> attachments;  // the names, in order
+    bool emptyBody = false;
+    bool imports = true;
+};
+
+std::string Mixed(const std::string& parts)
+{
+    return "From: a@b.test\nSubject: s\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"b\"\n\n" + parts
+        + "--b--\n";
+}
+
+std::string Nested(int depth, const char* subtype)
+{
+    std::string text = "MIME-Version: 1.0\n";
+    for (int i = 0; i < depth; ++i) {
+        std::string boundary = std::to_string(i);
+        text += "Content-Type: multipart/";
+        text += subtype;
+        text += "; boundary=";
+        text += boundary;
+        text += "\n\n--";
+        text += boundary;
+        text += "\n";
+    }
+    text += "Content-Type: text/plain\n\nvery deep\n";
+    for (int i = depth - 1; i >= 0; --i) {
+        text += "\n--";
+        text += std::to_string(i);
+        text += "--\n";
+    }
+    return text;
+}
+
+std::vector<BodyCase> BodyCases()
+{
+    return {
+        {"HTML alternative chosen and decoded from its charset",
+         "MIME-Version: 1.0\nContent-Type: multipart/alternative; boundary=b\n\n"
+         "--b\nContent-Type: text/plain\n\nplain version\n"
+         "--b\nContent-Type: text/html; charset=iso-8859-1\nContent-Transfer-Encoding: quoted-printable\n\n"
+         "<p>caf=E9 =80</p>\n--b--\n",
+         {"<p>café €</p>"}, {"plain version"}, {}},
+        {"HTML without charset read by its meta charset",
+         "MIME-Version: 1.0\nContent-Type: text/html\n\n<meta charset=\"windows-1251\"><p>\xcf\xf0\xe8\xe2\xe5\xf2</p>\n",
+         {"<p>Привет</p>"}, {}, {}},
+        {"unknown charset with 8-bit bytes read as windows-1252",
+         "MIME-Version: 1.0\nContent-Type: text/plain; charset=x-bogus\n\nna\xefve\n", {"naïve"}, {}, {}},
+        {"mislabelled US-ASCII that is UTF-8",
+         "MIME-Version: 1.0\nContent-Type: text/plain; charset=us-ascii\n\n\xc3\xa9t\xc3\xa9\n", {"été"}, {}, {}},
+        {"base64 flowed text with delsp",
+         "MIME-Version: 1.0\nContent-Type: text/plain; charset=utf-8; format=flowed; delsp=yes\n"
+         "Content-Transfer-Encoding: base64\n\n" "SGVsbG8gd29yIApsZCEK\n",  // "Hello wor \nld!\n"
+         {"Hello world!"}, {}, {}},
+        {"no text part gives an empty body",
+         "MIME-Version: 1.0\nContent-Type: application/pdf; name=a.pdf\n\nxx\n", {}, {}, {"a.pdf"}, true},
+        {"attachment-disposed text is not the body",
+         Mixed("--b\nContent-Type: text/plain\nContent-Disposition: attachment; filename=notes.txt\n\nnotes\n"),
+         {}, {}, {"notes.txt"}, true},
+        {"encoded names, enclosed messages, unnamed parts, in MIME order",
+         Mixed("--b\nContent-Type: text/plain\n\nbody\n"
+               "--b\nContent-Type: application/octet-stream\nContent-Disposition: attachment;\n"
+               " filename*0*=utf-8''%E2%82%AC%20long;\n filename*1=\" name.txt\"\n\nx\n"
+               "--b\nContent-Type: application/pdf; name=\"=?ISO-8859-1?Q?r=E9sum=E9=2Epdf?=\"\n\nx\n"
+               "--b\nContent-Type: message/rfc822\n\nSubject: =?utf-8?B?w5xiZXI=?= it\n\ninner\n"
+               "--b\nContent-Type: message/rfc822; name=fwd.eml\n\nSubject: ignored\n\ninner\n"
+               "--b\nContent-Type: image/gif\n\nGIF\n"),
+         {"body"}, {"inner"}, {"€ long name.txt", "résumé.pdf", "Über it.eml", "fwd.eml", ""}},
+        {"alternative siblings and cid images of the shown HTML are not attachments",
+         Mixed("--b\nContent-Type: multipart/alternative; boundary=a\n\n"
+               "--a\nContent-Type: text/plain\n\nplain\n"
+               "--a\nContent-Type: multipart/related; boundary=r\n\n"
+               "--r\nContent-Type: text/html\n\n<img src=\"cid:i1\">shown\n"
+               "--r\nContent-Type: image/png; name=i1.png\nContent-ID: <i1>\n\npng\n--r--\n"
+               "--a--\n"
+               "--b\nContent-Type: application/zip; name=z.zip\n\nzz\n"),
+         {"shown"}, {"plain"}, {"z.zip"}},
+        {"inline text parts between attachments all shown",
+         Mixed("--b\nContent-Type: text/html\n\n<p>first</p>\n"
+               "--b\nContent-Type: application/pdf\nContent-Disposition: attachment; filename=a.pdf\n\nx\n"
+               "--b\nContent-Type: text/plain\n\nsecond <part>\n"),
+         {"<p>first</p>", "second &lt;part&gt;"}, {}, {"a.pdf"}},
+        {"signed message shows its content; the signature is no attachment",
+         "MIME-Version: 1.0\nContent-Type: multipart/signed; protocol=\"application/pgp-signature\"; boundary=s\n\n"
+         "--s\nContent-Type: text/plain\n\nsigned text\n"
+         "--s\nContent-Type: application/pgp-signature; name=signature.asc\n\nsig\n--s--\n",
+         {"signed text"}, {}, {}},
+        {"mbox From line before the headers",
+         "From someone@x Mon Jan  1 00:00:00 2024\nSubject: s\nContent-Type: text/plain\n\nafter from\n",
+         {"after from"}, {}, {}},
+        {"Apple Mail byte count and trailing property list",
+         "41\nContent-Type: text/plain\n\nfirst 41 bytes\n<?xml version=\"1.0\"?>\n<plist/>\n",
+         {"first 41 bytes"}, {"plist", "xml"}, {}},
+        {"deep nesting of alternatives stays linear", Nested(60, "alternative"), {"very deep"}, {}, {}},
+        {"nesting past the limit gives no body and no crash", Nested(3000, "mixed"), {}, {}, {}, true},
+        {"empty file holds no message", "", {}, {}, {}, true, false},
+    };
+}
+
+TEST(MessageBody, ShowsWhatAMailClientShows)
+{
+    TempDir dir;
+    PreviewComponentDriver driver(dir.Join("store.pst"));
+    ASSERT_TRUE(driver.IsReady());
+    int index = 0;
+    for (const BodyCase& c : BodyCases()) {
+        std::string name = std::to_string(index++);
+        name += ".eml";
+        std::string path = dir.Write(name, c.message);
+        PreviewComponentDriver::Preview preview = driver.Render(path);
+        std::string html = U8(preview.html);
+        EXPECT_EQ(preview.imported, c.imports) << c.what;
+        EXPECT_EQ(html.empty(), c.emptyBody) << c.what;
+        for (const char* snippet : c.bodyHas)
+            EXPECT_NE(html.find(snippet), std::string::npos) << c.what << ": " << snippet << "\n" << html;
+        for (const char* snippet : c.bodyLacks)
+            EXPECT_EQ(html.find(snippet), std::string::npos) << c.what << ": " << snippet;
+        std::vector<std::string> names;
+        for (const std::u16string& name : preview.attachmentNames)
+            names.push_back(U8(name));
+        EXPECT_EQ(names, std::vector<std::string>(c.attachments.begin(), c.attachments.end())) << c.what;
+    }
+}
+
+}  // namespace

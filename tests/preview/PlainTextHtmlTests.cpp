@@ -1,0 +1,55 @@
+#include "PlainTextHtml.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(UnwrapFlowed, JoinsSoftBreaksPerQuoteDepthOnly)
+{
+    struct Case {
+        const char* text;
+        bool delSp;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"one two \r\nthree\r\nfour", false, "one two three\nfour"},
+        {"wor \r\nld", true, "world"},                                // delsp removes the space of the soft break
+        {" From here\n  two spaces", false, "From here\n two spaces"},  // space-stuffing undone once
+        {"> quoted \n> more\nplain", false, "> quoted more\nplain"},
+        {"> soft \nnot quoted", false, "> soft \nnot quoted"},          // a change of depth ends the paragraph
+        {">> deep\n> shallow", false, ">> deep\n> shallow"},
+        {"sig \n-- \nname", false, "sig -- \nname"},                    // the separator line itself is hard
+        {"", false, ""},
+        {"trailing soft ", false, "trailing soft "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UnwrapFlowed(c.text, c.delSp), c.expected) << c.text;
+}
+
+TEST(PlainTextToHtml, EscapesAndLinksWebAndMailAddressesOnly)
+{
+    struct Case {
+        const char* text;
+        const char* expected;  // the block's content
+    };
+    const std::vector<Case> cases = {
+        {"<script>a&b\"</script>", "&lt;script&gt;a&amp;b&quot;&lt;/script&gt;"},
+        {"see https://x.test/p?q=1&r=2.", "see <a href=\"https://x.test/p?q=1&amp;r=2\">https://x.test/p?q=1&amp;r=2</a>."},
+        {"(HTTP://X.TEST)", "(<a href=\"HTTP://X.TEST\">HTTP://X.TEST</a>)"},
+        {"mail mailto:a@b.test, now", "mail <a href=\"mailto:a@b.test\">mailto:a@b.test</a>, now"},
+        {"<http://a.test/\">x", "&lt;<a href=\"http://a.test/\">http://a.test/</a>&quot;&gt;x"},
+        {"xhttp://a.test ftp://a.test javascript:alert(1) http://", "xhttp://a.test ftp://a.test javascript:alert(1) http://"},
+        {"line1\r\nline2", "line1\nline2"},
+    };
+    const std::string open = "white-space: pre-wrap";
+    for (const Case& c : cases) {
+        std::string block = PlainTextToHtmlBlock(c.text);
+        std::size_t start = block.find('>') + 1;
+        std::size_t end = block.rfind("</div>");
+        EXPECT_EQ(block.substr(start, end - start), c.expected) << c.text;
+        EXPECT_NE(block.find(open), std::string::npos);
+    }
+    EXPECT_EQ(PlainTextToHtml("x").rfind("<!DOCTYPE html>", 0), 0u);
+}
+
+}  // namespace
