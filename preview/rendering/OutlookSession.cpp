@@ -1,0 +1,259 @@
+#include "OutlookSession.h"
+
+#include "NativePath.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr DispId kVersion = 0x6002001D;
+constexpr DispId kFirstOption = 0x60020030;
+constexpr DispId kLogonPstStore = 0x6002001F;
+constexpr DispId kSecondOption = 0x6002002D;
+constexpr DispId kThirdOption = 0x60020029;
+constexpr DispId kFourthOption = 0x6002002B;
+constexpr DispId kStores = 6;
+constexpr DispId kDefaultStore = 4;
+constexpr DispId kGetDefaultFolder = 105;
+constexpr DispId kFolderItems = 17;
+constexpr DispId kAddItem = 4;
+constexpr DispId kImport = 71;
+constexpr DispId kHtmlBody = 26;
+constexpr DispId kAttachments = 73;
+constexpr DispId kAttachmentCount = 80;
+constexpr DispId kAttachmentItem = 0;
+constexpr DispId kFileName = 103;
+constexpr DispId kSecondName = 104;
+constexpr DispId kLoggedOn = 2;
+constexpr DispId kLogoff = 18;
+
+constexpr std::int32_t kDefaultFolderNumber = 6;
+constexpr std::int32_t kMimeImportFormat = 1030;
+constexpr std::size_t kMaxErrorText = 499;
+
+bool WriteAll(int handle, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        ssize_t written = ::write(handle, data, size);
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool IsAsciiSpace(char16_t c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+// The decimal value of the leading digits, read the way atoi reads them.
+int LeadingNumber(std::u16string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && IsAsciiSpace(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        if (value < 1000000000LL)
+            value = value * 10 + (text[i] - u'0');
+    }
+    if (value > 2147483647LL)
+        value = 2147483647LL;
+    return static_cast<int>(negative ? -value : value);
+}
+
+}  // namespace
+
+COutlookSession::COutlookSession(ProgIdRegistry& registry) : m_registry(registry) {}
+
+bool COutlookSession::Open(const std::u16string& pstPath, std::u16string& errorText)
+{
+    if (m_session)
+        return true;
+    if (pstPath.empty())
+        return false;
+    DispatchError error;
+    if (!m_registry.Create(kRenderSessionProgId, m_session, error)) {
+        m_session.reset();
+        if (error.code == DispatchCode::Exception)
+            errorText = error.description.substr(0, kMaxErrorText);
+        else
+            errorText = DescribeCreateFailure(error);
+        return false;
+    }
+    Variant version;
+    if (m_session->Get(kVersion, version, error))
+        m_outlookVersion = version.AsString();
+    ::unlink(PathToNative(pstPath).c_str());
+    m_session->Put(kFirstOption, Variant(true), error);
+    bool loggedOn = LogOn(pstPath, errorText);
+    ApplySessionOptions();
+    return loggedOn;
+}
+
+bool COutlookSession::LogOn(const std::u16string& pstPath, std::u16string& errorText)
+{
+    const std::int32_t storeFormat = GetOutlookMajorVersion() >= 11 ? 2 : 3;
+    DispatchError error;
+    Variant store;
+    if (!m_session->Call(kLogonPstStore, {pstPath, storeFormat, u"Temp PST", u"", 0}, store, error)) {
+        errorText = error.description;
+        return false;
+    }
+    m_store = store.AsObject();
+    return true;
+}
+
+void COutlookSession::ApplySessionOptions()
+{
+    DispatchError error;
+    m_session->Put(kSecondOption, Variant(true), error);
+    m_session->Put(kThirdOption, Variant(true), error);
+    m_session->Put(kFourthOption, Variant(std::int32_t{0}), error);
+}
+
+int COutlookSession::GetOutlookMajorVersion() const
+{
+    std::size_t dot = m_outlookVersion.find(u'.');
+    if (dot == std::u16string::npos || dot == 0)
+        return 0;
+    return LeadingNumber(std::u16string_view(m_outlookVersion).substr(0, dot));
+}
+
+std::u16string COutlookSession::DescribeCreateFailure(const DispatchError& error) const
+{
+    std::u16string text;
+    for (char16_t c : std::u16string_view(error.description).substr(0, kMaxErrorText)) {
+        if (c != u'\n' && c != u'\r')
+            text += c;
+    }
+    while (!text.empty() && text.back() == u'.')
+        text.pop_back();
+    text += u".\n\r\n\rSeems like Outlook is not installed in your system before installing Talvex Software.";
+    text += u"\n\rPlease install any version of Outlook 32 or 64 bit.";
+    text += u"\n\r\n\rIn case if outlook is installed after Talvex Software installation, please reinstall Talvex "
+            u"Software.";
+    text += u"\n\rIn case if you still face any problem, please contact ";
+    text += m_supportAddress;
+    text += u".";
+    return text;
+}
+
+std::shared_ptr<DispatchObject> COutlookSession::GetObject(DispatchObject* owner, DispId id,
+                                                           const std::vector<Variant>& args)
+{
+    if (!owner)
+        return nullptr;
+    DispatchError error;
+    Variant value;
+    if (!owner->Get(id, value, error, args))
+        return nullptr;
+    return value.AsObject();
+}
+
+bool COutlookSession::EnsureItemCollection()
+{
+    if (!m_session)
+        return false;
+    if (m_items)
+        return true;
+    if (!m_store) {
+        std::shared_ptr<DispatchObject> stores = GetObject(m_session.get(), kStores);
+        m_store = GetObject(stores.get(), kDefaultStore);
+    }
+    if (m_store) {
+        DispatchError error;
+        Variant folder;
+        if (m_store->Call(kGetDefaultFolder, {kDefaultFolderNumber}, folder, error))
+            m_items = GetObject(folder.AsObject().get(), kFolderItems);
+    }
+    return m_items != nullptr;
+}
+
+bool COutlookSession::RenderToHtml(const std::u16string& messagePath, const std::u16string& pagePath,
+                                   std::vector<std::u16string>& attachmentNames)
+{
+    if (!m_session || !EnsureItemCollection())
+        return false;
+    DispatchError error;
+    Variant value;
+    if (!m_items->Call(kAddItem, {u"IPM.NOTE"}, value, error) || !value.AsObject())
+        return false;
+    std::shared_ptr<DispatchObject> message = value.AsObject();
+    const bool imported = message->Call(kImport, {messagePath, kMimeImportFormat}, value, error);
+    if (message->Get(kHtmlBody, value, error)) {
+        std::u16string html = value.AsString();
+        if (!html.empty())
+            WritePage(pagePath, html);
+    }
+    CollectAttachmentNames(*message, attachmentNames);
+    return imported;
+}
+
+void COutlookSession::CollectAttachmentNames(DispatchObject& message, std::vector<std::u16string>& attachmentNames)
+{
+    std::shared_ptr<DispatchObject> attachments = GetObject(&message, kAttachments);
+    if (!attachments)
+        return;
+    DispatchError error;
+    Variant value;
+    const std::int32_t count = attachments->Get(kAttachmentCount, value, error) ? value.AsInt() : 0;
+    for (std::int32_t index = 1; index <= count; ++index) {
+        std::shared_ptr<DispatchObject> attachment = GetObject(attachments.get(), kAttachmentItem, {index});
+        if (attachment)
+            attachmentNames.push_back(GetAttachmentDisplayName(*attachment));
+    }
+}
+
+std::u16string COutlookSession::GetAttachmentDisplayName(DispatchObject& attachment)
+{
+    DispatchError error;
+    Variant value;
+    if (attachment.Get(kFileName, value, error) && !value.AsString().empty())
+        return value.AsString();
+    if (!attachment.Get(kSecondName, value, error))
+        return {};
+    std::u16string name = value.AsString();
+    std::size_t lastBackslash = name.rfind(u'\\');
+    if (!name.empty() && lastBackslash != std::u16string::npos && lastBackslash > 0)
+        name.erase(0, lastBackslash + 1);
+    return name;
+}
+
+// The page holds the body as UTF-16LE code units after a byte-order mark, so the
+// browser knows the encoding; nothing else is changed.
+void COutlookSession::WritePage(const std::u16string& pagePath, const std::u16string& html)
+{
+    int handle = ::open(PathToNative(pagePath).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (handle < 0)
+        return;
+    std::string bytes;
+    bytes.reserve(2 + html.size() * 2);
+    bytes += '\xFF';
+    bytes += '\xFE';
+    for (char16_t unit : html) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    WriteAll(handle, bytes.data(), bytes.size());
+    ::close(handle);
+}
+
+void COutlookSession::Close()
+{
+    m_items.reset();
+    m_store.reset();
+    if (m_session) {
+        DispatchError error;
+        Variant loggedOn;
+        if (m_session->Get(kLoggedOn, loggedOn, error) && loggedOn.AsBool())
+            m_session->Call(kLogoff, {}, loggedOn, error);
+    }
+    m_session.reset();
+}

@@ -1,0 +1,264 @@
+#include "PreviewFiles.h"
+
+#include "NativePath.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr char16_t kPreviewFolderName[] = u"VERADazeder";
+constexpr std::size_t kMaxFolderPath = 240;
+
+bool IsWhiteSpace(char16_t c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+std::u16string Trim(std::u16string_view text)
+{
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && IsWhiteSpace(text[begin]))
+        ++begin;
+    while (end > begin && IsWhiteSpace(text[end - 1]))
+        --end;
+    return std::u16string(text.substr(begin, end - begin));
+}
+
+void TrimTrailingSlashes(std::u16string& path)
+{
+    while (!path.empty() && path.back() == u'/')
+        path.pop_back();
+}
+
+std::u16string AsciiText(const std::string& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
+
+// Removes every entry of the open folder `folder` (a descriptor it takes over), without following links.
+void EmptyFolder(int folder)
+{
+    DIR* listing = ::fdopendir(folder);
+    if (!listing) {
+        ::close(folder);
+        return;
+    }
+    std::vector<std::string> names;
+    while (dirent* entry = ::readdir(listing)) {
+        std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    for (const std::string& name : names) {
+        struct stat info {};
+        if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode)) {
+            int child = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (child >= 0)
+                EmptyFolder(child);
+            ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
+        } else {
+            ::unlinkat(folder, name.c_str(), 0);
+        }
+    }
+    ::closedir(listing);
+}
+
+void DeleteNativeTree(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return;
+    if (!S_ISDIR(info.st_mode)) {
+        ::unlink(path.c_str());  // a link to a folder goes, its target stays
+        return;
+    }
+    int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder >= 0)
+        EmptyFolder(folder);
+    ::rmdir(path.c_str());
+}
+
+bool IsPrivateFolder(const std::string& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()
+        && (info.st_mode & 077) == 0;
+}
+
+}  // namespace
+
+std::u16string GetTempFolderPath()
+{
+    const char* variable = std::getenv("TMPDIR");
+    std::u16string base = variable && *variable ? PathFromNative(variable) : u"/tmp";
+    TrimTrailingSlashes(base);
+    std::u16string path = base + u"/zozadizuv-" + AsciiText(std::to_string(::getuid()));
+    std::string native = PathToNative(path);
+    ::mkdir(native.c_str(), 0700);
+    return IsPrivateFolder(native) ? path : std::u16string();
+}
+
+std::u16string GetProgramFolderPath()
+{
+    std::string buffer(4096, '\0');
+    ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size())
+        return {};
+    buffer.resize(static_cast<std::size_t>(length));
+    std::u16string path = PathFromNative(buffer);
+    std::size_t slash = path.rfind(u'/');
+    return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
+}
+
+std::u16string NewGuidString()
+{
+    unsigned char bytes[16] = {};
+    std::size_t filled = 0;
+    while (filled < sizeof bytes) {
+        ssize_t got = ::getrandom(bytes + filled, sizeof bytes - filled, 0);
+        if (got <= 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4: random
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // standard variant
+    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    std::u16string text = u"{";
+    for (std::size_t i = 0; i < sizeof bytes; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            text += u'-';
+        text += kHex[bytes[i] >> 4];
+        text += kHex[bytes[i] & 0x0F];
+    }
+    text += u'}';
+    return text;
+}
+
+std::u16string PreparePreviewFolder()
+{
+    std::u16string temp = GetTempFolderPath();
+    if (temp.empty())
+        return {};
+    std::u16string folder = temp + u"/" + kPreviewFolderName;
+    DeleteFolderTree(folder);
+    return CreateFolderIfMissing(folder);
+}
+
+void DeleteFolderTree(const std::u16string& path)
+{
+    std::u16string trimmed = Trim(path);
+    if (trimmed.empty())
+        return;
+    std::u16string parent;
+    std::u16string name;
+    if (trimmed.front() == u'/') {
+        std::size_t slash = trimmed.rfind(u'/');
+        parent = Trim(std::u16string_view(trimmed).substr(0, slash));
+        name = Trim(std::u16string_view(trimmed).substr(slash + 1));
+    } else {
+        parent = Trim(GetProgramFolderPath());
+        name = trimmed;
+    }
+    if (parent.empty() || name.empty())
+        return;
+    DeleteNativeTree(PathToNative(parent + u"/" + name));
+}
+
+std::u16string CleanFolderName(const std::u16string& name)
+{
+    static constexpr std::u16string_view kRemoved = u"\n\t\r*/?<>\"|:\\";
+    std::u16string kept;
+    kept.reserve(name.size());
+    for (char16_t c : name) {
+        if (kRemoved.find(c) == std::u16string_view::npos)
+            kept += c;
+    }
+    std::u16string trimmed = Trim(kept);
+    std::u16string cleaned;
+    cleaned.reserve(trimmed.size());
+    for (char16_t c : trimmed) {
+        if (c >= 32)
+            cleaned += c;
+    }
+    return cleaned;
+}
+
+std::u16string CreateFolderIfMissing(const std::u16string& path)
+{
+    std::u16string trimmed = path;
+    TrimTrailingSlashes(trimmed);
+    std::size_t slash = trimmed.rfind(u'/');
+    if (slash == std::u16string::npos || slash == 0)
+        return trimmed;  // no parent to create it in
+    std::u16string parent = trimmed.substr(0, slash);
+    TrimTrailingSlashes(parent);
+    std::u16string folder = parent + u"/" + CleanFolderName(trimmed.substr(slash + 1));
+    if (folder.size() > kMaxFolderPath) {
+        folder.resize(kMaxFolderPath);
+        TrimTrailingSlashes(folder);
+    }
+    std::string native = PathToNative(folder);
+    struct stat info {};
+    if (::lstat(native.c_str(), &info) != 0)
+        ::mkdir(native.c_str(), 0700);
+    return folder;
+}
+
+bool CopyFileNoOverwrite(const std::u16string& source, const std::u16string& target)
+{
+    int input = ::open(PathToNative(source).c_str(), O_RDONLY | O_CLOEXEC);
+    if (input < 0)
+        return false;
+    int output = ::open(PathToNative(target).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (output < 0) {
+        ::close(input);
+        return false;
+    }
+    bool copied = true;
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        ssize_t got = ::read(input, buffer.data(), buffer.size());
+        if (got == 0)
+            break;
+        if (got < 0) {
+            copied = false;
+            break;
+        }
+        for (ssize_t done = 0; done < got && copied;) {
+            ssize_t written = ::write(output, buffer.data() + done, static_cast<std::size_t>(got - done));
+            copied = written > 0;
+            done += written > 0 ? written : 0;
+        }
+        if (!copied)
+            break;
+    }
+    ::close(input);
+    copied = ::close(output) == 0 && copied;
+    if (!copied)
+        ::unlink(PathToNative(target).c_str());
+    return copied;
+}
+
+bool MoveFileNoOverwrite(const std::u16string& source, const std::u16string& target)
+{
+    return ::renameat2(AT_FDCWD, PathToNative(source).c_str(), AT_FDCWD, PathToNative(target).c_str(),
+                       RENAME_NOREPLACE) == 0;
+}
+
+bool PathExists(const std::u16string& path)
+{
+    struct stat info {};
+    return ::lstat(PathToNative(path).c_str(), &info) == 0;
+}

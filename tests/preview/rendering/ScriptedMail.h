@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ProgIdRegistry.h"
+#include "ScriptedObject.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What the scripted mail component answers.
+struct ScriptedMailScript {
+    bool versionFails = false;
+    std::u16string version = u"16.0.0.4266";
+    std::u16string logonError;  // the logon fails with this text when not empty
+    std::u16string htmlBody = u"<p>hello</p>";
+    // Each attachment's file name and second name; a name "!" makes that read fail.
+    std::vector<std::pair<std::u16string, std::u16string>> attachments;
+};
+
+// A session object graph after the script; the import succeeds when the file exists.
+class ScriptedMail {
+public:
+    explicit ScriptedMail(ScriptedMailScript script = {});
+
+    void Register(ProgIdRegistry& registry);  // under the ProgID the session creates
+    std::shared_ptr<ScriptedObject> NewSession();
+
+    std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
+    std::vector<Variant> logonArgs;
+    bool pstExistedAtLogon = false;
+    int sessionsCreated = 0;
+
+private:
+    std::shared_ptr<ScriptedObject> NewStore();
+    std::shared_ptr<ScriptedObject> NewMessage();
+    std::shared_ptr<ScriptedObject> NewAttachment(const std::pair<std::u16string, std::u16string>& names);
+
+    ScriptedMailScript m_script;
+};
