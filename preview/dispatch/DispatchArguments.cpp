@@ -1,17 +1,14 @@
 #include "DispatchArguments.h"
 
-#include <cstdio>
+#include "Text.h"
 
-std::u16string AsciiToU16(std::string_view ascii)
-{
-    return std::u16string(ascii.begin(), ascii.end());
-}
+#include <cstdio>
 
 std::u16string DispIdText(DispId id)
 {
     char text[16];
     std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(id));
-    return AsciiToU16(text);
+    return text::FromAscii(text);
 }
 
 const char16_t* CallKindName(CallKind kind)
@@ -29,15 +26,15 @@ bool CheckArguments(DispId id, const std::vector<Variant>& args, std::initialize
 {
     if (args.size() != expected.size()) {
         error.code = DispatchCode::BadParamCount;
-        error.description = u"Member " + DispIdText(id) + u" takes " + AsciiToU16(std::to_string(expected.size()))
-            + u" argument(s), got " + AsciiToU16(std::to_string(args.size()));
+        error.description = u"Member " + DispIdText(id) + u" takes " + text::FromAscii(std::to_string(expected.size()))
+            + u" argument(s), got " + text::FromAscii(std::to_string(args.size()));
         return false;
     }
     std::size_t index = 0;
     for (VariantType type : expected) {
         if (args[index].Type() != type) {
             error.code = DispatchCode::TypeMismatch;
-            error.description = u"Member " + DispIdText(id) + u": argument " + AsciiToU16(std::to_string(index + 1))
+            error.description = u"Member " + DispIdText(id) + u": argument " + text::FromAscii(std::to_string(index + 1))
                 + u" must be " + VariantTypeName(type) + u", got " + VariantTypeName(args[index].Type());
             return false;
         }

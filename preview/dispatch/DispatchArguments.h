@@ -19,4 +19,3 @@ bool FailWith(std::u16string description, DispatchError& error);
 
 std::u16string DispIdText(DispId id);   // "0x6002001F"
 const char16_t* CallKindName(CallKind kind);
-std::u16string AsciiToU16(std::string_view ascii);

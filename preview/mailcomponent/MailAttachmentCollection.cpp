@@ -2,6 +2,7 @@
 
 #include "DispatchArguments.h"
 #include "MailAttachment.h"
+#include "Text.h"
 
 namespace {
 constexpr DispId kCount = 80;
@@ -26,7 +27,7 @@ bool MailAttachmentCollection::Invoke(DispId id, CallKind kind, const std::vecto
         return false;
     std::int32_t index = args[0].AsInt();
     if (index < 1 || index > count)
-        return FailWith(u"Attachment index " + AsciiToU16(std::to_string(index)) + u" is out of range", error);
+        return FailWith(u"Attachment index " + text::FromAscii(std::to_string(index)) + u" is out of range", error);
     result = Variant(std::make_shared<MailAttachment>((*m_names)[static_cast<std::size_t>(index - 1)]));
     return true;
 }

@@ -4,6 +4,8 @@
 #include "MailAttachmentCollection.h"
 #include "MimeMessageContent.h"
 #include "MimeText.h"
+#include "NativePath.h"
+#include "Text.h"
 
 namespace {
 constexpr DispId kImport = 71;
@@ -35,9 +37,9 @@ bool MailMessage::Import(const std::vector<Variant>& args, DispatchError& error)
     if (!CheckArguments(kImport, args, {VariantType::String, VariantType::Int}, error))
         return false;
     if (args[1].AsInt() != kMimeFormat)
-        return FailWith(u"Unsupported import format " + AsciiToU16(std::to_string(args[1].AsInt())), error);
+        return FailWith(u"Unsupported import format " + text::FromAscii(std::to_string(args[1].AsInt())), error);
     MimeMessageContent content;
-    if (!content.Load(U16ToUtf8(args[0].AsString())))
+    if (!content.Load(PathToNative(args[0].AsString())))
         return FailWith(u"Cannot read a MIME message from " + args[0].AsString(), error);
     m_htmlBody = Utf8ToU16(content.HtmlBody());
     auto names = std::make_shared<std::vector<std::u16string>>();

@@ -5,6 +5,8 @@
 #include "MailStore.h"
 #include "MailStoreCollection.h"
 #include "MimeText.h"
+#include "NativePath.h"
+#include "Text.h"
 
 namespace {
 constexpr DispId kVersion = 0x6002001D;
@@ -41,7 +43,7 @@ bool MailSession::Invoke(DispId id, CallKind kind, const std::vector<Variant>& a
     if (id == kStores)
         return StoreCollection(result, error);
     if (id == kVersion)
-        result = Variant(AsciiToU16(kMailComponentVersion));
+        result = Variant(text::FromAscii(kMailComponentVersion));
     else if (id == kLoggedOn)
         result = Variant(m_store != nullptr);
     else
@@ -58,7 +60,7 @@ bool MailSession::Logon(const std::vector<Variant>& args, Variant& result, Dispa
     if (path.empty())
         return FailWith(u"The store path is empty", error);
     auto store = std::make_shared<MailStore>();
-    if (!store->Open(U16ToUtf8(path)))
+    if (!store->Open(PathToNative(path)))
         return FailWith(u"Cannot create the store file " + path, error);
     m_store = store;
     result = Variant(std::static_pointer_cast<DispatchObject>(store));

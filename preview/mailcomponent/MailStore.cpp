@@ -2,6 +2,7 @@
 
 #include "DispatchArguments.h"
 #include "MailFolder.h"
+#include "Text.h"
 
 #include <filesystem>
 #include <fstream>
@@ -29,7 +30,7 @@ bool MailStore::Invoke(DispId id, CallKind kind, const std::vector<Variant>& arg
     if (!CheckArguments(id, args, {VariantType::Int}, error))
         return false;
     if (args[0].AsInt() != kMessagesFolder)
-        return FailWith(u"The store has no default folder " + AsciiToU16(std::to_string(args[0].AsInt())), error);
+        return FailWith(u"The store has no default folder " + text::FromAscii(std::to_string(args[0].AsInt())), error);
     result = Variant(std::make_shared<MailFolder>(shared_from_this()));
     return true;
 }

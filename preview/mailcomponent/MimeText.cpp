@@ -114,14 +114,3 @@ std::u16string Utf8ToU16(std::string_view utf8)
     return result;
 }
 
-std::string U16ToUtf8(std::u16string_view text)
-{
-    glong written = 0;
-    gchar* narrow = g_utf16_to_utf8(reinterpret_cast<const gunichar2*>(text.data()), static_cast<glong>(text.size()),
-                                    nullptr, &written, nullptr);
-    if (!narrow)
-        return {};
-    std::string result(narrow, static_cast<std::size_t>(written));
-    g_free(narrow);
-    return result;
-}

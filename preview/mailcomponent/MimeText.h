@@ -17,4 +17,3 @@ std::string DecodeTextPart(GMimePart* part, bool html);
 std::string ConvertToUtf8(std::string_view bytes, const char* charset);
 
 std::u16string Utf8ToU16(std::string_view utf8);
-std::string U16ToUtf8(std::u16string_view text);

@@ -1,6 +1,7 @@
 #include "PreviewFiles.h"
 
 #include "NativePath.h"
+#include "Text.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,31 +19,15 @@ namespace {
 constexpr char16_t kPreviewFolderName[] = u"VERADazeder";
 constexpr std::size_t kMaxFolderPath = 240;
 
-bool IsWhiteSpace(char16_t c)
-{
-    return c == u' ' || (c >= u'\t' && c <= u'\r');
-}
-
 std::u16string Trim(std::u16string_view text)
 {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsWhiteSpace(text[begin]))
-        ++begin;
-    while (end > begin && IsWhiteSpace(text[end - 1]))
-        --end;
-    return std::u16string(text.substr(begin, end - begin));
+    return std::u16string(text::Trim(text));
 }
 
 void TrimTrailingSlashes(std::u16string& path)
 {
     while (!path.empty() && path.back() == u'/')
         path.pop_back();
-}
-
-std::u16string AsciiText(const std::string& text)
-{
-    return std::u16string(text.begin(), text.end());
 }
 
 // Removes every entry of the open folder `folder` (a descriptor it takes over), without following links.
@@ -104,7 +89,7 @@ std::u16string GetTempFolderPath()
     const char* variable = std::getenv("TMPDIR");
     std::u16string base = variable && *variable ? PathFromNative(variable) : u"/tmp";
     TrimTrailingSlashes(base);
-    std::u16string path = base + u"/zozadizuv-" + AsciiText(std::to_string(::getuid()));
+    std::u16string path = base + u"/zozadizuv-" + text::FromAscii(std::to_string(::getuid()));
     std::string native = PathToNative(path);
     ::mkdir(native.c_str(), 0700);
     return IsPrivateFolder(native) ? path : std::u16string();

@@ -1,5 +1,6 @@
 #include "HeaderInfo.h"
 #include "MessageDates.h"
+#include "ScopedTimeZone.h"
 #include "TempDir.h"
 #include "Text.h"
 
@@ -18,31 +19,6 @@
 namespace {
 
 constexpr const char* kCentralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
-
-// Sets the process time zone for one test and puts the previous one back afterwards.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* rules)
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_previous = old;
-        setenv("TZ", rules, 1);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (m_previous)
-            setenv("TZ", m_previous->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    ScopedTimeZone(const ScopedTimeZone&) = delete;
-    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
-private:
-    std::optional<std::string> m_previous;
-};
 
 class MessageDatesTest : public ::testing::Test {
 protected:

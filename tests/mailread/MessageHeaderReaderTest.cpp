@@ -2,6 +2,7 @@
 #include "MessageHeaderReader.h"
 #include "NativePath.h"
 #include "ReferenceReader.h"
+#include "ScopedTimeZone.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -53,26 +54,6 @@ std::string Filler(size_t size, const std::string& lineEnd = "\r\n")
     out.append(size - out.size(), 'Q');
     return out;
 }
-
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* tz)
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_old = old, m_had = true;
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        m_had ? setenv("TZ", m_old.c_str(), 1) : unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string m_old;
-    bool m_had = false;
-};
 
 TEST(MessageHeaderReader, HeaderRules)
 {

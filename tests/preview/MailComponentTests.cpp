@@ -160,6 +160,17 @@ TEST_F(MailComponentTest, NewMessageIsEmptyAndImportFillsIt)
     EXPECT_EQ(name.AsString(), u"");
 }
 
+// Paths keep the bytes of names that are not UTF-8, for the message and the store alike.
+TEST_F(MailComponentTest, FileNamesThatAreNotUtf8AreOpened)
+{
+    PreviewComponentDriver driver(m_dir.Join("st\xF6re.pst"));
+    ASSERT_TRUE(driver.IsReady());
+    EXPECT_TRUE(std::filesystem::exists(m_dir.Join("st\xF6re.pst")));
+    const auto preview = driver.Render(Message("caf\xE9.eml", "Subject: s\r\n\r\nhello\r\n"));
+    EXPECT_TRUE(preview.imported);
+    EXPECT_NE(preview.html.find(u"hello"), std::u16string::npos);
+}
+
 // What the preview keeps must work after the session and message references are gone.
 TEST_F(MailComponentTest, AttachmentsOutliveTheirMessageAndSession)
 {
