@@ -1,5 +1,6 @@
 #include "AppIcons.h"
 
+#include "ProductInfo.h"
 #include "SvgIconEngine.h"
 
 static void InitShellResources()
@@ -33,6 +34,8 @@ const char* FileName(ShellImage image)
 
 QIcon ShellIcon(ShellImage image)
 {
+    if (image == ShellImage::Application)
+        return QIcon(new CSvgIconEngine(ApplicationIconPath()));
     InitShellResources();
     const QString path = QStringLiteral(":/app/icons/%1.svg").arg(QLatin1String(FileName(image)));
     return QIcon(new CSvgIconEngine(path));

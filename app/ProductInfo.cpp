@@ -2,6 +2,16 @@
 
 #include <QSettings>
 
+// Resources of a static library must be registered by name, outside any namespace.
+static void RegisterProductResources()
+{
+    static const bool registered = [] {
+        Q_INIT_RESOURCE(product);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
 QString GetProductTitle()
 {
     return QStringLiteral("Talvex ZOZ Adizuv");
@@ -10,7 +20,7 @@ QString GetProductTitle()
 const ProductSettings& GetProductSettings()
 {
     static const ProductSettings settings = [] {
-        Q_INIT_RESOURCE(product);
+        RegisterProductResources();
         QSettings file(QStringLiteral(":/app/product.ini"), QSettings::IniFormat);
         ProductSettings s;
         s.homePage = file.value(QStringLiteral("Product/HomePage")).toString();
@@ -21,4 +31,10 @@ const ProductSettings& GetProductSettings()
         return s;
     }();
     return settings;
+}
+
+QString ApplicationIconPath()
+{
+    RegisterProductResources();
+    return QStringLiteral(":/app/icons/application.svg");
 }

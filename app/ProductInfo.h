@@ -16,3 +16,7 @@ struct ProductSettings {
     QString legalNotice;
 };
 const ProductSettings& GetProductSettings();
+
+// The application's own icon (an envelope under a magnifier), as an SVG resource path:
+// the window icon, the application button and the default preview panel all draw it.
+QString ApplicationIconPath();

@@ -1,5 +1,7 @@
 #include "PreviewLook.h"
 
+#include "ProductInfo.h"
+
 #include <QFontMetrics>
 
 // Resources of a static library must be registered by name, outside any namespace.
@@ -14,8 +16,7 @@ static void RegisterPreviewResources()
 
 QIcon ApplicationIcon()
 {
-    RegisterPreviewResources();
-    return QIcon(QStringLiteral(":/preview/app-icon.svg"));
+    return QIcon(ApplicationIconPath());
 }
 
 QString AboutBannerPath()

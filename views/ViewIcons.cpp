@@ -86,10 +86,3 @@ QIcon ListRowImage(int index)
         return QIcon();
     }
 }
-
-QIcon ApplicationImage()
-{
-    RegisterViewResources();
-    static const auto* icon = new QIcon(ImagePath("app-icon.svg"));
-    return *icon;
-}

@@ -15,5 +15,3 @@ QIcon ListHeaderImage(int index);
 // Item list rows (16 px): 0 closed envelope, 5 paper clip; other numbers give no image.
 QIcon ListRowImage(int index);
 
-// The program's icon: an envelope under a magnifier.
-QIcon ApplicationImage();
