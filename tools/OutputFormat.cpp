@@ -20,12 +20,13 @@ void AppendEscape(std::string& out, unsigned value)
 std::string JsonString(std::u16string_view text)
 {
     std::string out = "\"";
+    out.reserve(text.size() + 2);
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
         const bool high = c >= 0xD800 && c <= 0xDBFF;
         const bool low = c >= 0xDC00 && c <= 0xDFFF;
         if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            out += text::ToUtf8(text.substr(i, 2));
+            text::AppendUtf8CodePoint(out, 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
             ++i;
         } else if (high || low || c < 0x20 || c == 0x7F) {
             switch (c) {
@@ -39,7 +40,7 @@ std::string JsonString(std::u16string_view text)
         } else if (c == u'\\') {
             out += "\\\\";
         } else {
-            out += text::ToUtf8(text.substr(i, 1));
+            text::AppendUtf8CodePoint(out, c);
         }
     }
     out += '"';
