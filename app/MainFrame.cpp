@@ -9,6 +9,8 @@
 #include "DlgEMLFolderProperty.h"
 #include "DlgItemProgress.h"
 #include "MessageBoxes.h"
+#include "PreviewCycle.h"
+#include "PreviewFiles.h"
 #include "ProductInfo.h"
 #include "RibbonBar.h"
 #include "RibbonCategory.h"
@@ -82,6 +84,7 @@ CMainFrame::~CMainFrame()
     for (const QObject* sender : std::initializer_list<const QObject*>{
              FoldersTree(), FoldersTree()->model(), m_pItemView, m_pItemView->List()})
         disconnect(sender, nullptr, this, nullptr);
+    m_session.Close();
 }
 
 CSCFoldersTree* CMainFrame::FoldersTree() const
@@ -349,18 +352,28 @@ void CMainFrame::OnHomePage()
     ShellOpener().OpenUrl(GetProductSettings().homePage);
 }
 
+// The session that renders previews, on a new temporary store. A failure is told once,
+// when it comes with a text; previews then show the raw message.
 void CMainFrame::OpenOutlookSession()
 {
-    // The preview's mail session on its temporary store is opened here once previews are rendered.
+    const std::u16string tempFolder = GetTempFolderPath();
+    const std::u16string pstPath = tempFolder.empty() ? std::u16string() : tempFolder + u"/VZOZAdizuv.Pst";
+    m_session.SetSupportAddress(GetProductSettings().supportAddress.toStdU16String());
+    std::u16string errorText;
+    if (!m_session.Open(pstPath, errorText) && !errorText.empty())
+        MessageBoxes().ShowNotice(this, QString::fromStdU16String(errorText), GetProductTitle(), true);
 }
 
 void CMainFrame::RunPreviewCycle(int row)
 {
-    // The preview cycle's place: the row's message file (column 10) is rendered to a page that ShowPage
-    // loads. Until then the header texts are handed over and the default page stays.
     const CSCItemList* list = m_pItemView->List();
+    const PreviewPage page = PreviewMessageFile(m_session, list->CellText(row, CSCItemList::FileName).toStdU16String());
+    QStringList names;
+    names.reserve(static_cast<int>(page.attachmentNames.size()));
+    for (const std::u16string& name : page.attachmentNames)
+        names.append(QString::fromStdU16String(name));
     m_wndPreviewView->ShowMessage(list->CellText(row, CSCItemList::Subject), list->CellText(row, CSCItemList::From),
                                   list->CellText(row, CSCItemList::To), list->CellText(row, CSCItemList::DateTime),
-                                  {});
-    m_wndPreviewView->ShowPage(QString());
+                                  names);
+    m_wndPreviewView->ShowPage(QString::fromStdU16String(page.pagePath));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OutlookSession.h"
+
 #include <QColor>
 #include <QHash>
 #include <QMainWindow>
@@ -44,6 +46,7 @@ public:
     CSCFoldersTree* FoldersTree() const;
     CSCItemView* ItemView() const { return m_pItemView; }
     CSCPreviewView* PreviewView() const { return m_wndPreviewView; }
+    const COutlookSession& OutlookSession() const { return m_session; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -65,7 +68,7 @@ private:
     void OnAbout();
     void OnHelpFile();
     void OnHomePage();
-    void OpenOutlookSession();  // the preview's mail session is opened here
+    void OpenOutlookSession();
     void RunPreviewCycle(int row);
 
     CRibbonBar* m_wndRibbonBar = nullptr;
@@ -77,4 +80,5 @@ private:
     QActionGroup* m_styleActions = nullptr;
     int m_nVisualStyle = 0;
     QColor m_accentColor;
+    COutlookSession m_session;
 };

@@ -1,4 +1,7 @@
 #include "CorvellApp.h"
+#include "MailComponent.h"
+#include "PreviewWebEngine.h"
+#include "ProgIdRegistry.h"
 #include "StderrTestSeams.h"
 
 #include <QApplication>
@@ -32,6 +35,9 @@ int main(int argc, char** argv)
                      "xvfb-run, or use the command-line tool zozadizuv-list.\n");
         return 1;
     }
+    // Our mail component renders the previews; it is known under the session's ProgID.
+    RegisterMailComponent(ProgIdRegistry::Global());
+    PrepareWebEngine();
     QApplication application(argc, argv);
     if (qEnvironmentVariableIntValue("ZOZ_TEST_AUTO_ANSWER") == 1)
         CStderrTestSeams::Install();

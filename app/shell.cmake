@@ -17,7 +17,7 @@ add_library(zozapp STATIC
     ${ZOZ_SHELL_RESOURCES}
 )
 target_include_directories(zozapp PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(zozapp PUBLIC zozuibase zozviews zozpreview foldersui Qt6::Widgets Qt6::Svg)
+target_link_libraries(zozapp PUBLIC zozuibase zozviews zozpreview zozmailcomponent foldersui Qt6::Widgets Qt6::Svg)
 
 add_executable(zozadizuv main.cpp)
 target_link_libraries(zozadizuv PRIVATE zozapp)

@@ -2,12 +2,15 @@
 
 #include "DialogUnits.h"
 #include "PreviewLook.h"
+#include "WebBrowser2.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeDatabase>
 #include <QStyle>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -79,8 +82,12 @@ void CDlgItemPriview::CreateControls()
     m_attachments->setSelectionMode(QAbstractItemView::SingleSelection);
     m_attachments->setContextMenuPolicy(Qt::PreventContextMenu);
 
-    m_pageArea = new QWidget(this);
+    // The view's bordered place; the view itself comes with the first page.
+    m_pageArea = new QFrame(this);
     m_pageArea->setObjectName(QStringLiteral("pageArea"));
+    m_pageArea->setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QVBoxLayout(m_pageArea);
+    layout->setContentsMargins(1, 1, 1, 1);
     m_pageArea->setGeometry(du.Rect(7, 67, 510, 149));
 }
 
@@ -136,6 +143,20 @@ void CDlgItemPriview::ShowPage(const QString& pagePath)
     m_date->setText(m_strDate);
     m_to->setText(m_strTo);
     m_strPagePath = pagePath;
+    if (!m_browser)
+        CreateBrowser();
+    m_browser->Navigate2(pagePath);
+}
+
+void CDlgItemPriview::CreateBrowser()
+{
+    m_browser = new CWebBrowser2(m_pageArea);
+    m_pageArea->layout()->addWidget(m_browser);
+}
+
+QWidget* CDlgItemPriview::PageArea() const
+{
+    return m_pageArea;
 }
 
 void CDlgItemPriview::resizeEvent(QResizeEvent* event)

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QWidget>
 
+class CWebBrowser2;
+class QFrame;
 class QLabel;
 class QListWidget;
 
@@ -21,11 +23,12 @@ public:
     void ShowHeader(bool show);
     // Places the page area below the header (or near the top while the header is hidden).
     void LayoutBrowser();
-    // Shows the stored header texts and the page area for `pagePath`; the page
-    // view placed in PageArea() loads the file from here.
+    // Shows the stored header texts and loads `pagePath` into the HTML view,
+    // which is created on the first page.
     void ShowPage(const QString& pagePath);
 
-    QWidget* PageArea() const { return m_pageArea; }
+    QWidget* PageArea() const;
+    CWebBrowser2* Browser() const { return m_browser; }
     QString PagePath() const { return m_strPagePath; }
     bool IsHeaderHidden() const { return m_bHeaderHidden; }
     QSize sizeHint() const override;  // the template's size
@@ -38,6 +41,7 @@ private:
     QLabel* NewLabel(const QString& name, const QString& text, const QRect& rect);
     void FillAttachmentList();
     void ShowAttachmentList(bool show);
+    void CreateBrowser();
 
     QLabel* m_subject = nullptr;
     QLabel* m_dateCaption = nullptr;
@@ -48,7 +52,8 @@ private:
     QLabel* m_to = nullptr;
     QLabel* m_attachmentCaption = nullptr;
     QListWidget* m_attachments = nullptr;
-    QWidget* m_pageArea = nullptr;
+    QFrame* m_pageArea = nullptr;
+    CWebBrowser2* m_browser = nullptr;
 
     QString m_strSubject;
     QString m_strFrom;

@@ -1,5 +1,6 @@
 #include "MimeMessageContent.h"
 
+#include "CidImageWriter.h"
 #include "MimeText.h"
 #include "PlainTextHtml.h"
 
@@ -240,7 +241,8 @@ bool MimeMessageContent::Load(const std::string& path)
     GMimeObject* root = g_mime_message_get_mime_part(message);
     std::vector<GMimeObject*> bodies;
     FindBodies(root, 0, bodies);
-    ReadBody(bodies);
+    CidImageWriter images(root, path);
+    ReadBody(bodies, images);
     if (root)
         CollectAttachments(root, std::unordered_set<GMimeObject*>(bodies.begin(), bodies.end()));
     g_object_unref(message);
@@ -248,8 +250,8 @@ bool MimeMessageContent::Load(const std::string& path)
 }
 
 // One part gives the page as it is (plain text made a page); several are joined,
-// HTML as written and plain text as blocks.
-void MimeMessageContent::ReadBody(const std::vector<GMimeObject*>& bodies)
+// HTML as written (its cid: images made files) and plain text as blocks.
+void MimeMessageContent::ReadBody(const std::vector<GMimeObject*>& bodies, CidImageWriter& images)
 {
     bool anyHtml = false;
     std::string joined;
@@ -258,6 +260,7 @@ void MimeMessageContent::ReadBody(const std::vector<GMimeObject*>& bodies)
         std::string text = DecodeTextPart(GMIME_PART(body), html);
         anyHtml = anyHtml || html;
         if (html) {
+            images.Rewrite(text);
             joined += text;
             continue;
         }

@@ -131,12 +131,17 @@ std::u16string NewGuidString()
     return text;
 }
 
-std::u16string PreparePreviewFolder()
+std::u16string PreviewFolderPath()
 {
     std::u16string temp = GetTempFolderPath();
-    if (temp.empty())
+    return temp.empty() ? std::u16string() : temp + u"/" + kPreviewFolderName;
+}
+
+std::u16string PreparePreviewFolder()
+{
+    std::u16string folder = PreviewFolderPath();
+    if (folder.empty())
         return {};
-    std::u16string folder = temp + u"/" + kPreviewFolderName;
     DeleteFolderTree(folder);
     return CreateFolderIfMissing(folder);
 }

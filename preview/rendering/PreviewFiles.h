@@ -10,6 +10,8 @@
 std::u16string GetTempFolderPath();
 std::u16string GetProgramFolderPath();  // the folder of /proc/self/exe
 std::u16string NewGuidString();         // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper case, random
+// The temporary folder + "/VERADazeder" ("" without a temporary folder); nothing is created there.
+std::u16string PreviewFolderPath();
 // Empties and recreates the preview folder and returns it ("" without a temporary folder).
 std::u16string PreparePreviewFolder();
 // Removes a folder with everything below it; links are removed, never followed.

@@ -1,3 +1,8 @@
+#include "MailComponent.h"
+#include "PreviewWebEngine.h"
+#include "TempDir.h"
+#include "ProgIdRegistry.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -5,6 +10,11 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Previews and the temporary store go to a folder of this run, not the user's.
+    const TempDir temporaryFolder;
+    qputenv("TMPDIR", temporaryFolder.Path().c_str());
+    RegisterMailComponent(ProgIdRegistry::Global());
+    PrepareWebEngine();
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

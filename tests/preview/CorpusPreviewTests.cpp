@@ -66,10 +66,12 @@ TEST(CorpusPreview, SamplesShowWhatAMailClientShows)
         std::vector<const char*> bodyLacks;
         std::vector<std::string> attachments;
         bool emptyBody = false;
+        std::vector<std::string> filesBeside = {};  // written beside the imported copy
     };
     const std::vector<Sample> samples = {
         {"thunderbird/mailnews/test/data/10-plaintext+_HTML+embedded-image_+attachment.eml",
-         {"<p><tt>Search for huhu</tt></p>", "cid:part1.8C5E6A81.D0C1B91A@jorgk.com"}, {"hihi"}, {"attach2.png"}},
+         {"<p><tt>Search for huhu</tt></p>", "<img src=\"10-plaintext%2B_HTML%2Bembedded-image_%2Battachment.eml.1.png\""},
+         {"hihi", "cid:"}, {"attach2.png"}, false, {"10-plaintext+_HTML+embedded-image_+attachment.eml.1.png"}},
         {"postal-mime/calendar-event.eml", {"<!doctype html>", "Invitation from"}, {"BEGIN:VCALENDAR"}, {"invite.ics"}},
         {"ruby-mail/multi_charset/japanese_shift_jis.eml", {"あいうえお", "このメールはテスト用のメールです。"}, {}, {}},
         {"mime4j/mbox.rlug-1.eml",
@@ -98,6 +100,13 @@ TEST(CorpusPreview, SamplesShowWhatAMailClientShows)
         for (const char* snippet : sample.bodyLacks)
             EXPECT_EQ(html.find(snippet), std::string::npos) << sample.file << ": " << snippet;
         EXPECT_EQ(Utf8Names(preview.attachmentNames), sample.attachments) << sample.file;
+        const fs::path copy(preview.importedPath);
+        std::vector<std::string> beside;
+        for (const auto& entry : fs::directory_iterator(copy.parent_path())) {
+            if (entry.path() != copy)
+                beside.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(beside, sample.filesBeside) << sample.file;
     }
 }
 

@@ -4,6 +4,8 @@
 #include "ProgIdRegistry.h"
 #include "TempDir.h"
 
+#include <filesystem>
+
 PreviewComponentDriver::PreviewComponentDriver(const std::string& storePath)
 {
     ProgIdRegistry registry;
@@ -32,7 +34,17 @@ std::shared_ptr<DispatchObject> PreviewComponentDriver::NewMessage()
 
 PreviewComponentDriver::Preview PreviewComponentDriver::Render(const std::string& messagePath)
 {
+    const std::filesystem::path source(messagePath);
+    const std::string copy = m_copies.MakeDir(std::to_string(++m_copyCount)) + "/" + source.filename().string();
+    std::error_code ignored;  // a file that cannot be copied fails to import, as the original would
+    std::filesystem::copy_file(source, copy, ignored);
+    return Import(copy);
+}
+
+PreviewComponentDriver::Preview PreviewComponentDriver::Import(const std::string& messagePath)
+{
     Preview preview;
+    preview.importedPath = messagePath;
     std::shared_ptr<DispatchObject> message = NewMessage();
     if (!message)
         return preview;

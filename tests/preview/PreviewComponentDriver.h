@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DispatchObject.h"
+#include "TempDir.h"
 
 #include <memory>
 #include <string>
@@ -18,12 +19,19 @@ public:
 
     struct Preview {
         bool imported = false;
+        std::string importedPath;
         std::u16string html;
         std::vector<std::u16string> attachmentNames;
     };
+    // Importing writes files beside the imported file, so Render imports a copy of
+    // the file made in a folder of its own (never touching the original's folder);
+    // Import takes the file where it is.
     Preview Render(const std::string& messagePath);
+    Preview Import(const std::string& messagePath);
 
 private:
     std::shared_ptr<DispatchObject> m_session;
     std::shared_ptr<DispatchObject> m_items;
+    TempDir m_copies;
+    int m_copyCount = 0;
 };

@@ -1,0 +1,143 @@
+#include "CidImageWriter.h"
+
+#include "CidReferences.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Nesting deeper than this is not searched for Content-IDs.
+constexpr int kMaxDepth = 64;
+
+bool IsImage(GMimeObject* object)
+{
+    GMimeContentType* type = g_mime_object_get_content_type(object);
+    return GMIME_IS_PART(object) && type && g_mime_content_type_is_type(type, "image", "*");
+}
+
+std::string ImageExtension(GMimeObject* image)
+{
+    static const std::pair<const char*, const char*> kExtensions[] = {
+        {"png", ".png"},   {"jpeg", ".jpg"},     {"jpg", ".jpg"},    {"pjpeg", ".jpg"},
+        {"gif", ".gif"},   {"webp", ".webp"},    {"bmp", ".bmp"},    {"x-bmp", ".bmp"},
+        {"x-ms-bmp", ".bmp"}, {"svg+xml", ".svg"}, {"avif", ".avif"}, {"apng", ".png"},
+        {"tiff", ".tif"},  {"x-icon", ".ico"},   {"vnd.microsoft.icon", ".ico"},
+    };
+    const char* subtype = g_mime_content_type_get_media_subtype(g_mime_object_get_content_type(image));
+    for (const auto& [name, extension] : kExtensions) {
+        if (subtype && g_ascii_strcasecmp(subtype, name) == 0)
+            return extension;
+    }
+    return ".bin";
+}
+
+// The part's content with its transfer encoding undone; false when it has none.
+bool DecodePart(GMimePart* part, std::string& bytes)
+{
+    GMimeDataWrapper* content = g_mime_part_get_content(part);
+    if (!content)
+        return false;
+    GMimeStream* memory = g_mime_stream_mem_new();
+    bool decoded = g_mime_data_wrapper_write_to_stream(content, memory) >= 0;
+    GByteArray* array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory));
+    if (decoded)
+        bytes.assign(reinterpret_cast<const char*>(array->data), array->len);
+    g_object_unref(memory);
+    return decoded;
+}
+
+bool WriteAll(int handle, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t written = ::write(handle, bytes.data(), bytes.size());
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Creates a new file (never one that exists, never through a link) holding `bytes`.
+bool WriteNewFile(const std::string& path, std::string_view bytes)
+{
+    int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (handle < 0)
+        return false;
+    bool written = WriteAll(handle, bytes);
+    written = ::close(handle) == 0 && written;
+    if (!written)
+        ::unlink(path.c_str());
+    return written;
+}
+
+}  // namespace
+
+CidImageWriter::CidImageWriter(GMimeObject* root, const std::string& messagePath) : m_root(root)
+{
+    std::size_t slash = messagePath.rfind('/');
+    std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    m_folder = messagePath.substr(0, nameStart);
+    m_fileName = messagePath.substr(nameStart);
+}
+
+void CidImageWriter::Rewrite(std::string& html)
+{
+    RewriteCidReferences(html, [this](const std::string& contentId) { return UrlFor(contentId); });
+}
+
+std::string CidImageWriter::UrlFor(const std::string& contentId)
+{
+    IndexContentIds();
+    auto part = m_partsById.find(contentId);
+    if (part == m_partsById.end() || !IsImage(part->second))
+        return {};
+    auto known = m_urls.find(part->second);
+    if (known != m_urls.end())
+        return known->second;
+    std::string url = WriteImage(GMIME_PART(part->second));
+    m_urls.emplace(part->second, url);
+    return url;
+}
+
+// Content-IDs of every part of the message proper, not of enclosed messages; the first in MIME order wins.
+void CidImageWriter::IndexContentIds()
+{
+    if (m_indexed)
+        return;
+    m_indexed = true;
+    std::vector<std::pair<GMimeObject*, int>> stack{{m_root, 0}};
+    while (!stack.empty()) {
+        auto [object, depth] = stack.back();
+        stack.pop_back();
+        if (!object || depth > kMaxDepth)
+            continue;
+        const char* id = g_mime_object_get_content_id(object);
+        if (id && *id)
+            m_partsById.emplace(id, object);
+        if (!GMIME_IS_MULTIPART(object))
+            continue;
+        GMimeMultipart* multipart = GMIME_MULTIPART(object);
+        for (int i = g_mime_multipart_get_count(multipart) - 1; i >= 0; --i)
+            stack.emplace_back(g_mime_multipart_get_part(multipart, i), depth + 1);
+    }
+}
+
+// The relative URL of the written file, or "" when nothing was written.
+std::string CidImageWriter::WriteImage(GMimePart* part)
+{
+    std::string bytes;
+    if (m_fileName.empty() || m_filesTried >= kMaxFiles || !DecodePart(part, bytes)
+        || bytes.size() > kMaxBytes - m_bytesWritten)
+        return {};
+    ++m_filesTried;
+    std::string name = m_fileName + "." + std::to_string(m_filesTried) + ImageExtension(GMIME_OBJECT(part));
+    if (!WriteNewFile(m_folder + name, bytes))
+        return {};
+    m_bytesWritten += bytes.size();
+    return PercentEncodeUrlPath(name);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// What the message page may load and where its links go. A message is
+// outside input: it may load nothing but the files of its own preview folder.
+
+// True when `localPath` names something inside `folder` (not the folder itself),
+// both by its written path and, when it exists, by where its links lead.
+bool IsInsidePreviewFolder(const QString& localPath, const QString& folder);
+// A file inside the preview folder, inline data, or the empty page.
+bool MayLoadInPreview(const QUrl& url, const QString& previewFolder);
+// A clicked link that the system browser (or mail program) opens: http, https and mailto.
+bool OpensInSystemBrowser(const QUrl& url);

@@ -1,0 +1,54 @@
+#include "PreviewWebEngine.h"
+
+#include "PreviewFiles.h"
+#include "PreviewRequestInterceptor.h"
+
+#include <QCoreApplication>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+#include <unistd.h>
+
+void PrepareWebEngine()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
+namespace {
+
+void ApplyPreviewSettings(QWebEngineSettings* settings)
+{
+    using S = QWebEngineSettings;
+    for (S::WebAttribute off :
+         {S::JavascriptEnabled, S::JavascriptCanOpenWindows, S::JavascriptCanAccessClipboard, S::PluginsEnabled,
+          S::LocalStorageEnabled, S::LocalContentCanAccessRemoteUrls,
+          S::AutoLoadIconsForPage, S::FullScreenSupportEnabled, S::ScreenCaptureEnabled, S::DnsPrefetchEnabled,
+          S::PdfViewerEnabled, S::NavigateOnDropEnabled, S::SpatialNavigationEnabled, S::HyperlinkAuditingEnabled,
+          S::AllowRunningInsecureContent, S::AllowGeolocationOnInsecureOrigins, S::WebGLEnabled,
+          S::Accelerated2dCanvasEnabled, S::PlaybackRequiresUserGesture})
+        settings->setAttribute(off, off == S::PlaybackRequiresUserGesture);
+    // The page's own pictures are files beside it; which files load is the request filter's choice.
+    settings->setAttribute(S::LocalContentCanAccessFileUrls, true);
+    settings->setAttribute(S::AutoLoadImages, true);
+    settings->setAttribute(S::ErrorPageEnabled, true);
+    settings->setAttribute(S::WebRTCPublicInterfacesOnly, true);
+}
+
+}  // namespace
+
+QWebEngineProfile* PreviewWebProfile()
+{
+    static QWebEngineProfile* profile = [] {
+        auto* created = new QWebEngineProfile(QCoreApplication::instance());  // no storage name: off the record
+        created->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        created->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        created->setSpellCheckEnabled(false);
+        ApplyPreviewSettings(created->settings());
+        const QString folder = QString::fromStdU16String(PreviewFolderPath());
+        created->setUrlRequestInterceptor(new PreviewRequestInterceptor(folder, created));
+        return created;
+    }();
+    return profile;
+}

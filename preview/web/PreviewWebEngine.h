@@ -1,0 +1,13 @@
+#pragma once
+
+class QWebEngineProfile;
+
+// Set-up of the HTML view that shows message pages.
+
+// Before the QApplication exists: the attributes the web engine needs, and no
+// sandbox when running as root (the engine refuses to start sandboxed as root).
+void PrepareWebEngine();
+// The one profile of message pages: off the record (no cache or cookies on disk),
+// no JavaScript, no plug-ins, and a request filter that keeps every load inside
+// the preview folder. Created on first use, owned by the application.
+QWebEngineProfile* PreviewWebProfile();

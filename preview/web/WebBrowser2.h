@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QWebEngineView>
+
+// The HTML view of the message page, on the preview profile, without a context menu.
+class CWebBrowser2 : public QWebEngineView {
+    Q_OBJECT
+public:
+    explicit CWebBrowser2(QWidget* parent = nullptr);
+
+    // Shows the file at `path`; a missing file gives the view's own error page.
+    void Navigate2(const QString& path);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+};

@@ -1,0 +1,239 @@
+#include "PreviewFiles.h"
+#include "ShellOpener.h"
+#include "WebBrowser2.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QFile>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QWebEngineScript>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <QWebEnginePage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Counts every connection to a loopback port and answers each with an empty page.
+class LoopbackServer {
+public:
+    LoopbackServer()
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                ++m_connections;
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                    socket->readAll();
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                    socket->disconnectFromHost();
+                });
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString Base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
+    int Connections() const { return m_connections; }
+
+private:
+    QTcpServer m_server;
+    int m_connections = 0;
+};
+
+class RecordingOpener : public IShellOpener {
+public:
+    bool OpenUrl(const QString& address) override
+    {
+        urls.append(address);
+        return true;
+    }
+    bool OpenFile(const QString& path) override
+    {
+        files.append(path);
+        return true;
+    }
+    QStringList urls;
+    QStringList files;
+};
+
+class MessagePageView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = QString::fromStdU16String(PreparePreviewFolder());
+        ASSERT_FALSE(m_folder.isEmpty());
+        SetShellOpenerForTesting(&m_opener);
+    }
+    void TearDown() override { SetShellOpenerForTesting(nullptr); }
+
+    QString WritePage(const QString& name, const QString& html) const
+    {
+        const QString path = m_folder + QLatin1Char('/') + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(html.toUtf8());
+        return path;
+    }
+
+    // Loads the page into a shown view and lets late loads (refresh, frames) have their chance.
+    static bool Load(QWebEngineView& view, const QUrl& url)
+    {
+        QSignalSpy finished(&view, &QWebEngineView::loadFinished);
+        view.setUrl(url);
+        if (!finished.wait(30000))
+            return false;
+        QTest::qWait(1000);
+        return finished.first().first().toBool();
+    }
+
+    static void ClickMiddle(QWebEngineView& view, Qt::MouseButton button)
+    {
+        QWidget* target = view.focusProxy() ? view.focusProxy() : &view;
+        QTest::mouseClick(target, button, Qt::NoModifier, target->rect().center());
+    }
+
+    QString m_folder;
+    RecordingOpener m_opener;
+};
+
+QString HostilePage(const QString& base)
+{
+    return QStringLiteral(
+               "<html><head><title>untouched</title>"
+               "<link rel='stylesheet' href='%1style.css'><link rel='prefetch' href='%1prefetch'>"
+               "<meta http-equiv='refresh' content='0; url=%1refresh'>"
+               "<script>document.title = 'script ran'; new Image().src = '%1script.png';</script>"
+               "</head><body><img src='%1pixel.png'><iframe src='%1frame'></iframe>"
+               "<div style='background:url(%1background.png)'>text</div>"
+               "<video poster='%1poster.png'></video></body></html>")
+        .arg(base);
+}
+
+
+// The same page in a view that lets a local page reach the network: the server sees
+// requests, so the test below can tell a blocked load from a quiet page.
+TEST_F(MessagePageView, LoopbackServerSeesAnOrdinaryView)
+{
+    LoopbackServer server;
+    const QString page = WritePage(QStringLiteral("ordinary.html"), HostilePage(server.Base()));
+    QWebEngineView view;
+    view.settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
+    view.resize(400, 300);
+    view.show();
+    Load(view, QUrl::fromLocalFile(page));
+    EXPECT_GT(server.Connections(), 0);
+}
+
+TEST_F(MessagePageView, MessageMakesNoRequestAndRunsNoScript)
+{
+    LoopbackServer server;
+    const QString page = WritePage(QStringLiteral("{GUID}.eml.html"), HostilePage(server.Base()));
+    CWebBrowser2 view;
+    view.resize(400, 300);
+    view.show();
+    EXPECT_TRUE(Load(view, QUrl::fromLocalFile(page)));
+    EXPECT_EQ(server.Connections(), 0);
+    EXPECT_EQ(view.title(), QStringLiteral("untouched"));
+    EXPECT_EQ(view.url(), QUrl::fromLocalFile(page));  // the refresh went nowhere
+}
+
+TEST_F(MessagePageView, ImagesOfThePreviewFolderShowAndOthersDoNot)
+{
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(m_folder + QStringLiteral("/inside.png")));
+    const QString outsideFolder = m_folder + QStringLiteral("-outside");
+    QDir().mkpath(outsideFolder);
+    QFile::copy(m_folder + QStringLiteral("/inside.png"), outsideFolder + QStringLiteral("/outside.png"));
+    const QString page = WritePage(
+        QStringLiteral("images.html"),
+        QStringLiteral("<html><body><img id='in' src='inside.png'><img id='out' src='file://%1/outside.png'>"
+                       "<img id='up' src='../%2/outside.png'></body></html>")
+            .arg(outsideFolder, QFileInfo(outsideFolder).fileName()));
+    CWebBrowser2 view;
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(Load(view, QUrl::fromLocalFile(page)));
+    // Scripts of the application's own world still run with page scripts off.
+    QVariant widths;
+    bool answered = false;
+    view.page()->runJavaScript(
+        QStringLiteral("['in','out','up'].map(id => document.getElementById(id).naturalWidth).join(',')"),
+        QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
+            widths = result;
+            answered = true;
+        });
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
+    EXPECT_EQ(widths.toString(), QStringLiteral("16,0,0"));
+}
+
+TEST_F(MessagePageView, ClickedWebLinkOpensInTheSystemBrowserAndOtherLinksGoNowhere)
+{
+    struct Case {
+        const char* href;
+        const char* target;
+        QStringList opened;
+    };
+    const QString fullPage = QStringLiteral("display:block;position:absolute;left:0;top:0;width:100%;height:100%");
+    const std::vector<Case> cases = {
+        {"https://example.com/news?a=1", "", {"https://example.com/news?a=1"}},
+        {"https://example.com/window", "_blank", {"https://example.com/window"}},
+        {"mailto:someone@example.com", "", {"mailto:someone@example.com"}},
+        {"file:///etc/passwd", "", {}},
+        {"ftp://example.com/file", "", {}},
+        {"other.html", "", {}},
+    };
+    WritePage(QStringLiteral("other.html"), QStringLiteral("<p>other</p>"));
+    for (const Case& c : cases) {
+        m_opener.urls.clear();
+        const QString page = WritePage(QStringLiteral("link.html"),
+                                       QStringLiteral("<html><body><a href='%1' target='%2' style='%3'>link</a>"
+                                                      "</body></html>")
+                                           .arg(QLatin1String(c.href), QLatin1String(c.target), fullPage));
+        CWebBrowser2 view;
+        view.resize(400, 300);
+        view.show();
+        ASSERT_TRUE(Load(view, QUrl::fromLocalFile(page)));
+        ClickMiddle(view, Qt::LeftButton);
+        QTest::qWait(1500);
+        EXPECT_EQ(m_opener.urls, c.opened) << c.href;
+        EXPECT_EQ(view.url(), QUrl::fromLocalFile(page)) << c.href;
+    }
+}
+
+TEST_F(MessagePageView, RightClickOpensNoMenu)
+{
+    const QString page = WritePage(QStringLiteral("menu.html"), QStringLiteral("<p>text to click</p>"));
+    CWebBrowser2 view;
+    view.resize(400, 300);
+    view.show();
+    ASSERT_TRUE(Load(view, QUrl::fromLocalFile(page)));
+    ClickMiddle(view, Qt::RightButton);
+    QTest::qWait(1000);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QMenu*>(widget) && widget->isVisible());
+}
+
+TEST_F(MessagePageView, MissingPageShowsAnErrorAndTheViewGoesOn)
+{
+    CWebBrowser2 view;
+    view.resize(400, 300);
+    view.show();
+    view.Navigate2(m_folder + QStringLiteral("/missing.eml.html"));
+    QSignalSpy finished(&view, &QWebEngineView::loadFinished);
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_FALSE(finished.first().first().toBool());
+    const QString page = WritePage(QStringLiteral("after.html"), QStringLiteral("<title>after</title><p>x</p>"));
+    EXPECT_TRUE(Load(view, QUrl::fromLocalFile(page)));
+    EXPECT_EQ(view.title(), QStringLiteral("after"));
+}
+
+}  // namespace
