@@ -17,6 +17,7 @@ namespace {
 constexpr int kPageMargin = 7;
 constexpr int kPageTopWithoutHeader = 14;
 constexpr int kPageTopWithHeader = 82;
+constexpr int kCaptionGap = 3;
 
 // The icon of a file type, found from the name alone; no file is touched.
 QIcon FileTypeIcon(const QString& name)
@@ -70,6 +71,7 @@ void CDlgItemPriview::CreateControls()
     // The four captions are blue whatever the look.
     for (QLabel* caption : {m_dateCaption, m_sentCaption, m_toCaption, m_attachmentCaption})
         caption->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
+    m_attachmentCaptionRect = m_attachmentCaption->geometry();
 
     m_attachments = new QListWidget(this);
     m_attachments->setObjectName(QStringLiteral("attachmentList"));
@@ -91,8 +93,27 @@ void CDlgItemPriview::CreateControls()
     m_pageArea->setGeometry(du.Rect(7, 67, 510, 149));
 }
 
+// The look's font may need more room than the template gives a caption: it then
+// grows, and the list's caption ends just before the list.
+void CDlgItemPriview::FitCaptions()
+{
+    for (QLabel* caption : {m_dateCaption, m_sentCaption, m_toCaption}) {
+        caption->ensurePolished();
+        caption->resize(qMax(caption->width(), caption->sizeHint().width()), caption->height());
+    }
+    m_attachmentCaption->ensurePolished();
+    QRect rect = m_attachmentCaptionRect;
+    rect.setWidth(qMax(rect.width(), m_attachmentCaption->sizeHint().width()));
+    const int room = m_attachments->x() - kCaptionGap - rect.x();
+    if (rect.width() > room)
+        rect.moveLeft(m_attachments->x() - kCaptionGap - rect.width());
+    m_attachmentCaption->setGeometry(rect);
+}
+
 void CDlgItemPriview::ShowHeader(bool show)
 {
+    if (show)
+        FitCaptions();
     for (QLabel* label : {m_subject, m_dateCaption, m_date, m_sentCaption, m_from, m_toCaption, m_to})
         label->setVisible(show);
     ShowAttachmentList(show && !m_attachmentNames.isEmpty());
@@ -137,7 +158,8 @@ void CDlgItemPriview::LayoutBrowser()
 void CDlgItemPriview::ShowPage(const QString& pagePath)
 {
     LayoutBrowser();
-    m_subject->setText(m_strSubject);
+    // A long subject ends in an ellipsis before the date; the tooltip holds all of it.
+    m_subject->setText(m_subject->fontMetrics().elidedText(m_strSubject, Qt::ElideRight, m_subject->width()));
     m_subject->setToolTip(m_strSubject);
     m_from->setText(m_strFrom);
     m_date->setText(m_strDate);

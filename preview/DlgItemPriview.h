@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -42,6 +43,7 @@ private:
     void FillAttachmentList();
     void ShowAttachmentList(bool show);
     void CreateBrowser();
+    void FitCaptions();
 
     QLabel* m_subject = nullptr;
     QLabel* m_dateCaption = nullptr;
@@ -52,6 +54,7 @@ private:
     QLabel* m_to = nullptr;
     QLabel* m_attachmentCaption = nullptr;
     QListWidget* m_attachments = nullptr;
+    QRect m_attachmentCaptionRect;  // the template's place
     QFrame* m_pageArea = nullptr;
     CWebBrowser2* m_browser = nullptr;
 
