@@ -132,7 +132,7 @@ void CDlgItemPriview::FillAttachmentList()
 {
     m_attachments->clear();
     for (const QString& name : m_attachmentNames)
-        new QListWidgetItem(FileTypeIcon(name), name, m_attachments);
+        (new QListWidgetItem(FileTypeIcon(name), name, m_attachments))->setToolTip(name);
 }
 
 void CDlgItemPriview::SetHeader(const QString& subject, const QString& from, const QString& to, const QString& date,

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -59,14 +60,19 @@ int main(int argc, char** argv)
     CSCItemList* list = frame.ItemView()->List();
     for (int row = 0; row < list->RowCount(); ++row) {
         list->selectRow(row);
+        QElapsedTimer shown;
+        shown.start();
         frame.OnItemSelected(row);
+        const double cycleMs = shown.nsecsElapsed() / 1e6;
         CWebBrowser2* browser = frame.PreviewView()->ItemPage()->Browser();
         QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
         loaded.wait(20000);
+        const double loadedMs = shown.nsecsElapsed() / 1e6;
         QTest::qWait(500);
         const QString name = QFileInfo(list->CellText(row, CSCItemList::FileName)).completeBaseName();
         frame.grab().save(QStringLiteral("%1/%2.png").arg(outDir, name));
-        std::printf("%s\n", qPrintable(name));
+        // The selection's own work, then until the view has loaded the page.
+        std::printf("%s\tcycle %.1f ms\tloaded %.1f ms\n", qPrintable(name), cycleMs, loadedMs);
     }
     return 0;
 }
