@@ -13,14 +13,24 @@
 
 namespace {
 
+// A plain array, so an exit handler can still remove the file.
+char g_scratchFile[] = "/tmp/zozfuzz-XXXXXX";
+
+void RemoveScratchFile()
+{
+    unlink(g_scratchFile);
+}
+
+// One file for the whole run, removed at exit.
 const std::string& ScratchFile()
 {
     static const std::string path = [] {
-        std::string pattern = "/tmp/zozfuzz-XXXXXX";
-        const int fd = mkstemp(pattern.data());
-        if (fd >= 0)
+        const int fd = mkstemp(g_scratchFile);
+        if (fd >= 0) {
             close(fd);
-        return pattern;
+            std::atexit(RemoveScratchFile);
+        }
+        return std::string(g_scratchFile);
     }();
     return path;
 }

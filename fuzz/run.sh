@@ -15,14 +15,15 @@ CC=clang CXX=clang++ cmake -S "$ROOT" -B "$ROOT/build-fuzz" -DCMAKE_BUILD_TYPE=R
     -DZOZ_BUILD_FUZZERS=ON -DZOZ_BUILD_TESTS=OFF -DZOZ_BUILD_GUI=OFF -DZOZ_BUILD_BENCH=OFF > "$ROOT/build-fuzz.log" 2>&1 \
     || { cat "$ROOT/build-fuzz.log"; exit 1; }
 cmake --build "$ROOT/build-fuzz" -j "$(nproc)" --target fuzz_read_message_file fuzz_decode_header_words \
-    fuzz_parse_date_header fuzz_add_attachment_name >> "$ROOT/build-fuzz.log" 2>&1 \
+    fuzz_parse_date_header fuzz_add_attachment_name fuzz_mime_message_content >> "$ROOT/build-fuzz.log" 2>&1 \
     || { tail -50 "$ROOT/build-fuzz.log"; exit 1; }
-for target in read_message_file decode_header_words parse_date_header add_attachment_name; do
+for target in read_message_file decode_header_words parse_date_header add_attachment_name mime_message_content; do
     [ -n "$ONLY" ] && [ "$ONLY" != "$target" ] && continue
     corpus="$ROOT/build-fuzz/corpus-$target"
     mkdir -p "$corpus"
     seeds=()
     if [ "$target" = read_message_file ]; then seeds=("$ROOT/fuzz/seeds"); fi
+    if [ "$target" = mime_message_content ]; then seeds=("$ROOT/fuzz/seeds-mime"); fi
     echo "fuzzing $target for ${SECONDS_EACH}s"
     "$ROOT/build-fuzz/bin/fuzz_$target" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
         -max_len=65536 -print_final_stats=0 "$corpus" "${seeds[@]}" > "$ROOT/build-fuzz/$target.log" 2>&1 \
