@@ -1,6 +1,7 @@
 #include "WebBrowser2.h"
 
 #include "PreviewFiles.h"
+#include "PreviewUrlPolicy.h"
 #include "PreviewWebEngine.h"
 #include "PreviewWebPage.h"
 
@@ -8,17 +9,19 @@
 
 CWebBrowser2::CWebBrowser2(QWidget* parent)
     : QWebEngineView(parent)
+    , m_previewFolder(QString::fromStdU16String(PreviewFolderPath()))
 {
     setObjectName(QStringLiteral("pageBrowser"));
-    const QString folder = QString::fromStdU16String(PreviewFolderPath());
-    setPage(new PreviewWebPage(PreviewWebProfile(), folder, this));
+    setPage(new PreviewWebPage(PreviewWebProfile(), m_previewFolder, this));
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAcceptDrops(false);
 }
 
 void CWebBrowser2::Navigate2(const QString& path)
 {
-    setUrl(QUrl::fromLocalFile(path));
+    // A page the view may not load would leave the previous message on show.
+    const QUrl url = QUrl::fromLocalFile(path);
+    setUrl(MayLoadInPreview(url, m_previewFolder) ? url : QUrl(QStringLiteral("about:blank")));
 }
 
 void CWebBrowser2::contextMenuEvent(QContextMenuEvent* event)

@@ -8,9 +8,13 @@ class CWebBrowser2 : public QWebEngineView {
 public:
     explicit CWebBrowser2(QWidget* parent = nullptr);
 
-    // Shows the file at `path`; a missing file gives the view's own error page.
+    // Shows the file at `path`; a missing file gives the view's own error page,
+    // a file outside the preview folder an empty page.
     void Navigate2(const QString& path);
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    const QString m_previewFolder;
 };

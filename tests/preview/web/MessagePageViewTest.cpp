@@ -236,4 +236,26 @@ TEST_F(MessagePageView, MissingPageShowsAnErrorAndTheViewGoesOn)
     EXPECT_EQ(view.title(), QStringLiteral("after"));
 }
 
+// Without a usable preview folder the page path lies elsewhere: the view empties
+// rather than keep the previous message under the next one's header.
+TEST_F(MessagePageView, PageOutsideThePreviewFolderShowsAnEmptyPage)
+{
+    const QString outside = m_folder + QStringLiteral("-elsewhere.html");
+    QFile file(outside);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<title>elsewhere</title>");
+    file.close();
+    CWebBrowser2 view;
+    view.resize(400, 300);
+    view.show();
+    const QString page = WritePage(QStringLiteral("before.html"), QStringLiteral("<title>before</title><p>x</p>"));
+    ASSERT_TRUE(Load(view, QUrl::fromLocalFile(page)));
+    QSignalSpy finished(&view, &QWebEngineView::loadFinished);
+    view.Navigate2(outside);
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_EQ(view.url(), QUrl(QStringLiteral("about:blank")));
+    EXPECT_NE(view.title(), QStringLiteral("before"));
+    EXPECT_NE(view.title(), QStringLiteral("elsewhere"));
+}
+
 }  // namespace
