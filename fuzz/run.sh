@@ -11,13 +11,13 @@ fi
 SECONDS_EACH=5
 if [ "${1:-}" != "--smoke" ] && [ -n "${1:-}" ]; then SECONDS_EACH="$1"; fi
 ONLY="${2:-}"
+TARGETS=(read_message_file decode_header_words parse_date_header add_attachment_name mime_message_content)
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$ROOT/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZOZ_BUILD_FUZZERS=ON -DZOZ_BUILD_TESTS=OFF -DZOZ_BUILD_GUI=OFF -DZOZ_BUILD_BENCH=OFF > "$ROOT/build-fuzz.log" 2>&1 \
     || { cat "$ROOT/build-fuzz.log"; exit 1; }
-cmake --build "$ROOT/build-fuzz" -j "$(nproc)" --target fuzz_read_message_file fuzz_decode_header_words \
-    fuzz_parse_date_header fuzz_add_attachment_name fuzz_mime_message_content >> "$ROOT/build-fuzz.log" 2>&1 \
+cmake --build "$ROOT/build-fuzz" -j "$(nproc)" --target "${TARGETS[@]/#/fuzz_}" >> "$ROOT/build-fuzz.log" 2>&1 \
     || { tail -50 "$ROOT/build-fuzz.log"; exit 1; }
-for target in read_message_file decode_header_words parse_date_header add_attachment_name mime_message_content; do
+for target in "${TARGETS[@]}"; do
     [ -n "$ONLY" ] && [ "$ONLY" != "$target" ] && continue
     corpus="$ROOT/build-fuzz/corpus-$target"
     mkdir -p "$corpus"

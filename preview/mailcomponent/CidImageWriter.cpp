@@ -1,6 +1,7 @@
 #include "CidImageWriter.h"
 
 #include "CidReferences.h"
+#include "FileWrite.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -49,17 +50,6 @@ bool DecodePart(GMimePart* part, std::string& bytes)
         bytes.assign(reinterpret_cast<const char*>(array->data), array->len);
     g_object_unref(memory);
     return decoded;
-}
-
-bool WriteAll(int handle, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t written = ::write(handle, bytes.data(), bytes.size());
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 // Creates a new file (never one that exists, never through a link) holding `bytes`.

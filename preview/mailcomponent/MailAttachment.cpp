@@ -1,11 +1,9 @@
 #include "MailAttachment.h"
 
 #include "DispatchArguments.h"
+#include "MailSessionInterface.h"
 
-namespace {
-constexpr DispId kFileName = 103;
-constexpr DispId kSecondName = 104;
-}
+using namespace mailsession::attachment;
 
 bool MailAttachment::Invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
                             DispatchError& error)

@@ -2,12 +2,10 @@
 
 #include "DispatchArguments.h"
 #include "MailAttachment.h"
+#include "MailSessionInterface.h"
 #include "Text.h"
 
-namespace {
-constexpr DispId kCount = 80;
-constexpr DispId kItem = 0;
-}
+using namespace mailsession::attachments;
 
 bool MailAttachmentCollection::Invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
                                       DispatchError& error)

@@ -1,9 +1,10 @@
 #include "MailComponent.h"
 
 #include "MailSession.h"
+#include "MailSessionInterface.h"
 #include "ProgIdRegistry.h"
 
 void RegisterMailComponent(ProgIdRegistry& registry)
 {
-    registry.Register(kMailComponentProgId, [] { return std::make_shared<MailSession>(); });
+    registry.Register(mailsession::kProgId, [] { return std::make_shared<MailSession>(); });
 }

@@ -2,10 +2,9 @@
 
 #include "DispatchArguments.h"
 #include "MailItemCollection.h"
+#include "MailSessionInterface.h"
 
-namespace {
-constexpr DispId kItems = 17;
-}
+using namespace mailsession::folder;
 
 bool MailFolder::Invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
                         DispatchError& error)

@@ -2,10 +2,11 @@
 
 #include "DispatchArguments.h"
 #include "MailMessage.h"
+#include "MailSessionInterface.h"
 #include "MailStore.h"
 
+using namespace mailsession::items;
 namespace {
-constexpr DispId kAdd = 4;
 
 bool IsNoteClass(const std::u16string& messageClass)
 {

@@ -2,17 +2,13 @@
 
 #include "DispatchArguments.h"
 #include "MailAttachmentCollection.h"
+#include "MailSessionInterface.h"
 #include "MimeMessageContent.h"
 #include "MimeText.h"
 #include "NativePath.h"
 #include "Text.h"
 
-namespace {
-constexpr DispId kImport = 71;
-constexpr DispId kHtmlBody = 26;
-constexpr DispId kAttachments = 73;
-constexpr std::int32_t kMimeFormat = 1030;
-}
+using namespace mailsession::message;
 
 MailMessage::MailMessage() : m_attachmentNames(std::make_shared<std::vector<std::u16string>>()) {}
 

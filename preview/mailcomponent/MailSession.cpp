@@ -2,20 +2,18 @@
 
 #include "DispatchArguments.h"
 #include "MailComponent.h"
+#include "MailSessionInterface.h"
 #include "MailStore.h"
 #include "MailStoreCollection.h"
 #include "MimeText.h"
 #include "NativePath.h"
 #include "Text.h"
 
+using namespace mailsession::session;
+
 namespace {
-constexpr DispId kVersion = 0x6002001D;
-constexpr DispId kLogonStore = 0x6002001F;
-constexpr DispId kStores = 6;
-constexpr DispId kLoggedOn = 2;
-constexpr DispId kLogoff = 18;
-constexpr DispId kBoolOptions[] = {0x60020030, 0x6002002D, 0x60020029};
-constexpr DispId kIntOption = 0x6002002B;
+constexpr DispId kBoolOptions[] = {kOptionBeforeLogon, kOptionAfterLogon1, kOptionAfterLogon2};
+constexpr DispId kIntOption = kIntOptionAfterLogon;
 
 bool IsBoolOption(DispId id)
 {

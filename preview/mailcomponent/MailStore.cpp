@@ -2,15 +2,13 @@
 
 #include "DispatchArguments.h"
 #include "MailFolder.h"
+#include "MailSessionInterface.h"
 #include "Text.h"
 
 #include <filesystem>
 #include <fstream>
 
-namespace {
-constexpr DispId kDefaultFolder = 105;
-constexpr std::int32_t kMessagesFolder = 6;
-}
+using namespace mailsession::store;
 
 bool MailStore::Open(const std::string& path)
 {

@@ -1,11 +1,10 @@
 #include "MailStoreCollection.h"
 
 #include "DispatchArguments.h"
+#include "MailSessionInterface.h"
 #include "MailStore.h"
 
-namespace {
-constexpr DispId kDefaultStore = 4;
-}
+using namespace mailsession::stores;
 
 bool MailStoreCollection::Invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
                                  DispatchError& error)

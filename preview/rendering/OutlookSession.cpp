@@ -1,48 +1,17 @@
 #include "OutlookSession.h"
 
+#include "FileWrite.h"
+#include "MailSessionInterface.h"
 #include "NativePath.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+namespace mail = mailsession;
+
 namespace {
 
-constexpr DispId kVersion = 0x6002001D;
-constexpr DispId kFirstOption = 0x60020030;
-constexpr DispId kLogonPstStore = 0x6002001F;
-constexpr DispId kSecondOption = 0x6002002D;
-constexpr DispId kThirdOption = 0x60020029;
-constexpr DispId kFourthOption = 0x6002002B;
-constexpr DispId kStores = 6;
-constexpr DispId kDefaultStore = 4;
-constexpr DispId kGetDefaultFolder = 105;
-constexpr DispId kFolderItems = 17;
-constexpr DispId kAddItem = 4;
-constexpr DispId kImport = 71;
-constexpr DispId kHtmlBody = 26;
-constexpr DispId kAttachments = 73;
-constexpr DispId kAttachmentCount = 80;
-constexpr DispId kAttachmentItem = 0;
-constexpr DispId kFileName = 103;
-constexpr DispId kSecondName = 104;
-constexpr DispId kLoggedOn = 2;
-constexpr DispId kLogoff = 18;
-
-constexpr std::int32_t kDefaultFolderNumber = 6;
-constexpr std::int32_t kMimeImportFormat = 1030;
 constexpr std::size_t kMaxErrorText = 499;
-
-bool WriteAll(int handle, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        ssize_t written = ::write(handle, data, size);
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 bool IsAsciiSpace(char16_t c)
 {
@@ -79,7 +48,7 @@ bool COutlookSession::Open(const std::u16string& pstPath, std::u16string& errorT
     if (pstPath.empty())
         return false;
     DispatchError error;
-    if (!m_registry.Create(kRenderSessionProgId, m_session, error)) {
+    if (!m_registry.Create(mail::kProgId, m_session, error)) {
         m_session.reset();
         if (error.code == DispatchCode::Exception)
             errorText = error.description.substr(0, kMaxErrorText);
@@ -88,10 +57,10 @@ bool COutlookSession::Open(const std::u16string& pstPath, std::u16string& errorT
         return false;
     }
     Variant version;
-    if (m_session->Get(kVersion, version, error))
+    if (m_session->Get(mail::session::kVersion, version, error))
         m_outlookVersion = version.AsString();
     ::unlink(PathToNative(pstPath).c_str());
-    m_session->Put(kFirstOption, Variant(true), error);
+    m_session->Put(mail::session::kOptionBeforeLogon, Variant(true), error);
     bool loggedOn = LogOn(pstPath, errorText);
     ApplySessionOptions();
     return loggedOn;
@@ -102,7 +71,7 @@ bool COutlookSession::LogOn(const std::u16string& pstPath, std::u16string& error
     const std::int32_t storeFormat = GetOutlookMajorVersion() >= 11 ? 2 : 3;
     DispatchError error;
     Variant store;
-    if (!m_session->Call(kLogonPstStore, {pstPath, storeFormat, u"Temp PST", u"", 0}, store, error)) {
+    if (!m_session->Call(mail::session::kLogonStore, {pstPath, storeFormat, u"Temp PST", u"", 0}, store, error)) {
         errorText = error.description;
         return false;
     }
@@ -113,9 +82,9 @@ bool COutlookSession::LogOn(const std::u16string& pstPath, std::u16string& error
 void COutlookSession::ApplySessionOptions()
 {
     DispatchError error;
-    m_session->Put(kSecondOption, Variant(true), error);
-    m_session->Put(kThirdOption, Variant(true), error);
-    m_session->Put(kFourthOption, Variant(std::int32_t{0}), error);
+    m_session->Put(mail::session::kOptionAfterLogon1, Variant(true), error);
+    m_session->Put(mail::session::kOptionAfterLogon2, Variant(true), error);
+    m_session->Put(mail::session::kIntOptionAfterLogon, Variant(std::int32_t{0}), error);
 }
 
 int COutlookSession::GetOutlookMajorVersion() const
@@ -164,14 +133,14 @@ bool COutlookSession::EnsureItemCollection()
     if (m_items)
         return true;
     if (!m_store) {
-        std::shared_ptr<DispatchObject> stores = GetObject(m_session.get(), kStores);
-        m_store = GetObject(stores.get(), kDefaultStore);
+        std::shared_ptr<DispatchObject> stores = GetObject(m_session.get(), mail::session::kStores);
+        m_store = GetObject(stores.get(), mail::stores::kDefaultStore);
     }
     if (m_store) {
         DispatchError error;
         Variant folder;
-        if (m_store->Call(kGetDefaultFolder, {kDefaultFolderNumber}, folder, error))
-            m_items = GetObject(folder.AsObject().get(), kFolderItems);
+        if (m_store->Call(mail::store::kDefaultFolder, {mail::store::kMessagesFolder}, folder, error))
+            m_items = GetObject(folder.AsObject().get(), mail::folder::kItems);
     }
     return m_items != nullptr;
 }
@@ -183,11 +152,11 @@ bool COutlookSession::RenderToHtml(const std::u16string& messagePath, const std:
         return false;
     DispatchError error;
     Variant value;
-    if (!m_items->Call(kAddItem, {u"IPM.NOTE"}, value, error) || !value.AsObject())
+    if (!m_items->Call(mail::items::kAdd, {u"IPM.NOTE"}, value, error) || !value.AsObject())
         return false;
     std::shared_ptr<DispatchObject> message = value.AsObject();
-    const bool imported = message->Call(kImport, {messagePath, kMimeImportFormat}, value, error);
-    if (message->Get(kHtmlBody, value, error)) {
+    const bool imported = message->Call(mail::message::kImport, {messagePath, mail::message::kMimeFormat}, value, error);
+    if (message->Get(mail::message::kHtmlBody, value, error)) {
         std::u16string html = value.AsString();
         if (!html.empty())
             WritePage(pagePath, html);
@@ -198,14 +167,14 @@ bool COutlookSession::RenderToHtml(const std::u16string& messagePath, const std:
 
 void COutlookSession::CollectAttachmentNames(DispatchObject& message, std::vector<std::u16string>& attachmentNames)
 {
-    std::shared_ptr<DispatchObject> attachments = GetObject(&message, kAttachments);
+    std::shared_ptr<DispatchObject> attachments = GetObject(&message, mail::message::kAttachments);
     if (!attachments)
         return;
     DispatchError error;
     Variant value;
-    const std::int32_t count = attachments->Get(kAttachmentCount, value, error) ? value.AsInt() : 0;
+    const std::int32_t count = attachments->Get(mail::attachments::kCount, value, error) ? value.AsInt() : 0;
     for (std::int32_t index = 1; index <= count; ++index) {
-        std::shared_ptr<DispatchObject> attachment = GetObject(attachments.get(), kAttachmentItem, {index});
+        std::shared_ptr<DispatchObject> attachment = GetObject(attachments.get(), mail::attachments::kItem, {index});
         if (attachment)
             attachmentNames.push_back(GetAttachmentDisplayName(*attachment));
     }
@@ -215,9 +184,9 @@ std::u16string COutlookSession::GetAttachmentDisplayName(DispatchObject& attachm
 {
     DispatchError error;
     Variant value;
-    if (attachment.Get(kFileName, value, error) && !value.AsString().empty())
+    if (attachment.Get(mail::attachment::kFileName, value, error) && !value.AsString().empty())
         return value.AsString();
-    if (!attachment.Get(kSecondName, value, error))
+    if (!attachment.Get(mail::attachment::kSecondName, value, error))
         return {};
     std::u16string name = value.AsString();
     std::size_t lastBackslash = name.rfind(u'\\');
@@ -241,7 +210,7 @@ void COutlookSession::WritePage(const std::u16string& pagePath, const std::u16st
         bytes += static_cast<char>(unit & 0xFF);
         bytes += static_cast<char>(unit >> 8);
     }
-    WriteAll(handle, bytes.data(), bytes.size());
+    WriteAll(handle, bytes);
     ::close(handle);
 }
 
@@ -252,8 +221,8 @@ void COutlookSession::Close()
     if (m_session) {
         DispatchError error;
         Variant loggedOn;
-        if (m_session->Get(kLoggedOn, loggedOn, error) && loggedOn.AsBool())
-            m_session->Call(kLogoff, {}, loggedOn, error);
+        if (m_session->Get(mail::session::kLoggedOn, loggedOn, error) && loggedOn.AsBool())
+            m_session->Call(mail::session::kLogoff, {}, loggedOn, error);
     }
     m_session.reset();
 }

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-inline constexpr char16_t kRenderSessionProgId[] = u"Redemption.RDOSession";
-
 // The session of the mail component that turns message files into HTML pages:
 // created once at start-up, logged on to a temporary store, closed with the frame.
 // Every late-bound call is made singly; a failing call leaves its target empty.

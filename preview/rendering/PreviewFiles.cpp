@@ -1,5 +1,6 @@
 #include "PreviewFiles.h"
 
+#include "FileWrite.h"
 #include "NativePath.h"
 #include "Text.h"
 
@@ -226,13 +227,10 @@ bool CopyFileNoOverwrite(const std::u16string& source, const std::u16string& tar
             copied = false;
             break;
         }
-        for (ssize_t done = 0; done < got && copied;) {
-            ssize_t written = ::write(output, buffer.data() + done, static_cast<std::size_t>(got - done));
-            copied = written > 0;
-            done += written > 0 ? written : 0;
-        }
-        if (!copied)
+        if (!WriteAll(output, std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
+            copied = false;
             break;
+        }
     }
     ::close(input);
     copied = ::close(output) == 0 && copied;

@@ -46,9 +46,14 @@ QWebEngineProfile* PreviewWebProfile()
         created->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
         created->setSpellCheckEnabled(false);
         ApplyPreviewSettings(created->settings());
-        const QString folder = QString::fromStdU16String(PreviewFolderPath());
-        created->setUrlRequestInterceptor(new PreviewRequestInterceptor(folder, created));
+        created->setUrlRequestInterceptor(new PreviewRequestInterceptor(PreviewPageFolder(), created));
         return created;
     }();
     return profile;
+}
+
+const QString& PreviewPageFolder()
+{
+    static const QString folder = QString::fromStdU16String(PreviewFolderPath());
+    return folder;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QWebEngineProfile;
 
 // Set-up of the HTML view that shows message pages.
@@ -11,3 +13,5 @@ void PrepareWebEngine();
 // no JavaScript, no plug-ins, and a request filter that keeps every load inside
 // the preview folder. Created on first use, owned by the application.
 QWebEngineProfile* PreviewWebProfile();
+// The folder message pages come from, read once: the only place they may load files from.
+const QString& PreviewPageFolder();

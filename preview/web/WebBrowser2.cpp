@@ -1,6 +1,5 @@
 #include "WebBrowser2.h"
 
-#include "PreviewFiles.h"
 #include "PreviewUrlPolicy.h"
 #include "PreviewWebEngine.h"
 #include "PreviewWebPage.h"
@@ -9,10 +8,9 @@
 
 CWebBrowser2::CWebBrowser2(QWidget* parent)
     : QWebEngineView(parent)
-    , m_previewFolder(QString::fromStdU16String(PreviewFolderPath()))
 {
     setObjectName(QStringLiteral("pageBrowser"));
-    setPage(new PreviewWebPage(PreviewWebProfile(), m_previewFolder, this));
+    setPage(new PreviewWebPage(PreviewWebProfile(), PreviewPageFolder(), this));
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAcceptDrops(false);
 }
@@ -21,7 +19,7 @@ void CWebBrowser2::Navigate2(const QString& path)
 {
     // A page the view may not load would leave the previous message on show.
     const QUrl url = QUrl::fromLocalFile(path);
-    setUrl(MayLoadInPreview(url, m_previewFolder) ? url : QUrl(QStringLiteral("about:blank")));
+    setUrl(MayLoadInPreview(url, PreviewPageFolder()) ? url : QUrl(QStringLiteral("about:blank")));
 }
 
 void CWebBrowser2::contextMenuEvent(QContextMenuEvent* event)

@@ -15,6 +15,4 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-private:
-    const QString m_previewFolder;
 };

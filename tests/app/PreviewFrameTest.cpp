@@ -1,5 +1,6 @@
 #include "DlgItemPriview.h"
 #include "MailComponent.h"
+#include "MailSessionInterface.h"
 #include "MainFrame.h"
 #include "ProgIdRegistry.h"
 #include "SCFoldersTree.h"
@@ -119,7 +120,7 @@ TEST_F(PreviewFrameTest, MissingComponentIsToldOnceAndPreviewsShowTheRawMessage)
 {
     m_dir.Write("mail/Inbox/report.eml", kHtmlMessage);
     m_dir.Write("mail/Inbox/plain.eml", kPlainMessage);
-    ProgIdRegistry::Global().Remove(kMailComponentProgId);
+    ProgIdRegistry::Global().Remove(mailsession::kProgId);
     CMainFrame* frame = NewFrame();
     StartUp(frame);
     RegisterMailComponent(ProgIdRegistry::Global());

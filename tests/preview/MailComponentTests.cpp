@@ -1,5 +1,6 @@
 #include "DispatchArguments.h"
 #include "MailComponent.h"
+#include "MailSessionInterface.h"
 #include "PreviewComponentDriver.h"
 #include "ProgIdRegistry.h"
 #include "TempDir.h"
@@ -203,14 +204,14 @@ TEST_F(MailComponentTest, ScriptedComponentTakesThePlaceOfOurs)
             return FailUnknownMember(id, kind, error);
         }
     };
-    m_registry.Register(kMailComponentProgId, [] { return std::make_shared<Refusing>(); });
+    m_registry.Register(mailsession::kProgId, [] { return std::make_shared<Refusing>(); });
     Variant value;
     DispatchError error;
     EXPECT_FALSE(NewSession()->Get(0x6002001D, value, error));
 
-    m_registry.Remove(kMailComponentProgId);
+    m_registry.Remove(mailsession::kProgId);
     std::shared_ptr<DispatchObject> session;
-    EXPECT_FALSE(m_registry.Create(kMailComponentProgId, session, error));
+    EXPECT_FALSE(m_registry.Create(mailsession::kProgId, session, error));
     EXPECT_EQ(error.code, DispatchCode::ClassNotRegistered);
 }
 

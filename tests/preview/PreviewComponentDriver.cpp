@@ -1,6 +1,7 @@
 #include "PreviewComponentDriver.h"
 
 #include "MailComponent.h"
+#include "MailSessionInterface.h"
 #include "ProgIdRegistry.h"
 #include "TempDir.h"
 
@@ -12,7 +13,7 @@ PreviewComponentDriver::PreviewComponentDriver(const std::string& storePath)
     RegisterMailComponent(registry);
     DispatchError error;
     Variant value;
-    if (!registry.Create(kMailComponentProgId, m_session, error))
+    if (!registry.Create(mailsession::kProgId, m_session, error))
         return;
     if (!m_session->Call(0x6002001F, {U16(storePath), 2, u"Temp PST", u"", 0}, value, error))
         return;

@@ -1,3 +1,4 @@
+#include "MailSessionInterface.h"
 #include "OutlookSession.h"
 #include "PreviewFiles.h"
 #include "ScriptedMail.h"
@@ -142,7 +143,7 @@ TEST_F(OutlookSessionTest, OpenWithoutComponentFailsWithDescribedTextAndRendersN
 
 TEST_F(OutlookSessionTest, ComponentThatCannotBeCreatedGivesDescribedText)
 {
-    registry.Register(kRenderSessionProgId, [] { return std::shared_ptr<DispatchObject>(); });
+    registry.Register(mailsession::kProgId, [] { return std::shared_ptr<DispatchObject>(); });
     std::u16string errorText;
     EXPECT_FALSE(OpenSession(errorText));
     EXPECT_NE(errorText.find(u"Seems like Outlook"), std::u16string::npos);

@@ -1,5 +1,6 @@
 #include "ScriptedMail.h"
 
+#include "MailSessionInterface.h"
 #include "NativePath.h"
 #include "OutlookSession.h"
 
@@ -19,7 +20,7 @@ ScriptedMail::ScriptedMail(ScriptedMailScript script) : m_script(std::move(scrip
 
 void ScriptedMail::Register(ProgIdRegistry& registry)
 {
-    registry.Register(kRenderSessionProgId, [this] { return NewSession(); });
+    registry.Register(mailsession::kProgId, [this] { return NewSession(); });
 }
 
 std::shared_ptr<ScriptedObject> ScriptedMail::NewSession()

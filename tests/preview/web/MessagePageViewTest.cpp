@@ -75,11 +75,21 @@ protected:
 
     QString WritePage(const QString& name, const QString& html) const
     {
-        const QString path = m_folder + QLatin1Char('/') + name;
+        return WriteFile(m_folder + QLatin1Char('/') + name, html);
+    }
+
+    static QString WriteFile(const QString& path, const QString& html)
+    {
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(html.toUtf8());
         return path;
+    }
+
+    static void Show(QWebEngineView& view)
+    {
+        view.resize(400, 300);
+        view.show();
     }
 
     // Loads the page into a shown view and lets late loads (refresh, frames) have their chance.
@@ -125,8 +135,7 @@ TEST_F(MessagePageView, LoopbackServerSeesAnOrdinaryView)
     const QString page = WritePage(QStringLiteral("ordinary.html"), HostilePage(server.Base()));
     QWebEngineView view;
     view.settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-    view.resize(400, 300);
-    view.show();
+    Show(view);
     Load(view, QUrl::fromLocalFile(page));
     EXPECT_GT(server.Connections(), 0);
 }
@@ -136,8 +145,7 @@ TEST_F(MessagePageView, MessageMakesNoRequestAndRunsNoScript)
     LoopbackServer server;
     const QString page = WritePage(QStringLiteral("{GUID}.eml.html"), HostilePage(server.Base()));
     CWebBrowser2 view;
-    view.resize(400, 300);
-    view.show();
+    Show(view);
     EXPECT_TRUE(Load(view, QUrl::fromLocalFile(page)));
     EXPECT_EQ(server.Connections(), 0);
     EXPECT_EQ(view.title(), QStringLiteral("untouched"));
@@ -158,8 +166,7 @@ TEST_F(MessagePageView, ImagesOfThePreviewFolderShowAndOthersDoNot)
                        "<img id='up' src='../%2/outside.png'></body></html>")
             .arg(outsideFolder, QFileInfo(outsideFolder).fileName()));
     CWebBrowser2 view;
-    view.resize(400, 300);
-    view.show();
+    Show(view);
     ASSERT_TRUE(Load(view, QUrl::fromLocalFile(page)));
     // Scripts of the application's own world still run with page scripts off.
     QVariant widths;
@@ -198,8 +205,7 @@ TEST_F(MessagePageView, ClickedWebLinkOpensInTheSystemBrowserAndOtherLinksGoNowh
                                                       "</body></html>")
                                            .arg(QLatin1String(c.href), QLatin1String(c.target), fullPage));
         CWebBrowser2 view;
-        view.resize(400, 300);
-        view.show();
+        Show(view);
         ASSERT_TRUE(Load(view, QUrl::fromLocalFile(page)));
         ClickMiddle(view, Qt::LeftButton);
         QTest::qWait(1500);
@@ -212,8 +218,7 @@ TEST_F(MessagePageView, RightClickOpensNoMenu)
 {
     const QString page = WritePage(QStringLiteral("menu.html"), QStringLiteral("<p>text to click</p>"));
     CWebBrowser2 view;
-    view.resize(400, 300);
-    view.show();
+    Show(view);
     ASSERT_TRUE(Load(view, QUrl::fromLocalFile(page)));
     ClickMiddle(view, Qt::RightButton);
     QTest::qWait(1000);
@@ -225,8 +230,7 @@ TEST_F(MessagePageView, RightClickOpensNoMenu)
 TEST_F(MessagePageView, MissingPageShowsAnErrorAndTheViewGoesOn)
 {
     CWebBrowser2 view;
-    view.resize(400, 300);
-    view.show();
+    Show(view);
     view.Navigate2(m_folder + QStringLiteral("/missing.eml.html"));
     QSignalSpy finished(&view, &QWebEngineView::loadFinished);
     ASSERT_TRUE(finished.wait(30000));
@@ -240,14 +244,9 @@ TEST_F(MessagePageView, MissingPageShowsAnErrorAndTheViewGoesOn)
 // rather than keep the previous message under the next one's header.
 TEST_F(MessagePageView, PageOutsideThePreviewFolderShowsAnEmptyPage)
 {
-    const QString outside = m_folder + QStringLiteral("-elsewhere.html");
-    QFile file(outside);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<title>elsewhere</title>");
-    file.close();
+    const QString outside = WriteFile(m_folder + QStringLiteral("-elsewhere.html"), QStringLiteral("<title>elsewhere</title>"));
     CWebBrowser2 view;
-    view.resize(400, 300);
-    view.show();
+    Show(view);
     const QString page = WritePage(QStringLiteral("before.html"), QStringLiteral("<title>before</title><p>x</p>"));
     ASSERT_TRUE(Load(view, QUrl::fromLocalFile(page)));
     QSignalSpy finished(&view, &QWebEngineView::loadFinished);

@@ -1,7 +1,11 @@
+// The main of the test programs that show message pages: the offscreen platform,
+// a temporary folder of this run for previews and the store (never the user's),
+// our mail component registered as the viewer registers it, and the web engine
+// prepared before the QApplication exists.
 #include "MailComponent.h"
 #include "PreviewWebEngine.h"
-#include "TempDir.h"
 #include "ProgIdRegistry.h"
+#include "TempDir.h"
 
 #include <QApplication>
 
@@ -10,7 +14,6 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Previews and the temporary store go to a folder of this run, not the user's.
     const TempDir temporaryFolder;
     qputenv("TMPDIR", temporaryFolder.Path().c_str());
     RegisterMailComponent(ProgIdRegistry::Global());
