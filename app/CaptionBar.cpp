@@ -1,5 +1,7 @@
 #include "CaptionBar.h"
 
+#include "PlainToolTip.h"
+
 #include <QPainter>
 
 namespace {
@@ -23,7 +25,7 @@ void CCaptionBar::SetText(const QString& text)
 {
     const bool redrawNow = m_text.isEmpty() || text.isEmpty();
     m_text = text;
-    setToolTip(text);
+    setToolTip(PlainToolTip(text));
     if (redrawNow)
         repaint();
     else

@@ -6,19 +6,26 @@
 
 namespace {
 
+// Texts of boxes may carry file and folder names: they are shown as written, never as markup.
+int Exec(QMessageBox& box)
+{
+    box.setTextFormat(Qt::PlainText);
+    return box.exec();
+}
+
 class QtMessageBoxes : public IMessageBoxes {
 public:
     void ShowNotice(QWidget* owner, const QString& text, const QString& caption, bool withIcon) override
     {
         QMessageBox box(withIcon ? QMessageBox::Information : QMessageBox::NoIcon,
                         caption.isEmpty() ? GetProductTitle() : caption, text, QMessageBox::Ok, owner);
-        box.exec();
+        Exec(box);
     }
     bool AskYesNo(QWidget* owner, const QString& text, const QString& caption, bool withIcon) override
     {
         QMessageBox box(withIcon ? QMessageBox::Question : QMessageBox::NoIcon, caption, text,
                         QMessageBox::Yes | QMessageBox::No, owner);
-        return box.exec() == QMessageBox::Yes;
+        return Exec(box) == QMessageBox::Yes;
     }
 };
 

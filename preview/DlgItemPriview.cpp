@@ -1,6 +1,7 @@
 #include "DlgItemPriview.h"
 
 #include "DialogUnits.h"
+#include "PlainToolTip.h"
 #include "PreviewLook.h"
 #include "WebBrowser2.h"
 
@@ -132,7 +133,7 @@ void CDlgItemPriview::FillAttachmentList()
 {
     m_attachments->clear();
     for (const QString& name : m_attachmentNames)
-        (new QListWidgetItem(FileTypeIcon(name), name, m_attachments))->setToolTip(name);
+        (new QListWidgetItem(FileTypeIcon(name), name, m_attachments))->setToolTip(PlainToolTip(name));
 }
 
 void CDlgItemPriview::SetHeader(const QString& subject, const QString& from, const QString& to, const QString& date,
@@ -160,7 +161,7 @@ void CDlgItemPriview::ShowPage(const QString& pagePath)
     LayoutBrowser();
     // A long subject ends in an ellipsis before the date; the tooltip holds all of it.
     m_subject->setText(m_subject->fontMetrics().elidedText(m_strSubject, Qt::ElideRight, m_subject->width()));
-    m_subject->setToolTip(m_strSubject);
+    m_subject->setToolTip(PlainToolTip(m_strSubject));
     m_from->setText(m_strFrom);
     m_date->setText(m_strDate);
     m_to->setText(m_strTo);

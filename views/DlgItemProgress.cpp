@@ -2,6 +2,7 @@
 
 #include "DialogUnits.h"
 #include "MessageBoxes.h"
+#include "PlainToolTip.h"
 #include "SCItemList.h"
 
 #include <QCoreApplication>
@@ -108,7 +109,7 @@ void CDlgItemProgress::StartListing()
     }
     const QFontMetrics metrics(m_pathLabel->font());
     m_pathLabel->setText(metrics.elidedText(m_strFolderPath, Qt::ElideMiddle, m_pathLabel->width()));
-    m_pathLabel->setToolTip(m_strFolderPath);
+    m_pathLabel->setToolTip(PlainToolTip(m_strFolderPath));
 
     m_scanner.SetRunState(kRunStateRun);
     m_bWorkerEnded = false;

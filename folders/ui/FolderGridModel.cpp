@@ -1,5 +1,7 @@
 #include "FolderGridModel.h"
 
+#include "PlainToolTip.h"
+
 #include <QColor>
 
 CFolderGridModel::CFolderGridModel(const QStringList& headings, bool checkable, QObject* parent)
@@ -42,7 +44,7 @@ QVariant CFolderGridModel::data(const QModelIndex& index, int role) const
         // Counts line up on the right.
         return cell.value.typeId() == QMetaType::Int ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     case Qt::ToolTipRole:
-        return column == 0 ? cell.value : QVariant();
+        return column == 0 ? QVariant(PlainToolTip(cell.value.toString())) : QVariant();
     case Qt::ForegroundRole:
         // Black is the text colour of light looks: the look's own text colour
         // keeps it readable in dark ones. Red marks a row OK refused.

@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrlQuery>
+
+#include <array>
 
 namespace {
 
@@ -9,6 +12,39 @@ bool StartsInside(const QString& path, const QString& folder)
 {
     return !folder.isEmpty() && path.size() > folder.size() + 1 && path.startsWith(folder)
         && path.at(folder.size()) == QLatin1Char('/');
+}
+
+// The mail fields a link may fill in, as they are handed on.
+constexpr std::array<QLatin1String, 6> kMailFields = {
+    QLatin1String("to"),      QLatin1String("cc"),   QLatin1String("bcc"),
+    QLatin1String("subject"), QLatin1String("body"), QLatin1String("in-reply-to"),
+};
+
+// The field a written key names (percent-encoding undone, letter case ignored); empty when none.
+QLatin1String MailField(const QString& encodedKey)
+{
+    const QString key = QUrl::fromPercentEncoding(encodedKey.toUtf8());
+    for (const QLatin1String field : kMailFields) {
+        if (key.compare(field, Qt::CaseInsensitive) == 0)
+            return field;
+    }
+    return {};
+}
+
+// The address with the known fields only; a fragment goes too, since a mail
+// program may read "#&attach=..." as one more field.
+QUrl MailtoWithKnownFields(const QUrl& url)
+{
+    QUrlQuery kept;
+    for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyEncoded)) {
+        const QLatin1String field = MailField(key);
+        if (!field.isEmpty())
+            kept.addQueryItem(field, value);
+    }
+    QUrl link = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
+    if (!kept.isEmpty())
+        link.setQuery(kept);
+    return link;
 }
 
 }  // namespace
@@ -45,4 +81,9 @@ bool OpensInSystemBrowser(const QUrl& url)
     if (scheme == QLatin1String("mailto"))
         return !url.path().isEmpty();
     return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+QUrl LinkForSystem(const QUrl& url)
+{
+    return url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0 ? MailtoWithKnownFields(url) : url;
 }

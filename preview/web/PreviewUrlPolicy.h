@@ -13,3 +13,8 @@ bool IsInsidePreviewFolder(const QString& localPath, const QString& folder);
 bool MayLoadInPreview(const QUrl& url, const QString& previewFolder);
 // A clicked link that the system browser (or mail program) opens: http, https and mailto.
 bool OpensInSystemBrowser(const QUrl& url);
+// What the system is handed for such a link. A mailto link keeps its address and
+// only the fields to, cc, bcc, subject, body and in-reply-to (key names in any
+// letter case, values as written): some mail programs attach local files a link
+// names in attach= or attachment=. Web links go unchanged.
+QUrl LinkForSystem(const QUrl& url);

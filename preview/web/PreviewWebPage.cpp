@@ -40,7 +40,7 @@ bool PreviewWebPage::IsSameDocument(const QUrl& url) const
 void PreviewWebPage::OpenLink(const QUrl& url)
 {
     if (OpensInSystemBrowser(url))
-        ShellOpener().OpenUrl(url.toString(QUrl::FullyEncoded));
+        ShellOpener().OpenUrl(LinkForSystem(url).toString(QUrl::FullyEncoded));
 }
 
 QStringList PreviewWebPage::chooseFiles(FileSelectionMode, const QStringList&, const QStringList&)

@@ -1,11 +1,16 @@
-// The Close EML Folders and EML Folders Property dialogs.
+// The Close EML Folders and EML Folders Property dialogs; what all three folder dialogs show.
+#include "CheckBoxBCGPGridCtrl.h"
 #include "CheckBoxBCGPReportCtrl.h"
 #include "DlgCloseEMLFolder.h"
 #include "DlgEMLFolderProperty.h"
 #include "FolderGridModel.h"
 #include "NativePath.h"
+#include "SearchEMLFolders.h"
+#include "ShownText.h"
 #include "TempDir.h"
 #include "UiTestSupport.h"
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +156,57 @@ TEST(EMLFoldersProperty, CloseWhileCounting)
         const QString small = CountShown(dialog, 1);
         EXPECT_TRUE(big.isEmpty() || big == QString::number(bigCount)) << big.toStdString();
         EXPECT_TRUE(small.isEmpty() || small == QStringLiteral("1")) << small.toStdString();
+    }
+}
+
+// Paths come from the file system and hierarchies from folder names or the
+// user: the labels of the three folder dialogs are plain text, and the folder
+// lists' cells and tooltips show paths and hierarchies as written.
+TEST(FolderDialogs, PathsAndHierarchiesShowAsWritten)
+{
+    CScriptedMessageBoxes boxes;
+    CEMLFolderList tree;
+    for (const QString& text : kMarkupTexts)
+        tree.Append(u"/m/" + text.toStdU16String(), text.toStdU16String());
+    CDlgCloseEMLFolder close(tree);
+    CDlgEMLFolderProperty property(tree);
+    ASSERT_TRUE(PumpUntil([&] { return !property.IsCounting(); }));
+    CEMLFolderList noFolders;
+    CSearchEMLFolders add(noFolders);
+    for (const auto& record : tree) {
+        CFolderGridModel::Row row(3);
+        row[0].value = QString::fromStdU16String(record->strFolderPath);
+        row[1].value = QString::fromStdU16String(record->strFolderHierarchy);
+        row[1].editable = true;
+        row[2].value = 1;
+        add.FolderGrid().Model().AppendRow(std::move(row));
+    }
+
+    struct Case {
+        const char* name;
+        const QDialog* dialog;
+        const QAbstractItemModel* rows;
+    };
+    const std::vector<Case> cases = {
+        {"Close EML Folders", &close, close.FolderGrid().model()},
+        {"EML Folders Property", &property, property.FolderGrid().model()},
+        {"Add EML Files Folder", &add, add.FolderGrid().model()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QLabel* label : c.dialog->findChildren<QLabel*>())
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+        ASSERT_EQ(c.rows->rowCount(), kMarkupTexts.size());
+        for (int row = 0; row < c.rows->rowCount(); ++row) {
+            const QString& hierarchy = kMarkupTexts[row];
+            const QString path = QStringLiteral("/m/") + hierarchy;
+            SCOPED_TRACE(path.toStdString());
+            EXPECT_EQ(c.rows->index(row, 0).data().toString(), path);
+            EXPECT_EQ(TextAsShown(c.rows->index(row, 0).data(Qt::ToolTipRole).toString()), path);
+            EXPECT_EQ(c.rows->index(row, 1).data().toString(), hierarchy);
+            const QString tip = TextAsShown(c.rows->index(row, 1).data(Qt::ToolTipRole).toString());
+            EXPECT_TRUE(tip.isEmpty() || tip == hierarchy) << tip.toStdString();
+        }
     }
 }
 

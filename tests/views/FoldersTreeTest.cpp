@@ -2,6 +2,7 @@
 #include "FolderTreeItem.h"
 #include "SCFolderView.h"
 #include "SCFoldersTree.h"
+#include "ShownText.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -142,6 +143,28 @@ TEST(FoldersTree, RebuildDropsRecordsWithoutPlaceAndSelectsNothing)
     EXPECT_EQ(sent->strFolderPath, u"/mail/Sent");
     EXPECT_EQ(tree.FindFolderRecord(tree.Root()), nullptr);
     EXPECT_EQ(tree.FindChildNode("Sent", nullptr), nullptr);
+}
+
+// Node names come from display hierarchies, which come from folder names or
+// the user: nodes and any tooltip show them as written.
+TEST(FoldersTree, NodesShowFolderNamesAsWritten)
+{
+    std::vector<std::u16string> hierarchies;
+    for (const QString& text : kMarkupTexts)
+        hierarchies.push_back(u"Mail\\" + text.toStdU16String());
+    CSCFoldersTree tree;
+    tree.AddFolders(Records(hierarchies));
+    QTreeWidgetItem* mail = tree.FindChildNode("Mail", tree.Root());
+    ASSERT_NE(mail, nullptr);
+    ASSERT_EQ(mail->childCount(), kMarkupTexts.size());
+    for (const QString& text : kMarkupTexts) {
+        SCOPED_TRACE(text.toStdString());
+        const QTreeWidgetItem* node = tree.FindChildNode(text, mail);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->text(0), text);
+        const QString tip = TextAsShown(node->data(0, Qt::ToolTipRole).toString());
+        EXPECT_TRUE(tip.isEmpty() || tip == text) << tip.toStdString();
+    }
 }
 
 class FoldersTreeInput : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include "ViewIcons.h"
 
 #include "ListRowInfo.h"
+#include "ShownText.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -114,6 +115,29 @@ TEST(ItemList, AppendRowFillsCellsAndImages)
     EXPECT_FALSE(model->index(1, CSCItemList::Attachment).data(Qt::DecorationRole).isValid());
     EXPECT_FALSE(model->index(0, CSCItemList::Importance).data(Qt::DecorationRole).isValid());
     EXPECT_EQ(list.CellText(5, CSCItemList::From), QString());
+}
+
+// Every cell text comes from a message or its file name: cells and any tooltip
+// show it as written.
+TEST(ItemList, CellsShowMessageTextsAsWritten)
+{
+    CSCItemList list;
+    for (const QString& text : kMarkupTexts) {
+        const std::u16string t = text.toStdU16String();
+        list.AppendRow(Row(t, t, t, t, t, t));
+    }
+    const QAbstractItemModel* model = list.model();
+    ASSERT_EQ(model->rowCount(), kMarkupTexts.size());
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (const int column : {CSCItemList::From, CSCItemList::Subject, CSCItemList::DateTime, CSCItemList::To,
+                                 CSCItemList::Attachments, CSCItemList::FileName}) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " column " << column);
+            const QModelIndex cell = model->index(row, column);
+            EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), kMarkupTexts[row]);
+            const QString tip = TextAsShown(cell.data(Qt::ToolTipRole).toString());
+            EXPECT_TRUE(tip.isEmpty() || tip == kMarkupTexts[row]) << tip.toStdString();
+        }
+    }
 }
 
 class ShownList : public ::testing::Test {

@@ -2,6 +2,7 @@
 #include "MessageBoxes.h"
 #include "SCItemList.h"
 
+#include "ShownText.h"
 #include "TempDir.h"
 
 #include <QElapsedTimer>
@@ -112,6 +113,22 @@ TEST_F(MessageFolder, ClosesByItselfWithoutListOrFolder)
         EXPECT_GE(timer.elapsed(), 400);
         EXPECT_EQ(m_list.RowCount(), 0);
         EXPECT_TRUE(dialog.findChild<QLabel*>("countLabel")->text().isEmpty());
+    }
+}
+
+// The folder path comes from the file system: the label and its tooltip show it as written.
+TEST(ItemProgress, FolderPathShowsAsWritten)
+{
+    CSCItemList list;
+    for (const QString& text : kMarkupTexts) {
+        SCOPED_TRACE(text.toStdString());
+        CDlgItemProgress dialog;
+        dialog.m_pItemList = &list;
+        dialog.m_strFolderPath = QStringLiteral("/missing/") + text;
+        EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+        const QLabel* path = dialog.findChild<QLabel*>("pathLabel");
+        EXPECT_EQ(TextAsShown(path->text(), path->textFormat()), dialog.m_strFolderPath);
+        EXPECT_EQ(TextAsShown(path->toolTip()), dialog.m_strFolderPath);
     }
 }
 

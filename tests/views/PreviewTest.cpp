@@ -4,6 +4,7 @@
 #include "ProductInfo.h"
 #include "SCPreviewView.h"
 #include "ShellOpener.h"
+#include "ShownText.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -130,6 +131,35 @@ TEST(PreviewPane, SwitchesBetweenDefaultPanelAndMessagePage)
     pane.ShowPage(QString());
     EXPECT_TRUE(pane.IsShowingDefault());
     EXPECT_EQ(panels->currentWidget(), pane.DefaultPanel());
+}
+
+// Subject, sender, recipients, date and attachment names come from the message:
+// labels, the subject's tooltip and the attachment names with their tooltips
+// show them as written.
+TEST(PreviewPane, MessageTextsShowAsWritten)
+{
+    CSCPreviewView pane;
+    pane.resize(1000, 600);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    CDlgItemPriview* page = pane.ItemPage();
+    auto* names = Child<QListWidget>(page, "attachmentList");
+    for (const QString& text : kMarkupTexts) {
+        SCOPED_TRACE(text.toStdString());
+        pane.ShowMessage(text, text, text, text, {text, QStringLiteral("plain.txt")});
+        pane.ShowPage(QStringLiteral("/tmp/page.html"));
+        for (const char* name : {"fromLabel", "toLabel", "dateLabel"}) {
+            const QLabel* label = Child(page, name);
+            EXPECT_EQ(TextAsShown(label->text(), label->textFormat()), text) << name;
+        }
+        const QLabel* subject = Child(page, "subjectLabel");
+        EXPECT_EQ(TextAsShown(subject->text(), subject->textFormat()), text);
+        EXPECT_EQ(TextAsShown(subject->toolTip()), text);
+        ASSERT_EQ(names->count(), 2);
+        EXPECT_EQ(names->item(0)->text(), text);
+        EXPECT_EQ(TextAsShown(names->item(0)->toolTip()), text);
+        EXPECT_EQ(TextAsShown(names->item(1)->toolTip()), QStringLiteral("plain.txt"));
+    }
 }
 
 TEST(PreviewPane, MessagePageStartsWithoutHeader)

@@ -193,6 +193,7 @@ TEST_F(MessagePageView, ClickedWebLinkOpensInTheSystemBrowserAndOtherLinksGoNowh
         {"https://example.com/news?a=1", "", {"https://example.com/news?a=1"}},
         {"https://example.com/window", "_blank", {"https://example.com/window"}},
         {"mailto:someone@example.com", "", {"mailto:someone@example.com"}},
+        {"mailto:someone@example.com?subject=Hi&attach=/etc/passwd", "", {"mailto:someone@example.com?subject=Hi"}},
         {"file:///etc/passwd", "", {}},
         {"ftp://example.com/file", "", {}},
         {"other.html", "", {}},

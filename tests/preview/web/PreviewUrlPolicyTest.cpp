@@ -59,4 +59,39 @@ TEST(PreviewUrlPolicy, WebAndMailLinksGoToTheSystem)
         EXPECT_EQ(OpensInSystemBrowser(QUrl(url)), opens) << url.toStdString();
 }
 
+// A mail program may attach local files that a link names: only the address and
+// the fields to, cc, bcc, subject, body and in-reply-to reach it.
+TEST(PreviewUrlPolicy, MailLinksKeepTheAddressAndOnlyHarmlessFields)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"mailto:ann@example.com", "mailto:ann@example.com"},
+        {"mailto:ann@example.com?attach=/etc/passwd", "mailto:ann@example.com"},
+        {"mailto:ann@example.com?subject=Hi&attachment=%2Fhome%2Fann%2F.ssh%2Fid_rsa&body=Text",
+         "mailto:ann@example.com?subject=Hi&body=Text"},
+        {"mailto:ann@example.com?To=bob@example.com&CC=cid@example.com&bcc=dan@example.com&Subject=S&BODY=B"
+         "&In-Reply-To=%3Cid@example.com%3E",
+         "mailto:ann@example.com?to=bob@example.com&cc=cid@example.com&bcc=dan@example.com&subject=S&body=B"
+         "&in-reply-to=%3Cid@example.com%3E"},
+        // Values stay as written: an encoded & or = is text, not another field.
+        {"mailto:ann@example.com?subject=a%26attach%3D%2Fetc%2Fpasswd&body=1+1%3D2%0D%0Aline",
+         "mailto:ann@example.com?subject=a%26attach%3D%2Fetc%2Fpasswd&body=1+1%3D2%0D%0Aline"},
+        {"mailto:ann@example.com?%61ttach=/etc/passwd&%74o=bob@example.com", "mailto:ann@example.com?to=bob@example.com"},
+        {"mailto:ann@example.com?ATTACH=a&Attachment=b&x-attach=c&file=d&&=e&body",
+         "mailto:ann@example.com?body"},
+        {"mailto:ann@example.com?to=bob@example.com&to=cid@example.com",
+         "mailto:ann@example.com?to=bob@example.com&to=cid@example.com"},
+        {"mailto:ann@example.com?body=x#&attach=/etc/passwd", "mailto:ann@example.com?body=x"},
+        {"mailto:ann@example.com,bob@example.com?subject=%C3%A9t%C3%A9",
+         "mailto:ann@example.com,bob@example.com?subject=%C3%A9t%C3%A9"},
+        {"MAILTO:ann@example.com?attach=x", "mailto:ann@example.com"},
+        // Web links go as they are.
+        {"https://example.com/a?attach=x&b=c#part", "https://example.com/a?attach=x&b=c#part"},
+    };
+    for (const auto& [link, handedOn] : cases) {
+        const QUrl url(link);
+        EXPECT_TRUE(OpensInSystemBrowser(url)) << link.toStdString();
+        EXPECT_EQ(LinkForSystem(url).toString(QUrl::FullyEncoded), handedOn) << link.toStdString();
+    }
+}
+
 }  // namespace
