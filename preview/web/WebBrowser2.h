@@ -13,6 +13,7 @@ public:
     void Navigate2(const QString& path);
 
 protected:
+    bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 };

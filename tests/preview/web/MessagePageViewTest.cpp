@@ -1,5 +1,6 @@
 #include "PreviewFiles.h"
 #include "ShellOpener.h"
+#include "ShownText.h"
 #include "WebBrowser2.h"
 
 #include <QApplication>
@@ -7,11 +8,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QFile>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QToolTip>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -212,6 +215,34 @@ TEST_F(MessagePageView, ClickedWebLinkOpensInTheSystemBrowserAndOtherLinksGoNowh
         QTest::qWait(1500);
         EXPECT_EQ(m_opener.urls, c.opened) << c.href;
         EXPECT_EQ(view.url(), QUrl::fromLocalFile(page)) << c.href;
+    }
+}
+
+// The engine makes the title text under the pointer the view's tooltip: text of
+// the message, shown as written.
+TEST_F(MessagePageView, TitleTooltipShowsAsWritten)
+{
+    for (const QString& title : kMarkupTexts) {
+        SCOPED_TRACE(title.toStdString());
+        const QString page = WritePage(
+            QStringLiteral("title.html"),
+            QStringLiteral("<html><body style='margin:0'><div title=\"%1\" style='width:100%;height:100vh'>x</div>"
+                           "</body></html>")
+                .arg(title.toHtmlEscaped()));
+        CWebBrowser2 view;
+        Show(view);
+        ASSERT_TRUE(Load(view, QUrl::fromLocalFile(page)));
+        QWidget* target = view.focusProxy() ? view.focusProxy() : &view;
+        const QPoint middle = target->rect().center();
+        QTest::mouseMove(target, middle - QPoint(5, 5));
+        QTest::mouseMove(target, middle);
+        QTRY_VERIFY_WITH_TIMEOUT(!view.toolTip().isEmpty(), 10000);
+        QHelpEvent help(QEvent::ToolTip, middle, target->mapToGlobal(middle));
+        QApplication::sendEvent(target, &help);
+        ASSERT_TRUE(QToolTip::isVisible());
+        EXPECT_TRUE(view.toolTip().contains(title.trimmed().left(10))) << view.toolTip().toStdString();
+        EXPECT_EQ(TextAsShown(QToolTip::text()), view.toolTip());
+        QToolTip::hideText();
     }
 }
 
