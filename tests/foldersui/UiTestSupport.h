@@ -2,6 +2,7 @@
 
 #include "FolderBrowser.h"
 #include "MessageBoxes.h"
+#include "ShownText.h"
 
 #include <QString>
 
@@ -9,12 +10,6 @@
 #include <functional>
 #include <ostream>
 #include <vector>
-
-// Readable QString values in assertion messages.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 // Message boxes that record what they were asked to show and answer
 // questions from a script (No once the script runs out).

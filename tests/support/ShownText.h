@@ -6,6 +6,14 @@
 #include <QStringList>
 #include <QTextDocument>
 
+#include <ostream>
+
+// Readable QString values in assertion messages.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 // Qt renders a text as rich text when its format says so, or when the format
 // is automatic (tooltips always are) and the text looks like markup.
 inline QString TextAsShown(const QString& text, Qt::TextFormat format = Qt::AutoText)
