@@ -15,6 +15,6 @@ bool MayLoadInPreview(const QUrl& url, const QString& previewFolder);
 bool OpensInSystemBrowser(const QUrl& url);
 // What the system is handed for such a link. A mailto link keeps its address and
 // only the fields to, cc, bcc, subject, body and in-reply-to (key names in any
-// letter case, values as written): some mail programs attach local files a link
-// names in attach= or attachment=. Web links go unchanged.
+// letter case, values as written, no fragment): some mail programs attach local
+// files a link names in attach= or attachment=. Web links go unchanged.
 QUrl LinkForSystem(const QUrl& url);
