@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
-#include <QTextDocument>
 
 #include <chrono>
 #include <unordered_set>
@@ -45,21 +44,22 @@ QString SkippedFoldersText(size_t count)
                       : QStringLiteral("%1 folders could not be read.").arg(count);
 }
 
-// Its tooltip: the first folders left out, each with the reason, as plain
-// text (a name is never read as markup) and long paths shortened in the middle.
+// Its tooltip: the first folders left out, each with the reason, long paths
+// shortened in the middle. A first line without markup keeps it plain text,
+// whatever the names hold.
 QString SkippedFoldersDetails(const std::vector<CFolderSearchSink::SkippedFolder>& skipped,
                               const QFontMetrics& metrics)
 {
     constexpr size_t kShown = 20;
-    constexpr int kPathWidth = 600;
-    QStringList lines;
+    constexpr int kPathWidth = 400;
+    QStringList lines{QStringLiteral("Folders that could not be read:")};
     for (size_t i = 0; i < skipped.size() && i < kShown; ++i) {
         const QString path = metrics.elidedText(ToQt(skipped[i].path), Qt::ElideMiddle, kPathWidth);
         lines << path + QStringLiteral(": ") + ToQt(skipped[i].reason);
     }
     if (skipped.size() > kShown)
         lines << QStringLiteral("and %1 more").arg(skipped.size() - kShown);
-    return Qt::convertFromPlainText(lines.join(u'\n'), Qt::WhiteSpaceNormal);
+    return lines.join(u'\n');
 }
 
 }  // namespace

@@ -184,9 +184,13 @@ TEST(FolderSearch, UnreadableFoldersAreReportedAndTheSearchGoesOn)
     std::sort(rows.begin(), rows.end());
     EXPECT_EQ(rows, (std::vector<std::u16string>{U16(dir.Join("root/a")), U16(dir.Join("root/z"))}));
     EXPECT_EQ(list.skipped, (Skipped{{dir.Join("root/gone"), "No such file or directory"}}));
+}
 
+TEST(FolderSearch, LockedFoldersAreReported)
+{
     if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
+        GTEST_SKIP() << "permissions do not bind root (the tool's contract test searches as nobody)";
+    TempDir dir;
     dir.Write("locking/locked/m.eml", "x");
     dir.Write("locking/open/m.eml", "x");
     std::filesystem::permissions(dir.Join("locking/locked"), std::filesystem::perms::none);
