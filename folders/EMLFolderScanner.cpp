@@ -1,10 +1,28 @@
 #include "EMLFolderScanner.h"
 
+#include "FileLarge.h"
 #include "MessageFiles.h"
 #include "MessageHeaderReader.h"
+#include "NativePath.h"
+#include "Text.h"
 
 #include <chrono>
+#include <climits>
+#include <fcntl.h>
 #include <thread>
+
+namespace {
+
+// The longest path the system opens is one byte shorter: the limit counts the final NUL.
+constexpr size_t kPathLimit = PATH_MAX;
+
+std::u16string PathTooLongReason(size_t pathBytes)
+{
+    return text::FromAscii("path too long to open (" + std::to_string(pathBytes) + " bytes, the system allows " +
+                           std::to_string(kPathLimit - 1) + ")");
+}
+
+}  // namespace
 
 void CEMLFolderScanner::SetRunState(int state)
 {
@@ -26,6 +44,11 @@ void CEMLFolderScanner::SetStatus(const std::u16string& text)
 bool CEMLFolderScanner::FolderHasMessageFile(const std::u16string& folder)
 {
     CFolderEnumerator entries(folder);
+    return HoldsMessageFile(entries);
+}
+
+bool CEMLFolderScanner::HoldsMessageFile(CFolderEnumerator& entries)
+{
     while (GoOn() && entries.Next()) {
         if (IsMessageFileName(entries.Name()) && !entries.IsDirectory())
             return true;
@@ -55,10 +78,16 @@ void CEMLFolderScanner::AddFoundFolder(const std::u16string& path)
         m_listedPaths.insert(path);
 }
 
-std::vector<std::u16string> CEMLFolderScanner::CollectSubfolders(const std::u16string& folder)
+void CEMLFolderScanner::ReportSkipped(const std::u16string& folder, const std::u16string& reason)
+{
+    if (m_pSkipped)
+        m_pSkipped->FolderSkipped(folder, reason);
+}
+
+std::vector<std::u16string> CEMLFolderScanner::CollectSubfolders(CFolderEnumerator& entries)
 {
     std::vector<std::u16string> subfolders;
-    CFolderEnumerator entries(folder);
+    entries.Rewind();
     while (GoOn() && entries.Next()) {
         if (entries.IsDirectory())
             subfolders.push_back(entries.Name());
@@ -66,26 +95,73 @@ std::vector<std::u16string> CEMLFolderScanner::CollectSubfolders(const std::u16s
     return subfolders;
 }
 
-bool CEMLFolderScanner::EnterOnce(const std::u16string& folder)
+bool CEMLFolderScanner::EnterOnce(int base, const std::string& name)
 {
     FolderIdentity identity;
-    if (!GetFolderIdentity(folder, identity))
-        return true;  // unreadable or gone: it yields no entries anyway
+    if (!GetFolderIdentity(base, name, identity))
+        return true;  // unreadable or gone: opening it fails and is reported
     return m_enteredFolders.insert({identity.device, identity.inode}).second;
 }
 
-void CEMLFolderScanner::ExamineSubfolder(const std::u16string& subfolder)
+void CEMLFolderScanner::VisitFolder(std::vector<Level>& levels, const std::u16string& folder, int base,
+                                    const std::string& name)
 {
-    if (FolderHasMessageFile(subfolder))
-        AddFoundFolder(subfolder);
+    CFolderEnumerator entries(base, name);
+    if (!entries.IsOpen()) {
+        ReportSkipped(folder, FormatSystemError(entries.OpenError()));
+        return;
+    }
+    const size_t pathBytes = PathToNative(folder).size();
+    if (HoldsMessageFile(entries)) {
+        if (pathBytes < kPathLimit)
+            AddFoundFolder(folder);
+        else
+            ReportSkipped(folder, PathTooLongReason(pathBytes));
+    }
+    levels.push_back(LevelOf(folder, pathBytes, entries));
 }
 
-void CEMLFolderScanner::SearchFolders(const std::u16string& root, IFolderListTarget* list, IStatusText* statusText)
+CEMLFolderScanner::Level CEMLFolderScanner::LevelOf(const std::u16string& folder, size_t pathBytes,
+                                                    CFolderEnumerator& entries)
+{
+    Level level{folder, CollectSubfolders(entries), 0, CFolderHandle()};
+    // Below this folder a full path may pass the limit: its subfolders are then
+    // opened through its handle. Only such folders hold one, so a deep tree
+    // whose paths fit needs no descriptor per level.
+    if (pathBytes + 1 + NAME_MAX >= kPathLimit && !level.subfolders.empty())
+        level.handle = entries.DuplicateHandle();
+    return level;
+}
+
+// Depth first, each folder before its subfolders, in enumeration order. An
+// explicit stack keeps deep trees off the thread's stack.
+void CEMLFolderScanner::WalkLevels(std::vector<Level>& levels, bool bottomShowsSubfolder)
+{
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next >= level.subfolders.size() || !GoOn()) {
+            levels.pop_back();
+            continue;
+        }
+        const std::u16string& name = level.subfolders[level.next++];
+        std::u16string subfolder = JoinPath(level.folder, name);
+        const int base = level.handle.IsOpen() ? level.handle.Descriptor() : AT_FDCWD;
+        const std::string nameAtBase = PathToNative(level.handle.IsOpen() ? name : subfolder);
+        if (!EnterOnce(base, nameAtBase))
+            continue;
+        SetStatus(bottomShowsSubfolder && levels.size() == 1 ? subfolder : level.folder);
+        VisitFolder(levels, subfolder, base, nameAtBase);  // may move `level`
+    }
+}
+
+void CEMLFolderScanner::SearchFolders(const std::u16string& root, IFolderListTarget* list, IStatusText* statusText,
+                                      ISkippedFolders* skipped)
 {
     if (!list || !statusText)
         return;
     m_pTargetList = list;
     m_pStatusText = statusText;
+    m_pSkipped = skipped;
     // Rows are only added by this search while it runs, so one pass over the
     // list replaces a walk of every row for each folder found.
     m_listedPaths.clear();
@@ -95,50 +171,26 @@ void CEMLFolderScanner::SearchFolders(const std::u16string& root, IFolderListTar
     m_enteredFolders.clear();
 
     SetStatus(root);
-    EnterOnce(root);
-    ExamineSubfolder(root);
-    for (const std::u16string& name : CollectSubfolders(root)) {
-        if (!GoOn())
-            break;
-        const std::u16string subfolder = JoinPath(root, name);
-        if (!EnterOnce(subfolder))
-            continue;
-        SetStatus(subfolder);
-        ExamineSubfolder(subfolder);
-        SearchSubfolders(subfolder);
-    }
+    const std::string rootPath = PathToNative(root);
+    EnterOnce(AT_FDCWD, rootPath);
+    std::vector<Level> levels;
+    VisitFolder(levels, root, AT_FDCWD, rootPath);
+    WalkLevels(levels, true);
 
     m_trackListed = false;
     m_listedPaths.clear();
     m_enteredFolders.clear();
     m_pTargetList = nullptr;
+    m_pSkipped = nullptr;
 }
 
-// Depth first, each folder before its subfolders, in enumeration order. An
-// explicit stack keeps deep trees off the thread's stack.
+// Below the root level the status line shows the folder whose subfolders are examined.
 void CEMLFolderScanner::SearchSubfolders(const std::u16string& folder)
 {
-    struct Level {
-        std::u16string folder;
-        std::vector<std::u16string> subfolders;
-        size_t next = 0;
-    };
+    CFolderEnumerator entries(folder);
     std::vector<Level> levels;
-    levels.push_back({folder, CollectSubfolders(folder), 0});
-    while (!levels.empty()) {
-        Level& level = levels.back();
-        if (level.next >= level.subfolders.size() || !GoOn()) {
-            levels.pop_back();
-            continue;
-        }
-        std::u16string subfolder = JoinPath(level.folder, level.subfolders[level.next++]);
-        if (!EnterOnce(subfolder))
-            continue;
-        SetStatus(level.folder);
-        ExamineSubfolder(subfolder);
-        std::vector<std::u16string> below = CollectSubfolders(subfolder);
-        levels.push_back({std::move(subfolder), std::move(below), 0});
-    }
+    levels.push_back(LevelOf(folder, PathToNative(folder).size(), entries));
+    WalkLevels(levels, false);
 }
 
 void CEMLFolderScanner::ListFolderMessages(const std::u16string& folder, IItemList* list,

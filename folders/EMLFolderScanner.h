@@ -23,6 +23,7 @@ public:
     // Search
     IFolderListTarget* m_pTargetList = nullptr;
     IStatusText* m_pStatusText = nullptr;
+    ISkippedFolders* m_pSkipped = nullptr;
 
     // Listing
     ST_EML_HEADER_INFO m_header;
@@ -36,7 +37,9 @@ public:
     bool FolderHasMessageFile(const std::u16string& folder);
     bool IsFolderListed(const std::u16string& path) const;
     void AddFoundFolder(const std::u16string& path);
-    void SearchFolders(const std::u16string& root, IFolderListTarget* list, IStatusText* statusText);
+    // `skipped`, when given, hears of every folder the search had to leave out.
+    void SearchFolders(const std::u16string& root, IFolderListTarget* list, IStatusText* statusText,
+                       ISkippedFolders* skipped = nullptr);
     void SearchSubfolders(const std::u16string& folder);
 
     void ListFolderMessages(const std::u16string& folder, IItemList* list, IItemProgressWindow* progressWnd);
@@ -45,13 +48,29 @@ public:
     void HandOverRow();
 
 private:
+    // A folder of the search whose subfolders are being visited.
+    struct Level {
+        std::u16string folder;
+        std::vector<std::u16string> subfolders;
+        size_t next = 0;
+        CFolderHandle handle;  // open when subfolder paths may be too long to open
+    };
+
     bool GoOn() const;
     void SetStatus(const std::u16string& text);
-    // Subfolders of `folder` in enumeration order; empty when it cannot be read.
-    std::vector<std::u16string> CollectSubfolders(const std::u16string& folder);
+    void ReportSkipped(const std::u16string& folder, const std::u16string& reason);
+    bool HoldsMessageFile(CFolderEnumerator& entries);
+    // Subfolders in enumeration order; empty when the folder could not be read.
+    std::vector<std::u16string> CollectSubfolders(CFolderEnumerator& entries);
     // False for a folder this search has entered before (by device and inode).
-    bool EnterOnce(const std::u16string& folder);
-    void ExamineSubfolder(const std::u16string& subfolder);
+    bool EnterOnce(int base, const std::string& name);
+    // Opens `folder` (`name` inside `base`), lists it when it holds a message
+    // file, and adds a level for its subfolders; an unreadable folder is reported.
+    void VisitFolder(std::vector<Level>& levels, const std::u16string& folder, int base, const std::string& name);
+    Level LevelOf(const std::u16string& folder, size_t pathBytes, CFolderEnumerator& entries);
+    // Depth first through the levels; `bottomShowsSubfolder`: the status line shows
+    // each subfolder of the first level rather than that level's folder.
+    void WalkLevels(std::vector<Level>& levels, bool bottomShowsSubfolder);
 
     std::unordered_set<std::u16string> m_listedPaths;  // rows of m_pTargetList, during a search
     bool m_trackListed = false;

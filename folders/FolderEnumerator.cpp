@@ -2,13 +2,29 @@
 
 #include "NativePath.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-CFolderEnumerator::CFolderEnumerator(const std::u16string& folder)
+CFolderEnumerator::CFolderEnumerator(const std::u16string& folder) : CFolderEnumerator(AT_FDCWD, PathToNative(folder))
 {
-    m_dir = opendir(PathToNative(folder).c_str());
+}
+
+CFolderEnumerator::CFolderEnumerator(int base, const std::string& name)
+{
+    // The flags opendir uses.
+    const int descriptor = openat(base, name.c_str(), O_RDONLY | O_NONBLOCK | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        m_openError = errno;
+        return;
+    }
+    m_dir = fdopendir(descriptor);
+    if (!m_dir) {
+        m_openError = errno;
+        close(descriptor);
+    }
 }
 
 CFolderEnumerator::~CFolderEnumerator()
@@ -47,10 +63,25 @@ bool CFolderEnumerator::IsDirectory() const
     return S_ISDIR(info.st_mode);
 }
 
-bool GetFolderIdentity(const std::u16string& path, FolderIdentity& identity)
+void CFolderEnumerator::Rewind()
+{
+    if (!m_dir)
+        return;
+    rewinddir(m_dir);
+    m_entry = nullptr;
+}
+
+CFolderHandle CFolderEnumerator::DuplicateHandle() const
+{
+    if (!m_dir)
+        return CFolderHandle();
+    return CFolderHandle(fcntl(dirfd(m_dir), F_DUPFD_CLOEXEC, 0));
+}
+
+bool GetFolderIdentity(int base, const std::string& name, FolderIdentity& identity)
 {
     struct stat info {};
-    if (stat(PathToNative(path).c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    if (fstatat(base, name.c_str(), &info, 0) != 0 || !S_ISDIR(info.st_mode))
         return false;
     identity.device = info.st_dev;
     identity.inode = info.st_ino;

@@ -39,3 +39,12 @@ public:
     virtual ~IItemProgressWindow() = default;
     virtual void SendItemFound(const ST_EML_LIST_ROW_INFO& row) = 0;
 };
+
+// Told of every folder a search had to leave out: one it could not open (the
+// reason is the system's error text) and one that holds message files but
+// whose full path is too long for the steps that open it by path.
+class ISkippedFolders {
+public:
+    virtual ~ISkippedFolders() = default;
+    virtual void FolderSkipped(const std::u16string& path, const std::u16string& reason) = 0;
+};

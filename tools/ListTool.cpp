@@ -41,6 +41,10 @@ const char kHelp[] =
     "search  Prints every folder at or below ROOT that directly holds a message\n"
     "        file, depth first, each folder before its subfolders. Links to\n"
     "        folders are followed, but no folder is entered twice.\n"
+    "        Each folder it cannot open, and each message folder whose full path\n"
+    "        is too long to open (deep trees are searched through folder\n"
+    "        handles), is named on stderr with the reason, one line each; a last\n"
+    "        line gives their number. The search goes on and exits 0.\n"
     "count   Prints the number of message files directly in each FOLDER.\n"
     "\n"
     "Output: tab-separated columns under a header line; with --json, one JSON\n"
@@ -50,9 +54,13 @@ const char kHelp[] =
     "search prints one string per folder; count prints {\"folder\": ..., \"count\": n}.\n"
     "Strings are UTF-8; control characters and the bytes of file names that are\n"
     "not valid UTF-8 (shown as lone surrogates U+DC80..U+DCFF) are \\u escapes.\n"
-    "In tab-separated output paths are printed as the file system's own bytes.\n"
+    "In tab-separated output paths are printed as the file system's own bytes and\n"
+    "other values in UTF-8, and in every field a backslash is written \\\\, a tab\n"
+    "\\t, a line feed \\n and a carriage return \\r, so a file name or header can\n"
+    "never split a row or a column. Paths in messages on stderr are escaped the\n"
+    "same way.\n"
     "\n"
-    "Exit status: 0 on success, 1 when a file or folder could not be read,\n"
+    "Exit status: 0 on success, 1 when a file or folder given could not be read,\n"
     "2 on a usage error. On a terminal, list and search show progress on stderr.\n";
 
 struct Options {
@@ -73,19 +81,23 @@ void PrintLine(const std::string& line)
     std::fputc('\n', stdout);
 }
 
+// One line on stderr: the path escaped as in tab-separated output, so no name can split it.
 void ReportFailure(const std::u16string& path, const std::u16string& reason)
 {
-    std::fprintf(stderr, "zozadizuv-list: %s: %s\n", PathToNative(path).c_str(), text::ToUtf8(reason).c_str());
+    std::fprintf(stderr, "zozadizuv-list: %s: %s\n", output::PathField(path).c_str(), text::ToUtf8(reason).c_str());
 }
 
 // A counter on stderr, redrawn at most ten times a second, only on a terminal.
 class ProgressLine {
 public:
     explicit ProgressLine(const char* what) : m_what(what), m_enabled(isatty(STDERR_FILENO) != 0) {}
-    ~ProgressLine()
+    ~ProgressLine() { Clear(); }
+    // Takes the counter off the line, before a message is written there.
+    void Clear()
     {
         if (m_shown)
             std::fputs("\r\033[K", stderr);
+        m_shown = false;
     }
     void Update(size_t count)
     {
@@ -167,22 +179,36 @@ int RunList(const Options& options)
     return 0;
 }
 
-class PrintingFolderList : public IFolderListTarget, public IStatusText {
+class PrintingFolderList : public IFolderListTarget, public IStatusText, public ISkippedFolders {
 public:
     explicit PrintingFolderList(bool json) : m_json(json), m_progress("folders found") {}
     int RowCount() const override { return 0; }  // the search remembers what it added
     std::u16string FirstCellText(int) const override { return std::u16string(); }
     void AppendFolderRow(const std::u16string& path) override
     {
-        PrintLine(m_json ? output::JsonString(path) : PathToNative(path));
+        PrintLine(m_json ? output::JsonString(path) : output::PathField(path));
         m_progress.Update(++m_found);
     }
     void SetStatusText(const std::u16string&) override {}
+    void FolderSkipped(const std::u16string& path, const std::u16string& reason) override
+    {
+        m_progress.Clear();
+        ReportFailure(path, reason);
+        ++m_skipped;
+    }
+    void ReportSkippedCount()
+    {
+        m_progress.Clear();
+        if (m_skipped != 0)
+            std::fprintf(stderr, "zozadizuv-list: %zu %s could not be read\n", m_skipped,
+                         m_skipped == 1 ? "folder" : "folders");
+    }
 
 private:
     bool m_json;
     ProgressLine m_progress;
     size_t m_found = 0;
+    size_t m_skipped = 0;
 };
 
 int RunSearch(const Options& options)
@@ -194,7 +220,8 @@ int RunSearch(const Options& options)
         PrintLine("folder");
     PrintingFolderList list(options.json);
     CEMLFolderScanner scanner;
-    scanner.SearchFolders(root, &list, &list);
+    scanner.SearchFolders(root, &list, &list, &list);
+    list.ReportSkippedCount();
     return 0;
 }
 
@@ -214,7 +241,7 @@ int RunCount(const Options& options)
         if (options.json)
             PrintLine("{\"folder\":" + output::JsonString(folder) + ",\"count\":" + std::to_string(count) + "}");
         else
-            PrintLine(operand + "\t" + std::to_string(count));
+            PrintLine(output::EscapeField(operand) + "\t" + std::to_string(count));
     }
     return status;
 }

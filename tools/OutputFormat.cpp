@@ -47,13 +47,30 @@ std::string JsonString(std::u16string_view text)
     return out;
 }
 
+std::string EscapeField(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 std::string Field(std::u16string_view text)
 {
-    std::string out = text::ToUtf8(text);
-    for (char& c : out)
-        if (c == '\t' || c == '\n' || c == '\r')
-            c = ' ';
-    return out;
+    return EscapeField(text::ToUtf8(text));
+}
+
+std::string PathField(std::u16string_view path)
+{
+    return EscapeField(PathToNative(path));
 }
 
 std::string IsoDate(const LocalDateTime& date, bool known)
@@ -83,8 +100,8 @@ std::string RecordJson(const ST_EML_LIST_ROW_INFO& row)
 
 std::string RecordText(const ST_EML_LIST_ROW_INFO& row)
 {
-    // The path is printed as the file system's own bytes so it can be used as it is.
-    return PathToNative(row.filePath) + "\t" + Field(row.from) + "\t" + Field(row.subject) + "\t" +
+    // The path keeps the file system's own bytes, escaped like every field.
+    return PathField(row.filePath) + "\t" + Field(row.from) + "\t" + Field(row.subject) + "\t" +
            Field(row.dateText) + "\t" + Field(row.to) + "\t" + Field(row.attachments) + "\t" +
            Field(row.messageId) + "\t" + (row.dateKnown ? "true" : "false") + "\t" + IsoDate(row.date, row.dateKnown);
 }

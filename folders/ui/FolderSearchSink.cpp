@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include <utility>
+
 CFolderSearchSink::CFolderSearchSink(QObject* context, FoldersHandler onFolders, StatusHandler onStatus)
     : m_context(context), m_onFolders(std::move(onFolders)), m_onStatus(std::move(onStatus))
 {
@@ -36,6 +38,18 @@ void CFolderSearchSink::SetStatusText(const std::u16string& text)
     m_pendingStatus = text;
     m_statusPending = true;
     PostDeliveryLocked();
+}
+
+void CFolderSearchSink::FolderSkipped(const std::u16string& path, const std::u16string& reason)
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_skipped.push_back({path, reason});
+}
+
+std::vector<CFolderSearchSink::SkippedFolder> CFolderSearchSink::TakeSkippedFolders()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return std::exchange(m_skipped, {});
 }
 
 // One queued call at a time: whatever arrives before it runs travels with it,

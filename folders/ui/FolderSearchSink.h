@@ -11,9 +11,15 @@ class QObject;
 
 // Where the search worker puts found folders and status texts. The worker's
 // calls only queue them; they reach the user-interface thread as queued calls
-// to the context object, in the order found, many folders to one call.
-class CFolderSearchSink : public IFolderListTarget, public IStatusText {
+// to the context object, in the order found, many folders to one call. Folders
+// the search had to leave out are kept until the dialog takes them.
+class CFolderSearchSink : public IFolderListTarget, public IStatusText, public ISkippedFolders {
 public:
+    struct SkippedFolder {
+        std::u16string path;
+        std::u16string reason;
+    };
+
     using FoldersHandler = std::function<void(std::vector<std::u16string>&&)>;
     using StatusHandler = std::function<void(const std::u16string&)>;
 
@@ -27,9 +33,12 @@ public:
     std::u16string FirstCellText(int row) const override;
     void AppendFolderRow(const std::u16string& path) override;
     void SetStatusText(const std::u16string& text) override;
+    void FolderSkipped(const std::u16string& path, const std::u16string& reason) override;
 
     // UI thread: hands everything queued so far to the handlers.
     void Deliver();
+    // UI thread: the folders left out since the last call, in the order met.
+    std::vector<SkippedFolder> TakeSkippedFolders();
 
 private:
     void PostDeliveryLocked();
@@ -44,4 +53,5 @@ private:
     std::u16string m_pendingStatus;
     bool m_statusPending = false;
     bool m_deliveryPosted = false;
+    std::vector<SkippedFolder> m_skipped;
 };

@@ -8,11 +8,13 @@
 #include "MessageBoxes.h"
 #include "Text.h"
 
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 
 #include <chrono>
 #include <unordered_set>
@@ -34,6 +36,31 @@ QString WithValue(const char* message, const std::u16string& value)
 }
 
 enum class OkFailure { None, Empty, Duplicate, PathInTree, HierarchyInTree };
+
+// The status line after a search that had to leave folders out.
+QString SkippedFoldersText(size_t count)
+{
+    return count == 1 ? QStringLiteral("1 folder could not be read.")
+                      : QStringLiteral("%1 folders could not be read.").arg(count);
+}
+
+// Its tooltip: the first folders left out, each with the reason, long paths
+// shortened in the middle. A first line without markup keeps it plain text,
+// whatever the names hold.
+QString SkippedFoldersDetails(const std::vector<CFolderSearchSink::SkippedFolder>& skipped,
+                              const QFontMetrics& metrics)
+{
+    constexpr size_t kShown = 20;
+    constexpr int kPathWidth = 400;
+    QStringList lines{QStringLiteral("Folders that could not be read:")};
+    for (size_t i = 0; i < skipped.size() && i < kShown; ++i) {
+        const QString path = metrics.elidedText(ToQt(skipped[i].path), Qt::ElideMiddle, kPathWidth);
+        lines << path + QStringLiteral(": ") + ToQt(skipped[i].reason);
+    }
+    if (skipped.size() > kShown)
+        lines << QStringLiteral("and %1 more").arg(skipped.size() - kShown);
+    return lines.join(u'\n');
+}
 
 }  // namespace
 
@@ -212,13 +239,14 @@ void CSearchEMLFolders::OnSearch()
     m_bSearching = true;
     UpdateStopButtonText();
     m_sink.SetListedRows(ListedFolders());
+    m_stcStatus->setToolTip(QString());
     m_worker = std::thread(&CSearchEMLFolders::SearchThreadProc, this, m_strFolderPath);
 }
 
 void CSearchEMLFolders::SearchThreadProc(std::u16string root)
 {
     if (!root.empty())
-        m_scanner.SearchFolders(root, &m_sink, &m_sink);
+        m_scanner.SearchFolders(root, &m_sink, &m_sink, &m_sink);
     QMetaObject::invokeMethod(this, [this] { OnSearchFinished(); }, Qt::QueuedConnection);
 }
 
@@ -248,6 +276,11 @@ void CSearchEMLFolders::OnSearchFinished()
     EnableControls(true);
     m_gridFolders->viewport()->update();
     m_stcStatus->clear();
+    const std::vector<CFolderSearchSink::SkippedFolder> skipped = m_sink.TakeSkippedFolders();
+    if (!skipped.empty()) {
+        m_stcStatus->setText(SkippedFoldersText(skipped.size()));
+        m_stcStatus->setToolTip(SkippedFoldersDetails(skipped, m_stcStatus->fontMetrics()));
+    }
     AssignMissingHierarchies();
     m_gridFolders->CheckNewRows();
     if (m_bCloseWhenStopped) {

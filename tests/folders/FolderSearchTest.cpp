@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <unistd.h>
 #include <vector>
@@ -12,7 +14,7 @@
 namespace {
 
 // A folder list as the search sees it, recording what it is told.
-class RecordingFolderList : public IFolderListTarget, public IStatusText {
+class RecordingFolderList : public IFolderListTarget, public IStatusText, public ISkippedFolders {
 public:
     int RowCount() const override { return static_cast<int>(rows.size()); }
     std::u16string FirstCellText(int row) const override { return rows[static_cast<size_t>(row)]; }
@@ -23,16 +25,21 @@ public:
         if (onStatus)
             onStatus();
     }
+    void FolderSkipped(const std::u16string& path, const std::u16string& reason) override
+    {
+        skipped.emplace_back(U8(path), U8(reason));
+    }
 
     std::vector<std::u16string> rows;
     std::vector<std::u16string> statuses;
+    std::vector<std::pair<std::string, std::string>> skipped;
     std::function<void()> onStatus;
 };
 
 std::vector<std::u16string> Search(const std::string& root, RecordingFolderList& list)
 {
     CEMLFolderScanner scanner;
-    scanner.SearchFolders(U16(root), &list, &list);
+    scanner.SearchFolders(U16(root), &list, &list, &list);
     return list.rows;
 }
 
@@ -154,17 +161,69 @@ TEST(FolderSearch, NamesThatAreNotUtf8AreFoundAndUsable)
     EXPECT_EQ(CountMessageFiles(rows[0], never), 1);
 }
 
-TEST(FolderSearch, MissingOrUnreadableRootFindsNothing)
+using Skipped = std::vector<std::pair<std::string, std::string>>;
+
+// A folder that cannot be opened is reported with the system's reason, and the
+// search goes on with the rest.
+TEST(FolderSearch, UnreadableFoldersAreReportedAndTheSearchGoesOn)
 {
     TempDir dir;
+    RecordingFolderList missing;
+    EXPECT_TRUE(Search(dir.Join("missing"), missing).empty());
+    EXPECT_EQ(missing.skipped, (Skipped{{dir.Join("missing"), "No such file or directory"}}));
+
+    // A folder gone between being listed and being opened.
+    for (const char* name : {"a", "gone", "z"})
+        dir.Write(std::string("root/") + name + "/m.eml", "x");
     RecordingFolderList list;
-    EXPECT_TRUE(Search(dir.Join("missing"), list).empty());
+    list.onStatus = [&] {
+        if (list.statuses.back() == U16(dir.Join("root/gone")))
+            std::filesystem::remove_all(dir.Join("root/gone"));
+    };
+    auto rows = Search(dir.Join("root"), list);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::u16string>{U16(dir.Join("root/a")), U16(dir.Join("root/z"))}));
+    EXPECT_EQ(list.skipped, (Skipped{{dir.Join("root/gone"), "No such file or directory"}}));
+}
+
+TEST(FolderSearch, LockedFoldersAreReported)
+{
     if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
-    dir.Write("root/locked/m.eml", "x");
-    dir.Write("root/open/m.eml", "x");
-    std::filesystem::permissions(dir.Join("root/locked"), std::filesystem::perms::none);
-    EXPECT_EQ(Search(dir.Join("root"), list), std::vector<std::u16string>{U16(dir.Join("root/open"))});
+        GTEST_SKIP() << "permissions do not bind root (the tool's contract test searches as nobody)";
+    TempDir dir;
+    dir.Write("locking/locked/m.eml", "x");
+    dir.Write("locking/open/m.eml", "x");
+    std::filesystem::permissions(dir.Join("locking/locked"), std::filesystem::perms::none);
+    RecordingFolderList locking;
+    EXPECT_EQ(Search(dir.Join("locking"), locking), std::vector<std::u16string>{U16(dir.Join("locking/open"))});
+    EXPECT_EQ(locking.skipped, (Skipped{{dir.Join("locking/locked"), "Permission denied"}}));
+}
+
+// A tree deeper than the longest path the system opens is searched through
+// folder handles; a message folder down there, whose path no later step could
+// open, is reported instead of listed.
+TEST(FolderSearch, DeepTreesAreSearchedAndTooLongFoldersReported)
+{
+    TempDir dir;
+    const std::vector<std::string> chain =
+        dir.MakeDeepChain("root", std::string(200, 'd'), 26, {2, 19, 20, 22, 26}, "m.eml", "x");
+    ASSERT_EQ(chain.size(), 26u);
+    std::vector<std::u16string> listed;
+    Skipped tooLong;
+    for (const int level : {2, 19, 20, 22, 26}) {
+        const std::string& path = chain[level - 1];
+        if (path.size() < PATH_MAX)
+            listed.push_back(U16(path));
+        else
+            tooLong.emplace_back(path, "path too long to open (" + std::to_string(path.size()) +
+                                           " bytes, the system allows " + std::to_string(PATH_MAX - 1) + ")");
+    }
+    ASSERT_GE(listed.size(), 2u);  // the chain crosses the limit between the levels with messages
+    ASSERT_GE(tooLong.size(), 2u);
+
+    RecordingFolderList list;
+    EXPECT_EQ(Search(dir.Join("root"), list), listed);
+    EXPECT_EQ(list.skipped, tooLong);
 }
 
 TEST(FolderSearch, NothingHappensWithoutListOrStatus)

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -338,6 +340,41 @@ TEST(SearchEMLFoldersSearch, FoundFoldersGetNestedAndNumberedNames)
     }
     EXPECT_TRUE(oddHandedOver);
     EXPECT_TRUE(goneHandedOver);
+}
+
+// Folders the search had to leave out are counted on the status line once it
+// ends, named with their reasons in its tooltip; the next search starts afresh.
+TEST(SearchEMLFoldersSearch, StatusLineCountsFoldersThatCouldNotBeRead)
+{
+    TempDir dir;
+    dir.Write("Mail/a.eml", "x");
+    const std::vector<std::string> chain =
+        dir.MakeDeepChain("Deep", std::string(250, 'd'), 20, {1, 19, 20}, "m.eml", "x");
+    ASSERT_GE(chain[18].size(), static_cast<size_t>(PATH_MAX));  // the two deepest are too long to open
+    CScriptedMessageBoxes boxes;
+    CScriptedFolderBrowser browser;
+    CEMLFolderList tree;
+    Dlg dialog(tree);
+    const QLabel* status = static_cast<QLabel*>(dialog.Control(Dlg::kIdStatus));
+
+    Browse(dialog, browser, dir.Path());
+    SearchToTheEnd(dialog);
+    std::vector<QString> found = Column(dialog, 0);
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<QString>{Q(U16(chain[0])), Q(U16(dir.Join("Mail")))}));
+    EXPECT_EQ(status->text(), QStringLiteral("2 folders could not be read."));
+    EXPECT_TRUE(status->toolTip().contains(QStringLiteral("path too long to open")));
+    EXPECT_TRUE(boxes.shown.empty());
+
+    Browse(dialog, browser, dir.Join("Mail"));
+    SearchToTheEnd(dialog);
+    EXPECT_TRUE(status->text().isEmpty());
+    EXPECT_TRUE(status->toolTip().isEmpty());
+
+    Browse(dialog, browser, dir.Join("missing"));
+    SearchToTheEnd(dialog);
+    EXPECT_EQ(status->text(), QStringLiteral("1 folder could not be read."));
+    EXPECT_TRUE(status->toolTip().contains(QStringLiteral("No such file or directory")));
 }
 
 // Folders in the order a whole search finds them.

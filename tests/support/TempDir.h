@@ -1,10 +1,13 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A private temporary folder for one test, removed with everything below it
-// (links are removed, never followed) when the object goes.
+// (links are removed, never followed; trees of any depth, through folder
+// handles) when the object goes.
 class TempDir {
 public:
     TempDir();
@@ -18,6 +21,14 @@ public:
     std::string Write(std::string_view relative, std::string_view bytes) const;
     std::string MakeDir(std::string_view relative) const;
     std::string Join(std::string_view relative) const;
+    // A chain of `depth` folders named `name`, each inside the one before,
+    // below `relative` (made if missing). It is made through folder handles,
+    // so it may reach past the longest path the system opens; a file
+    // `fileName` holding `bytes` goes into the folders at `fileLevels` (1 is
+    // the first). Returns the chain's paths, first to last.
+    std::vector<std::string> MakeDeepChain(std::string_view relative, const std::string& name, int depth,
+                                           const std::set<int>& fileLevels, const std::string& fileName,
+                                           std::string_view bytes) const;
 
 private:
     std::string m_path;

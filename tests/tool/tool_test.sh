@@ -12,7 +12,7 @@ check() {  # description, expected, actual
     fi
 }
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+trap 'chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
 
 "$TOOL" >/dev/null 2>&1; check "no command" 2 $?
 "$TOOL" frobnicate x >/dev/null 2>&1; check "unknown command" 2 $?
@@ -35,10 +35,54 @@ check "list rows" 2 "$("$TOOL" list --json "$work/box" | wc -l)"
 check "base-name subject" 1 "$("$TOOL" list --json "$work/box" | grep -c '"subject":"two"')"
 check "read applies no fallback" 1 "$("$TOOL" read --json "$work/box/two.EMLX" | grep -c '"subject":""')"
 check "text header line" "filePath" "$("$TOOL" list "$work/box" | head -1 | cut -f1)"
-check "tabs in values become blanks" "Hi there" "$("$TOOL" read "$work/box/one.eml" | cut -f3)"
+check "tabs in values are escaped" 'Hi\tthere' "$("$TOOL" read "$work/box/one.eml" | cut -f3)"
 check "search finds the odd name" 1 "$("$TOOL" search --json "$work/box" | grep -c 'caf\\udce9')"
 check "search text path is raw bytes" 1 "$("$TOOL" search "$work/box" | grep -c "caf"$'\xe9'"\$")"
 check "count" '{"folder":"'"$work/box"'","count":2}' "$("$TOOL" count --json "$work/box")"
+
+# Tab-separated output escapes backslash, tab, line feed and carriage return in
+# every field, so a name cannot fake rows or columns; JSON is unchanged.
+odd="$work/esc/a"$'\n'"b"$'\t'"c\\d"$'\r'
+mkdir -p "$odd"
+printf 'Subject: back\\slash\r\n\r\n' > "$odd/x"$'\n'"y.eml"
+oddText="$work"'/esc/a\nb\tc\\d\r'
+check "list keeps one row per file" 2 "$("$TOOL" list "$odd" | wc -l)"
+check "list escapes the path" "$oddText"'/x\ny.eml' "$("$TOOL" list "$odd" | tail -n +2 | cut -f1)"
+check "list escapes a backslash in a value" 'back\\slash' "$("$TOOL" list "$odd" | tail -n +2 | cut -f3)"
+check "read escapes the path" "$oddText"'/x\ny.eml' "$("$TOOL" read "$odd/x"$'\n'"y.eml" | cut -f1)"
+check "search escapes the path" "folder|$oddText" "$("$TOOL" search "$work/esc" | paste -sd'|')"
+check "count escapes the path" "$oddText"$'\t'"1" "$("$TOOL" count "$odd" | tail -n +2)"
+check "JSON is unchanged" 1 "$("$TOOL" list --json "$odd" | grep -cF '"filePath":"'"$oddText"'/x\ny.eml"')"
+"$TOOL" read "$work/no"$'\n'"such.eml" >/dev/null 2>"$work/err"
+check "a failure is one line on stderr" "zozadizuv-list: $work"'/no\nsuch.eml: No such file or directory' "$(cat "$work/err")"
+
+# A search names on stderr every folder it cannot read, with the reason, and
+# their number at the end; it still succeeds. A tree deeper than the longest
+# path is searched; a message folder down there is too long to list.
+deep="$work/deep"
+mkdir -p "$deep/top"
+printf 'From: a@x\r\n\r\n' > "$deep/top/m.eml"
+long="$(printf 'd%.0s' {1..200})"
+(cd "$deep" && for _ in $(seq 25); do mkdir "$long" && cd -P "$long" || exit 1; done && printf 'x' > m.eml)
+"$TOOL" search "$deep" >"$work/out" 2>"$work/err"; check "deep search exit" 0 $?
+check "deep search finds the folder it can list" "folder|$deep/top" "$(paste -sd'|' "$work/out")"
+check "deep folder reported too long" 1 "$(grep -c "^zozadizuv-list: $deep/$long/.*/$long: path too long to open (5[0-9]* bytes, the system allows 4095)\$" "$work/err")"
+check "deep search total" "zozadizuv-list: 1 folder could not be read" "$(tail -n 1 "$work/err")"
+
+locked="$work/locked"
+mkdir -p "$locked/open" "$locked/shut"
+printf 'From: a@x\r\n\r\n' > "$locked/open/m.eml"
+printf 'From: a@x\r\n\r\n' > "$locked/shut/m.eml"
+chmod -R go+rX "$locked"
+chmod 000 "$locked/shut"
+asUser=()
+if [ "$(id -u)" -eq 0 ]; then  # permissions do not bind root: search as nobody
+    chmod 755 "$work"
+    asUser=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+"${asUser[@]}" "$TOOL" search --json "$locked" >"$work/out" 2>"$work/err"; check "unreadable search exit" 0 $?
+check "unreadable search finds the rest" "\"$locked/open\"" "$(cat "$work/out")"
+check "unreadable folder reported" "zozadizuv-list: $locked/shut: Permission denied|zozadizuv-list: 1 folder could not be read" "$(paste -sd'|' "$work/err")"
 
 files="$(find "$CORPUS" -type f | wc -l)"
 answered="$(find "$CORPUS" -type f -print0 | xargs -0 "$TOOL" read --json | wc -l)"
