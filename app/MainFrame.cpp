@@ -78,6 +78,7 @@ CMainFrame::CMainFrame(QWidget* parent)
 
 CMainFrame::~CMainFrame()
 {
+    m_previews.reset();  // abandons a preview in progress and ends its thread
     OnHomePage();
     WriteRecentVisualTheme(m_nVisualStyle);
     // The panes go after this object's own part: their last signals must not reach it.
@@ -105,6 +106,8 @@ void CMainFrame::OnFolderSelected(QTreeWidgetItem* node)
 {
     CSCItemList* list = m_pItemView->List();
     list->RemoveAllRows();
+    if (m_previews)
+        m_previews->Clear();
     m_wndPreviewView->ShowPage(QString());
     const ST_EML_ITEM_FOLDER_INFO* record = FoldersTree()->FindFolderRecord(node);
     if (!record || record->strFolderPath.empty())
@@ -121,10 +124,13 @@ void CMainFrame::OnFolderSelected(QTreeWidgetItem* node)
 
 void CMainFrame::OnItemSelected(int row)
 {
-    if (row < 0)
-        m_wndPreviewView->ShowPage(QString());
-    else
+    if (row >= 0) {
         RunPreviewCycle(row);
+        return;
+    }
+    if (m_previews)
+        m_previews->Clear();
+    m_wndPreviewView->ShowPage(QString());
 }
 
 void CMainFrame::SetCaptionBarText(const QString& text)
@@ -353,27 +359,67 @@ void CMainFrame::OnHomePage()
 }
 
 // The session that renders previews, on a new temporary store. A failure is told once,
-// when it comes with a text; previews then show the raw message.
+// when it comes with a text; previews then show the raw message. So is a refused private
+// temporary folder, whose reason the previews then show.
 void CMainFrame::OpenOutlookSession()
 {
-    const std::u16string tempFolder = GetTempFolderPath();
-    const std::u16string pstPath = tempFolder.empty() ? std::u16string() : tempFolder + u"/VZOZAdizuv.Pst";
+    m_previews.reset();  // the session is opened before any preview thread uses it
+    const TempFolderState temp = InspectTempFolder();
+    if (!temp.Usable())
+        TellRefusedTempFolder(temp);
+    const std::u16string pstPath = temp.Usable() ? temp.path + u"/VZOZAdizuv.Pst" : std::u16string();
     m_session.SetSupportAddress(GetProductSettings().supportAddress.toStdU16String());
     std::u16string errorText;
     if (!m_session.Open(pstPath, errorText) && !errorText.empty())
         MessageBoxes().ShowNotice(this, QString::fromStdU16String(errorText), GetProductTitle(), true);
 }
 
+void CMainFrame::TellRefusedTempFolder(const TempFolderState& temp)
+{
+    MessageBoxes().ShowNotice(this,
+                              QStringLiteral("Messages cannot be previewed.\n\n%1\n\n%2")
+                                  .arg(QString::fromStdU16String(temp.problem), QString::fromStdU16String(temp.remedy)),
+                              GetProductTitle(), true);
+}
+
+PreviewWorker& CMainFrame::Previews()
+{
+    if (!m_previews) {
+        // Results come on the preview thread and are handed to this window's thread.
+        m_previews = std::make_unique<PreviewWorker>(m_session, [this](std::uint64_t request, PreviewPage page) {
+            QMetaObject::invokeMethod(
+                this, [this, request, page = std::move(page)] { OnPreviewReady(request, page); },
+                Qt::QueuedConnection);
+        });
+    }
+    return *m_previews;
+}
+
+// The row's header shows at once, with "Loading..." until the preview thread has the page.
 void CMainFrame::RunPreviewCycle(int row)
 {
     const CSCItemList* list = m_pItemView->List();
-    const PreviewPage page = PreviewMessageFile(m_session, list->CellText(row, CSCItemList::FileName).toStdU16String());
+    m_previewHeader = {list->CellText(row, CSCItemList::Subject), list->CellText(row, CSCItemList::From),
+                       list->CellText(row, CSCItemList::To), list->CellText(row, CSCItemList::DateTime)};
+    m_wndPreviewView->ShowMessage(m_previewHeader.subject, m_previewHeader.from, m_previewHeader.to,
+                                  m_previewHeader.date, {});
+    m_wndPreviewView->ShowLoading();
+    Previews().Request(list->CellText(row, CSCItemList::FileName).toStdU16String());
+}
+
+// A result of a selection that another has replaced since is dropped.
+void CMainFrame::OnPreviewReady(std::uint64_t request, const PreviewPage& page)
+{
+    if (!m_previews || !m_previews->IsNewest(request))
+        return;
     QStringList names;
     names.reserve(static_cast<int>(page.attachmentNames.size()));
     for (const std::u16string& name : page.attachmentNames)
         names.append(QString::fromStdU16String(name));
-    m_wndPreviewView->ShowMessage(list->CellText(row, CSCItemList::Subject), list->CellText(row, CSCItemList::From),
-                                  list->CellText(row, CSCItemList::To), list->CellText(row, CSCItemList::DateTime),
-                                  names);
-    m_wndPreviewView->ShowPage(QString::fromStdU16String(page.pagePath));
+    m_wndPreviewView->ShowMessage(m_previewHeader.subject, m_previewHeader.from, m_previewHeader.to,
+                                  m_previewHeader.date, names);
+    if (page.notice.empty())
+        m_wndPreviewView->ShowPage(QString::fromStdU16String(page.pagePath));
+    else
+        m_wndPreviewView->ShowNotice(QString::fromStdU16String(page.notice));
 }

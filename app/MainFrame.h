@@ -1,11 +1,15 @@
 #pragma once
 
 #include "OutlookSession.h"
+#include "PreviewWorker.h"
 
 #include <QColor>
 #include <QHash>
 #include <QMainWindow>
 #include <QString>
+
+#include <cstdint>
+#include <memory>
 
 class CCaptionBar;
 class CRibbonBar;
@@ -17,6 +21,7 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class QTreeWidgetItem;
+struct TempFolderState;
 
 // The single top-level window: ribbon, folder pane on the left, item list
 // under a caption bar, preview pane at the bottom, empty status bar. Routes
@@ -46,6 +51,7 @@ public:
     CSCFoldersTree* FoldersTree() const;
     CSCItemView* ItemView() const { return m_pItemView; }
     CSCPreviewView* PreviewView() const { return m_wndPreviewView; }
+    // Read it only while no preview is being made: the preview thread uses it then.
     const COutlookSession& OutlookSession() const { return m_session; }
 
 protected:
@@ -69,7 +75,10 @@ private:
     void OnHelpFile();
     void OnHomePage();
     void OpenOutlookSession();
+    void TellRefusedTempFolder(const TempFolderState& temp);
+    PreviewWorker& Previews();
     void RunPreviewCycle(int row);
+    void OnPreviewReady(std::uint64_t request, const PreviewPage& page);
 
     CRibbonBar* m_wndRibbonBar = nullptr;
     CCaptionBar* m_wndCaptionBar = nullptr;
@@ -81,4 +90,9 @@ private:
     int m_nVisualStyle = 0;
     QColor m_accentColor;
     COutlookSession m_session;
+    // The row's header texts while its page is being made.
+    struct PreviewHeader {
+        QString subject, from, to, date;
+    } m_previewHeader;
+    std::unique_ptr<PreviewWorker> m_previews;  // uses m_session on its own thread; stopped first
 };

@@ -29,6 +29,16 @@ QIcon FileTypeIcon(const QString& name)
     return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), plainFile));
 }
 
+// A page of its own for a message that cannot be shown; the text (file names
+// included) is escaped, never markup.
+QString NoticePage(const QString& text)
+{
+    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
+                          "<body style=\"font-family: sans-serif; margin: 12px\">"
+                          "<p style=\"font-weight: bold\">This message cannot be shown.</p><p>%1</p></body></html>")
+        .arg(text.toHtmlEscaped());
+}
+
 }  // namespace
 
 CDlgItemPriview::CDlgItemPriview(QWidget* parent)
@@ -91,6 +101,12 @@ void CDlgItemPriview::CreateControls()
     m_pageArea->setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(m_pageArea);
     layout->setContentsMargins(1, 1, 1, 1);
+    m_loading = new QLabel(QStringLiteral("Loading..."), m_pageArea);
+    m_loading->setObjectName(QStringLiteral("loadingLabel"));
+    m_loading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_loading->setMargin(8);
+    m_loading->hide();
+    layout->addWidget(m_loading);
     m_pageArea->setGeometry(du.Rect(7, 67, 510, 149));
 }
 
@@ -158,6 +174,27 @@ void CDlgItemPriview::LayoutBrowser()
 
 void CDlgItemPriview::ShowPage(const QString& pagePath)
 {
+    ShowContent(pagePath, QString(), false);
+}
+
+void CDlgItemPriview::ShowLoading()
+{
+    ShowContent(QString(), QString(), true);
+}
+
+void CDlgItemPriview::ShowNotice(const QString& text)
+{
+    ShowContent(QString(), text, false);
+}
+
+bool CDlgItemPriview::IsLoading() const
+{
+    return !m_loading->isHidden();
+}
+
+// The header texts, and below them the page, the notice or the loading line.
+void CDlgItemPriview::ShowContent(const QString& pagePath, const QString& notice, bool loading)
+{
     LayoutBrowser();
     // A long subject ends in an ellipsis before the date; the tooltip holds all of it.
     m_subject->setText(m_subject->fontMetrics().elidedText(m_strSubject, Qt::ElideRight, m_subject->width()));
@@ -166,9 +203,20 @@ void CDlgItemPriview::ShowPage(const QString& pagePath)
     m_date->setText(m_strDate);
     m_to->setText(m_strTo);
     m_strPagePath = pagePath;
+    m_strNotice = notice;
+    m_loading->setVisible(loading);
+    if (loading) {
+        if (m_browser)
+            m_browser->hide();
+        return;
+    }
     if (!m_browser)
         CreateBrowser();
-    m_browser->Navigate2(pagePath);
+    m_browser->show();
+    if (notice.isEmpty())
+        m_browser->Navigate2(pagePath);
+    else
+        m_browser->setHtml(NoticePage(notice));
 }
 
 void CDlgItemPriview::CreateBrowser()

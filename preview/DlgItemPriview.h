@@ -27,10 +27,16 @@ public:
     // Shows the stored header texts and loads `pagePath` into the HTML view,
     // which is created on the first page.
     void ShowPage(const QString& pagePath);
+    // The stored header texts above "Loading..." while the page is being made.
+    void ShowLoading();
+    // The stored header texts above a page that says why the message cannot be shown.
+    void ShowNotice(const QString& text);
 
     QWidget* PageArea() const;
     CWebBrowser2* Browser() const { return m_browser; }
     QString PagePath() const { return m_strPagePath; }
+    QString Notice() const { return m_strNotice; }  // "" unless a notice is shown
+    bool IsLoading() const;
     bool IsHeaderHidden() const { return m_bHeaderHidden; }
     QSize sizeHint() const override;  // the template's size
 
@@ -43,6 +49,7 @@ private:
     void FillAttachmentList();
     void ShowAttachmentList(bool show);
     void CreateBrowser();
+    void ShowContent(const QString& pagePath, const QString& notice, bool loading);
     void FitCaptions();
 
     QLabel* m_subject = nullptr;
@@ -57,6 +64,7 @@ private:
     QRect m_attachmentCaptionRect;  // the template's place
     QFrame* m_pageArea = nullptr;
     CWebBrowser2* m_browser = nullptr;
+    QLabel* m_loading = nullptr;
 
     QString m_strSubject;
     QString m_strFrom;
@@ -64,6 +72,7 @@ private:
     QString m_strDate;
     QStringList m_attachmentNames;
     QString m_strPagePath;
+    QString m_strNotice;
     bool m_bHeaderHidden = true;
     bool m_bLayoutReady = false;
 };

@@ -32,6 +32,20 @@ void CSCPreviewView::ShowPage(const QString& pagePath)
         m_itemDialog->ShowPage(pagePath);
 }
 
+void CSCPreviewView::ShowLoading()
+{
+    m_bShowDefault = false;
+    ShowCurrentPanel();
+    m_itemDialog->ShowLoading();
+}
+
+void CSCPreviewView::ShowNotice(const QString& text)
+{
+    m_bShowDefault = false;
+    ShowCurrentPanel();
+    m_itemDialog->ShowNotice(text);
+}
+
 bool CSCPreviewView::IsShowingDefault() const
 {
     return m_bShowDefault;

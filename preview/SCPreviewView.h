@@ -19,6 +19,10 @@ public:
                      const QStringList& attachmentNames);
     // A non-empty path shows the message page and loads the file; an empty one the default panel.
     void ShowPage(const QString& pagePath);
+    // The message page with "Loading..." where the page goes, until ShowPage or ShowNotice.
+    void ShowLoading();
+    // The message page with a page that says why the message cannot be shown.
+    void ShowNotice(const QString& text);
     bool IsShowingDefault() const;
 
     CDlgItemPriview* ItemPage() const { return m_itemDialog; }

@@ -1,11 +1,13 @@
 #include "MimeMessageContent.h"
 
+#include "CallCancellation.h"
+#include "CancellableFileStream.h"
 #include "CidImageWriter.h"
+#include "LongHeaderCuts.h"
 #include "MimeText.h"
 #include "PlainTextHtml.h"
 
-#include <fcntl.h>
-
+#include <algorithm>
 #include <cctype>
 #include <mutex>
 #include <unordered_set>
@@ -204,28 +206,41 @@ std::string ReadHead(GMimeStream* stream)
     return read > 0 ? std::string(buffer, static_cast<std::size_t>(read)) : std::string();
 }
 
+// Parts' contents stay in the file (the parser keeps only their places in the seekable
+// stream), so a message of any size takes little memory.
 GMimeMessage* ParseMessageFile(const std::string& path)
 {
-    GError* error = nullptr;
-    GMimeStream* file = g_mime_stream_fs_open(path.c_str(), O_RDONLY, 0, &error);
-    if (!file) {
-        g_clear_error(&error);
+    GMimeStream* file = NewCancellableFileStream(path.c_str());
+    if (!file)
         return nullptr;
-    }
     gint64 start = 0;
     gint64 end = -1;
     MessageBounds(ReadHead(file), start, end);
-    GMimeStream* stream = file;
+    GMimeStream* bounded = file;
     if (start > 0 || end >= 0) {
-        stream = g_mime_stream_substream(file, start, end);
+        bounded = g_mime_stream_substream(file, start, end);
         g_object_unref(file);
     }
+    GMimeStream* stream = CutLongHeaders(bounded, MimeMessageContent::kMaxHeaderBytes);
+    g_object_unref(bounded);
     GMimeParser* parser = g_mime_parser_new_with_stream(stream);
     g_mime_parser_set_format(parser, GMIME_FORMAT_MESSAGE);
+    g_mime_parser_set_persist_stream(parser, TRUE);
     GMimeMessage* message = g_mime_parser_construct_message(parser, nullptr);
     g_object_unref(parser);
     g_object_unref(stream);
+    if (message && CallCancellation::Requested()) {
+        g_object_unref(message);
+        return nullptr;
+    }
     return message;
+}
+
+// The line under a body cut at kMaxBodyBytes.
+std::string CutNotice()
+{
+    return "<p style=\"border-top: 1px solid gray; padding-top: 4px; font-style: italic\">"
+           "The message text is longer than 16 MB; only its first 16 MB are shown.</p>";
 }
 
 }  // namespace
@@ -246,7 +261,11 @@ bool MimeMessageContent::Load(const std::string& path)
     if (root)
         CollectAttachments(root, std::unordered_set<GMimeObject*>(bodies.begin(), bodies.end()));
     g_object_unref(message);
-    return true;
+    if (!CallCancellation::Requested())
+        return true;
+    m_htmlBody.clear();
+    m_attachmentNames.clear();
+    return false;
 }
 
 // One part gives the page as it is (plain text made a page); several are joined,
@@ -254,10 +273,16 @@ bool MimeMessageContent::Load(const std::string& path)
 void MimeMessageContent::ReadBody(const std::vector<GMimeObject*>& bodies, CidImageWriter& images)
 {
     bool anyHtml = false;
+    bool cut = false;
+    std::size_t left = kMaxBodyBytes;
     std::string joined;
     for (GMimeObject* body : bodies) {
+        cut = cut || left == 0;
+        if (cut || CallCancellation::Requested())
+            break;
         bool html = IsType(body, "text", "html");
-        std::string text = DecodeTextPart(GMIME_PART(body), html);
+        std::string text = DecodeTextPart(GMIME_PART(body), html, left, cut);
+        left -= std::min(left, text.size());
         anyHtml = anyHtml || html;
         if (html) {
             images.Rewrite(text);
@@ -269,6 +294,8 @@ void MimeMessageContent::ReadBody(const std::vector<GMimeObject*>& bodies, CidIm
             text = UnwrapFlowed(text, g_ascii_strcasecmp(ParameterValue(body, "delsp").c_str(), "yes") == 0);
         joined += PlainTextToHtmlBlock(text);
     }
+    if (cut)
+        joined += CutNotice();
     if (bodies.empty())
         m_htmlBody.clear();
     else if (anyHtml)

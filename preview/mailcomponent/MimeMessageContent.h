@@ -2,6 +2,7 @@
 
 #include <gmime/gmime.h>
 
+#include <cstddef>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -11,9 +12,15 @@ class CidImageWriter;
 // What the preview shows of one MIME message file: its body as an HTML page
 // and its attachment names in MIME order, read with GMime. Images the HTML body
 // shows by cid: URLs are written as files beside the message file and referenced there.
+// The file is parsed with its part contents left on disk; the body text shown stops
+// after kMaxBodyBytes with a line saying so, and header fields keep their first kMaxHeaderBytes.
 class MimeMessageContent {
 public:
-    // False when the file cannot be opened or holds no message; the content is then empty.
+    static constexpr std::size_t kMaxBodyBytes = std::size_t{16} << 20;
+    static constexpr std::size_t kMaxHeaderBytes = std::size_t{1} << 20;
+
+    // False when the file cannot be opened, holds no message or the caller abandoned
+    // the call (CallCancellation); the content is then empty.
     bool Load(const std::string& path);
 
     const std::string& HtmlBody() const { return m_htmlBody; }                          // UTF-8, "" when none

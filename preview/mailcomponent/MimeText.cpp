@@ -61,6 +61,39 @@ std::string MakeValidUtf8(std::string_view bytes)
     return result;
 }
 
+// Up to `maxBytes` of the content with its transfer encoding undone (as GMime's own
+// writing of the content undoes it), read in blocks from the content's stream, which
+// the parser left in the file.
+std::string ReadDecoded(GMimeDataWrapper* content, std::size_t maxBytes, bool& cut)
+{
+    GMimeStream* source = g_mime_data_wrapper_get_stream(content);
+    if (!source)
+        return {};
+    g_mime_stream_reset(source);
+    GMimeStream* decoded = g_mime_stream_filter_new(source);
+    const GMimeContentEncoding encoding = g_mime_data_wrapper_get_encoding(content);
+    if (encoding == GMIME_CONTENT_ENCODING_BASE64 || encoding == GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE
+        || encoding == GMIME_CONTENT_ENCODING_UUENCODE) {
+        GMimeFilter* decoder = g_mime_filter_basic_new(encoding, FALSE);
+        g_mime_stream_filter_add(GMIME_STREAM_FILTER(decoded), decoder);
+        g_object_unref(decoder);
+    }
+    std::string bytes;
+    char block[1 << 16];
+    while (bytes.size() <= maxBytes) {
+        const ssize_t got = g_mime_stream_read(decoded, block, sizeof block);
+        if (got <= 0)
+            break;
+        bytes.append(block, static_cast<std::size_t>(got));
+    }
+    g_object_unref(decoded);
+    g_mime_stream_reset(source);
+    cut = bytes.size() > maxBytes;
+    if (cut)
+        bytes.resize(maxBytes);
+    return bytes;
+}
+
 }  // namespace
 
 std::string ConvertToUtf8(std::string_view bytes, const char* charset)
@@ -82,24 +115,20 @@ std::string ConvertToUtf8(std::string_view bytes, const char* charset)
     return MakeValidUtf8(bytes);
 }
 
-std::string DecodeTextPart(GMimePart* part, bool html)
+std::string DecodeTextPart(GMimePart* part, bool html, std::size_t maxBytes, bool& cut)
 {
+    cut = false;
     GMimeDataWrapper* content = g_mime_part_get_content(part);
     if (!content)
         return {};
-    GMimeStream* memory = g_mime_stream_mem_new();
-    g_mime_data_wrapper_write_to_stream(content, memory);
-    GByteArray* array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory));
-    std::string_view bytes(reinterpret_cast<const char*>(array->data), array->len);
+    std::string bytes = ReadDecoded(content, maxBytes, cut);
     const char* charset = g_mime_object_get_content_type_parameter(GMIME_OBJECT(part), "charset");
     std::string sniffed;
     if ((!charset || !*charset) && html) {
         sniffed = SniffHtmlCharset(bytes);
         charset = sniffed.c_str();
     }
-    std::string text = ConvertToUtf8(bytes, charset);
-    g_object_unref(memory);
-    return text;
+    return ConvertToUtf8(bytes, charset);
 }
 
 std::u16string Utf8ToU16(std::string_view utf8)

@@ -2,6 +2,7 @@
 
 #include <gmime/gmime.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,8 @@
 
 // The part's content with its transfer encoding undone and its charset
 // (or, for HTML without one, the page's own meta charset) converted to UTF-8.
-std::string DecodeTextPart(GMimePart* part, bool html);
+// Only the first `maxBytes` decoded bytes are read; `cut` tells whether there were more.
+std::string DecodeTextPart(GMimePart* part, bool html, std::size_t maxBytes, bool& cut);
 
 // Bytes in `charset` to UTF-8; unknown or missing charsets read as UTF-8 when
 // valid and as windows-1252 otherwise; undecodable bytes become U+FFFD.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,16 @@ class COutlookSession;
 struct PreviewPage {
     bool rendered = false;
     std::u16string copyPath;  // preview folder + "/" + GUID + ".eml"
-    std::u16string pagePath;  // what the pane shows
+    std::u16string pagePath;  // what the pane shows; "" when there is a notice instead
+    std::u16string notice;    // why the message cannot be shown, in sentences a user reads
     std::vector<std::u16string> attachmentNames;
 };
 
 // Empties the preview folder, copies the message file there under a fresh GUID name,
 // renders the copy to copy + ".html" and leaves the page to show: after a failed render
-// the copy itself becomes the page. Without a private temporary folder nothing is
-// copied or rendered and the page path is the (missing) copy path.
-PreviewPage PreviewMessageFile(COutlookSession& session, const std::u16string& messageFile);
+// the copy itself becomes the page. A refused temporary folder or a file that cannot be
+// copied (not a regular file, unreadable) gives a notice and no page.
+// Setting `cancel` abandons the cycle at the next point it reaches (between blocks of
+// the copy, between reads of the import); the result is then of no use.
+PreviewPage PreviewMessageFile(COutlookSession& session, const std::u16string& messageFile,
+                               const std::atomic<bool>* cancel = nullptr);

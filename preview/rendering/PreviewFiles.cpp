@@ -1,5 +1,6 @@
 #include "PreviewFiles.h"
 
+#include "FileLarge.h"
 #include "FileWrite.h"
 #include "NativePath.h"
 #include "Text.h"
@@ -11,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -76,24 +79,111 @@ void DeleteNativeTree(const std::string& path)
     ::rmdir(path.c_str());
 }
 
-bool IsPrivateFolder(const std::string& path)
+// The system's text for an error number, in parentheses.
+std::u16string SystemReason(int code)
+{
+    std::u16string text = u"(";
+    text += FormatSystemError(code);
+    text += u")";
+    return text;
+}
+
+// Why the folder at `native` cannot be the private temporary folder: a clause after
+// its name ("is a link"), or "" when it is a folder of this user that only this user may enter.
+std::u16string WhyNotPrivate(const std::string& native, int makeError)
 {
     struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()
-        && (info.st_mode & 077) == 0;
+    if (::lstat(native.c_str(), &info) != 0)
+        return u"cannot be made " + SystemReason(makeError ? makeError : errno);
+    if (S_ISLNK(info.st_mode))
+        return u"is a link";
+    if (!S_ISDIR(info.st_mode))
+        return u"is not a folder";
+    if (info.st_uid != ::getuid())
+        return u"belongs to another user";
+    if ((info.st_mode & 077) != 0)
+        return u"is open to other users";
+    return {};
+}
+
+std::u16string RemedyFor(const std::u16string& path, const std::string& native)
+{
+    struct stat info {};
+    const bool exists = ::lstat(native.c_str(), &info) == 0;
+    if (!exists)
+        return u"Make sure the folder it is in exists and you may write there (or point TMPDIR at one), "
+               u"then start the viewer again.";
+    if (S_ISDIR(info.st_mode) && info.st_uid == ::getuid())
+        return u"Run: chmod 700 " + path + u" (or remove it), then start the viewer again.";
+    return u"Remove it (it is not the viewer's own folder), then start the viewer again.";
+}
+
+bool Failed(std::u16string* reason, std::u16string why)
+{
+    if (reason)
+        *reason = std::move(why);
+    return false;
+}
+
+// What a file that is not a regular file is, for the reason the user reads.
+std::u16string FileKind(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return u"a folder";
+    if (S_ISFIFO(mode))
+        return u"a named pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return u"a device";
+    if (S_ISSOCK(mode))
+        return u"a socket";
+    return u"a special file";
+}
+
+// Copies the first `size` bytes of `input` (fewer when it ends sooner) to `output`;
+// "" when done or cancelled, else the system's reason in parentheses.
+std::u16string CopyBytes(int input, int output, off_t size, const std::atomic<bool>* cancel)
+{
+    std::vector<char> buffer(1 << 20);
+    off_t left = size;
+    while (left > 0 && !(cancel && cancel->load())) {
+        const std::size_t want = static_cast<std::size_t>(std::min<off_t>(left, static_cast<off_t>(buffer.size())));
+        const ssize_t got = ::read(input, buffer.data(), want);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return SystemReason(errno);
+        if (got == 0)
+            break;
+        if (!WriteAll(output, std::string_view(buffer.data(), static_cast<std::size_t>(got))))
+            return SystemReason(errno);
+        left -= got;
+    }
+    return {};
 }
 
 }  // namespace
 
-std::u16string GetTempFolderPath()
+TempFolderState InspectTempFolder()
 {
     const char* variable = std::getenv("TMPDIR");
     std::u16string base = variable && *variable ? PathFromNative(variable) : u"/tmp";
     TrimTrailingSlashes(base);
-    std::u16string path = base + u"/zozadizuv-" + text::FromAscii(std::to_string(::getuid()));
-    std::string native = PathToNative(path);
-    ::mkdir(native.c_str(), 0700);
-    return IsPrivateFolder(native) ? path : std::u16string();
+    TempFolderState state;
+    state.path = base + u"/zozadizuv-" + text::FromAscii(std::to_string(::getuid()));
+    const std::string native = PathToNative(state.path);
+    const int makeError = ::mkdir(native.c_str(), 0700) == 0 ? 0 : errno;
+    const std::u16string why = WhyNotPrivate(native, makeError);
+    if (!why.empty()) {
+        state.problem = u"The private temporary folder " + state.path + u" " + why + u".";
+        state.remedy = RemedyFor(state.path, native);
+    }
+    return state;
+}
+
+std::u16string GetTempFolderPath()
+{
+    TempFolderState state = InspectTempFolder();
+    return state.Usable() ? state.path : std::u16string();
 }
 
 std::u16string GetProgramFolderPath()
@@ -207,36 +297,39 @@ std::u16string CreateFolderIfMissing(const std::u16string& path)
     return folder;
 }
 
-bool CopyFileNoOverwrite(const std::u16string& source, const std::u16string& target)
+bool CopyFileNoOverwrite(const std::u16string& source, const std::u16string& target, std::u16string* reason,
+                         const std::atomic<bool>* cancel)
 {
-    int input = ::open(PathToNative(source).c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK opening a named pipe waits for a writer, for ever.
+    const int input = ::open(PathToNative(source).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (input < 0)
-        return false;
-    int output = ::open(PathToNative(target).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (output < 0) {
+        return Failed(reason, source + u" cannot be opened " + SystemReason(errno) + u".");
+    struct stat info {};
+    std::u16string why;
+    if (::fstat(input, &info) != 0)
+        why = source + u" cannot be read " + SystemReason(errno) + u".";
+    else if (!S_ISREG(info.st_mode))
+        why = source + u" is not a regular file (it is " + FileKind(info.st_mode) + u").";
+    if (!why.empty()) {
         ::close(input);
-        return false;
+        return Failed(reason, why);
     }
-    bool copied = true;
-    std::vector<char> buffer(1 << 16);
-    for (;;) {
-        ssize_t got = ::read(input, buffer.data(), buffer.size());
-        if (got == 0)
-            break;
-        if (got < 0) {
-            copied = false;
-            break;
-        }
-        if (!WriteAll(output, std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
-            copied = false;
-            break;
-        }
+    const int output =
+        ::open(PathToNative(target).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (output < 0) {
+        why = u"The preview copy " + target + u" cannot be made " + SystemReason(errno) + u".";
+        ::close(input);
+        return Failed(reason, why);
     }
+    why = CopyBytes(input, output, info.st_size, cancel);
     ::close(input);
-    copied = ::close(output) == 0 && copied;
-    if (!copied)
-        ::unlink(PathToNative(target).c_str());
-    return copied;
+    if (::close(output) != 0 && why.empty())
+        why = SystemReason(errno);
+    const bool cancelled = cancel && cancel->load();
+    if (why.empty() && !cancelled)
+        return true;
+    ::unlink(PathToNative(target).c_str());
+    return cancelled ? false : Failed(reason, source + u" cannot be copied for the preview " + why + u".");
 }
 
 bool MoveFileNoOverwrite(const std::u16string& source, const std::u16string& target)

@@ -1,12 +1,24 @@
 #pragma once
 
+#include <atomic>
 #include <string>
 
 // Temporary files and folders of the message preview. Paths use "/" and the
-// lossless conversion to file-system bytes; every failure is ignored or gives "".
+// lossless conversion to file-system bytes; failures give "" or false, and where
+// the user is told, a reason in plain words.
 
-// $TMPDIR (else /tmp) + "/zozadizuv-" + the user id, made with mode 0700. A folder of
-// that name that is a link, belongs to someone else or is open to others gives "".
+// The private temporary folder and, when it cannot be used, why and what the user can do.
+struct TempFolderState {
+    std::u16string path;     // $TMPDIR (else /tmp) + "/zozadizuv-" + the user id
+    std::u16string problem;  // "" when usable, else a sentence naming the folder and the reason
+    std::u16string remedy;   // the fix, as a sentence ("" when usable)
+    bool Usable() const { return problem.empty(); }
+};
+
+// Makes the folder with mode 0700 when missing; a folder of that name that is a link,
+// is not a folder, belongs to someone else or is open to others is refused.
+TempFolderState InspectTempFolder();
+// The folder's path when usable, else "".
 std::u16string GetTempFolderPath();
 std::u16string GetProgramFolderPath();  // the folder of /proc/self/exe
 std::u16string NewGuidString();         // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper case, random
@@ -21,6 +33,12 @@ void DeleteFolderTree(const std::u16string& path);
 std::u16string CreateFolderIfMissing(const std::u16string& path);
 std::u16string CleanFolderName(const std::u16string& name);
 
-bool CopyFileNoOverwrite(const std::u16string& source, const std::u16string& target);
+// Copies a regular file (a link to one is followed) to a new file `target` (never a link,
+// never overwritten, mode 0600). The source is opened without waiting, so a pipe or a
+// device is refused by what fstat says, and at most the size fstat reported is copied,
+// so a file that keeps growing ends. A failure removes the target and sets `reason`
+// (a sentence naming the file); a set `cancel` stops the copy the same way, with no reason.
+bool CopyFileNoOverwrite(const std::u16string& source, const std::u16string& target, std::u16string* reason = nullptr,
+                         const std::atomic<bool>* cancel = nullptr);
 bool MoveFileNoOverwrite(const std::u16string& source, const std::u16string& target);
 bool PathExists(const std::u16string& path);  // anything at the path, a broken link included

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct BodyCase {
@@ -131,6 +133,48 @@ TEST(MessageBody, ShowsWhatAMailClientShows)
             names.push_back(U8(name));
         EXPECT_EQ(names, std::vector<std::string>(c.attachments.begin(), c.attachments.end())) << c.what;
     }
+}
+
+std::size_t CountOf(const std::string& text, char c)
+{
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
+}
+
+// Real sizes: a body of 17 MB without a line break, header fields of 1.5 MB.
+TEST(MessageBody, HugeBodyTextAndHeaderFieldsAreCut)
+{
+    TempDir dir;
+    PreviewComponentDriver driver(dir.Join("store.pst"));
+    ASSERT_TRUE(driver.IsReady());
+    const std::size_t limit = std::size_t{16} << 20;
+    const std::string notice = "The message text is longer than 16 MB; only its first 16 MB are shown.";
+
+    PreviewComponentDriver::Preview body = driver.Render(
+        dir.Write("body.eml", "Subject: long\r\nContent-Type: text/plain\r\n\r\n" + std::string(limit + (1 << 20), 'A')));
+    std::string html = U8(body.html);
+    EXPECT_EQ(CountOf(html, 'A'), limit);
+    EXPECT_NE(html.find(notice), std::string::npos);
+
+    // A long field folded into lines: the header block goes on after it.
+    std::string folded = "X-Long: start";
+    while (folded.size() < 1500000)
+        folded += "\r\n " + std::string(70, 'f');
+    PreviewComponentDriver::Preview afterFolded = driver.Render(
+        dir.Write("folded.eml", folded + "\r\nContent-Type: text/html\r\n\r\n<p>after</p>\r\n"));
+    html = U8(afterFolded.html);
+    EXPECT_NE(html.find("<p>after</p>"), std::string::npos) << html.substr(0, 200);
+    EXPECT_EQ(html.find(notice), std::string::npos);
+
+    // The field the attachment's name comes from keeps its first 1 MB.
+    const std::string name(1500000, 'n');
+    PreviewComponentDriver::Preview named = driver.Render(dir.Write(
+        "named.eml", "Content-Disposition: attachment; filename=" + name + "\r\nContent-Type: application/pdf\r\n"
+                     "MIME-Version: 1.0\r\n\r\n%PDF\r\n"));
+    ASSERT_EQ(named.attachmentNames.size(), 1u);
+    const std::string kept = U8(named.attachmentNames[0]);
+    EXPECT_EQ(kept.find_first_not_of('n'), std::string::npos) << kept.substr(0, 80);
+    EXPECT_GT(kept.size(), (std::size_t{1} << 20) - 100);
+    EXPECT_LT(kept.size(), std::size_t{1} << 20);
 }
 
 }  // namespace

@@ -7,7 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
 
 namespace {
@@ -77,15 +85,60 @@ TEST_F(PreviewCycleTest, EmptyBodyShowsAPageThatWasNotWritten)
     EXPECT_FALSE(PathExists(page.copyPath));
 }
 
-TEST_F(PreviewCycleTest, FailedCopyShowsTheMissingCopy)
+TEST_F(PreviewCycleTest, FailedCopyGivesItsReasonInsteadOfAPage)
 {
-    ScriptedMailScript script;
-    script.htmlBody.clear();
-    Start(script);
-    PreviewPage page = PreviewMessageFile(session, environment.Dir().Path16() + u"/in/missing.eml");
+    Start();
+    const std::u16string missing = environment.Dir().Path16() + u"/in/missing.eml";
+    PreviewPage page = PreviewMessageFile(session, missing);
     EXPECT_FALSE(page.rendered);
-    EXPECT_EQ(page.pagePath, page.copyPath);
+    EXPECT_EQ(page.pagePath, u"");
+    EXPECT_EQ(U8(page.notice), U8(missing) + " cannot be opened (No such file or directory).");
     EXPECT_FALSE(PathExists(page.copyPath));
+}
+
+// Runs the cycle on a thread of its own and waits at most 30 s for it, so a cycle that
+// blocks fails the test instead of hanging it; `unblock` then frees the cycle.
+PreviewPage PreviewWithin30s(COutlookSession& session, const std::u16string& file, const std::function<void()>& unblock)
+{
+    auto cycle = std::async(std::launch::async, [&] { return PreviewMessageFile(session, file); });
+    if (cycle.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+        ADD_FAILURE() << "the preview cycle blocked on " << U8(file);
+        unblock();
+    }
+    return cycle.get();
+}
+
+TEST_F(PreviewCycleTest, PipeOrEndlessFileGivesANoticeWithoutBlocking)
+{
+    Start();
+    const std::string pipe = environment.Dir().Join("in/pipe.eml");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string zero = environment.Dir().Join("in/zero.eml");
+    ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+    struct Case {
+        std::string file;
+        const char* kind;
+        std::function<void()> unblock;
+    };
+    const std::vector<Case> cases = {
+        {pipe, "a named pipe", [&] { ::close(::open(pipe.c_str(), O_WRONLY)); }},
+        {zero, "a device", [] {}},
+    };
+    // An endless copy ends at the first write past 1 MB instead of filling the disk.
+    struct rlimit saved {};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit small = saved;
+    small.rlim_cur = 1 << 20;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    void (*savedSignal)(int) = ::signal(SIGXFSZ, SIG_IGN);
+    for (const Case& c : cases) {
+        PreviewPage page = PreviewWithin30s(session, U16(c.file), c.unblock);
+        EXPECT_EQ(U8(page.notice), c.file + " is not a regular file (it is " + c.kind + ").");
+        EXPECT_EQ(page.pagePath, u"") << c.file;
+        EXPECT_FALSE(PathExists(page.copyPath)) << c.file;
+    }
+    ::signal(SIGXFSZ, savedSignal);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
 }
 
 TEST(PreviewCycle, WithoutComponentTheCopyBecomesThePage)
@@ -116,8 +169,10 @@ TEST(PreviewCycle, RefusedTempFolderWritesNothing)
     ASSERT_TRUE(session.Open(environment.Dir().Path16() + u"/temp.pst", errorText));
     PreviewPage page = PreviewMessageFile(session, U16(environment.Dir().Write("m.eml", "x")));
     EXPECT_FALSE(page.rendered);
-    EXPECT_EQ(page.pagePath, page.copyPath);
-    EXPECT_FALSE(PathExists(page.pagePath));
+    EXPECT_EQ(page.pagePath, u"");
+    EXPECT_EQ(U8(page.notice), "The private temporary folder " + environment.Dir().Join(environment.PrivateFolderName())
+                                   + " is a link. Remove it (it is not the viewer's own folder), then start the "
+                                     "viewer again.");
     EXPECT_FALSE(PathExists(U16(elsewhere + "/VERADazeder")));
 }
 

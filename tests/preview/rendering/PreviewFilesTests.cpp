@@ -109,7 +109,7 @@ TEST(PreviewFiles, TempFolderIsPrivate)
     EXPECT_EQ(U8(PreparePreviewFolder()), expected + "/VERADazeder");
 }
 
-TEST(PreviewFiles, TempFolderRefusesLinkAndFolderOpenToOthers)
+TEST(PreviewFiles, TempFolderRefusesLinkFileAndFolderOpenToOthersAndSaysWhy)
 {
     TempFolderEnvironment environment;
     const std::string path = environment.Dir().Join(environment.PrivateFolderName());
@@ -119,11 +119,22 @@ TEST(PreviewFiles, TempFolderRefusesLinkAndFolderOpenToOthers)
     EXPECT_EQ(GetTempFolderPath(), u"");
     EXPECT_EQ(PreparePreviewFolder(), u"");
     EXPECT_FALSE(Exists(elsewhere + "/VERADazeder"));
+    TempFolderState state = InspectTempFolder();
+    EXPECT_EQ(U8(state.path), path);
+    EXPECT_EQ(U8(state.problem), "The private temporary folder " + path + " is a link.");
+    EXPECT_EQ(U8(state.remedy), "Remove it (it is not the viewer's own folder), then start the viewer again.");
+
+    ASSERT_EQ(::unlink(path.c_str()), 0);
+    environment.Dir().Write(environment.PrivateFolderName(), "a file");
+    EXPECT_EQ(U8(InspectTempFolder().problem), "The private temporary folder " + path + " is not a folder.");
 
     ASSERT_EQ(::unlink(path.c_str()), 0);
     ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
     EXPECT_EQ(GetTempFolderPath(), u"");
+    state = InspectTempFolder();
+    EXPECT_EQ(U8(state.problem), "The private temporary folder " + path + " is open to other users.");
+    EXPECT_EQ(U8(state.remedy), "Run: chmod 700 " + path + " (or remove it), then start the viewer again.");
 }
 
 TEST(PreviewFiles, CopyRefusesToOverwriteAndMoveKeepsTarget)
@@ -141,6 +152,22 @@ TEST(PreviewFiles, CopyRefusesToOverwriteAndMoveKeepsTarget)
     std::string text;
     moved >> text;
     EXPECT_EQ(text, "new");
+}
+
+// A file that reads longer than fstat says (here a process file, which reports no size
+// at all) is copied only as far as that size, so a file that keeps growing ends.
+TEST(PreviewFiles, CopyStopsAtTheSizeFstatReported)
+{
+    TempDir dir;
+    const std::string source = dir.Join("status.eml");
+    ASSERT_EQ(::symlink("/proc/self/status", source.c_str()), 0);
+    const std::u16string target = dir.Path16() + u"/copy";
+    std::u16string reason;
+    EXPECT_TRUE(CopyFileNoOverwrite(U16(source), target, &reason)) << U8(reason);
+    struct stat info {};
+    ASSERT_EQ(::stat(U8(target).c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 }  // namespace

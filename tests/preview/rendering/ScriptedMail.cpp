@@ -70,7 +70,9 @@ std::shared_ptr<ScriptedObject> ScriptedMail::NewStore()
 std::shared_ptr<ScriptedObject> ScriptedMail::NewMessage()
 {
     auto message = std::make_shared<ScriptedObject>("message", log);
-    message->On(71, CallKind::Method, [](const std::vector<Variant>& args, Variant&, DispatchError& error) {
+    message->On(71, CallKind::Method, [this](const std::vector<Variant>& args, Variant&, DispatchError& error) {
+        if (m_script.onImport && !args.empty())
+            m_script.onImport(args[0].AsString());
         if (!args.empty() && Exists(args[0].AsString()))
             return true;
         error.description = u"Cannot open the file";

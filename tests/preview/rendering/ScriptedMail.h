@@ -3,6 +3,7 @@
 #include "ProgIdRegistry.h"
 #include "ScriptedObject.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,6 +17,8 @@ struct ScriptedMailScript {
     std::u16string htmlBody = u"<p>hello</p>";
     // Each attachment's file name and second name; a name "!" makes that read fail.
     std::vector<std::pair<std::u16string, std::u16string>> attachments;
+    // Runs inside each import with the path imported (on the caller's thread).
+    std::function<void(const std::u16string& path)> onImport;
 };
 
 // A session object graph after the script; the import succeeds when the file exists.

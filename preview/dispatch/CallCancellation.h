@@ -1,0 +1,20 @@
+#pragma once
+
+#include <atomic>
+
+// Lets a caller abandon a long late-bound call it makes on its own thread. While an
+// object of this class lives, a component working on that thread finds out through
+// Requested() whether the caller's flag is set, and stops where it can: its result
+// is then of no use to anyone.
+class CallCancellation {
+public:
+    explicit CallCancellation(const std::atomic<bool>* flag);
+    ~CallCancellation();
+    CallCancellation(const CallCancellation&) = delete;
+    CallCancellation& operator=(const CallCancellation&) = delete;
+
+    static bool Requested();  // false on a thread without a live object
+
+private:
+    const std::atomic<bool>* m_previous;
+};

@@ -1,0 +1,153 @@
+#include "LongHeaderCuts.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kScanBlock = std::size_t{1} << 20;
+
+// One cut: the bytes from `keepEnd` up to `resumeAt` (where the field's line break is) go.
+struct Cut {
+    gint64 keepEnd;
+    gint64 resumeAt;
+};
+
+// Walks the header block line by line, by the positions of its line breaks, and notes
+// the fields (a line and the folded lines after it) longer than the limit.
+class HeaderScan {
+public:
+    explicit HeaderScan(std::size_t limit) : m_limit(static_cast<gint64>(limit)) {}
+
+    // Takes the next block; false once the blank line that ends the header block is found.
+    bool Take(const char* bytes, std::size_t size, gint64 blockStart)
+    {
+        std::size_t i = 0;
+        while (i < size) {
+            if (m_atLineStart) {
+                m_lineStart = blockStart + static_cast<gint64>(i);
+                m_first = bytes[i];
+                m_atLineStart = false;
+            }
+            const void* found = std::memchr(bytes + i, '\n', size - i);
+            if (!found) {
+                m_lastByte = bytes[size - 1];
+                return true;
+            }
+            const std::size_t j = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
+            const gint64 lineBreak = blockStart + static_cast<gint64>(j);
+            const gint64 length = lineBreak - m_lineStart;
+            if (length == 0 || (length == 1 && m_first == '\r')) {
+                FinishField(m_previousLineEnd);
+                return false;
+            }
+            const bool crlf = (j > 0 ? bytes[j - 1] : m_lastByte) == '\r';
+            StartLine();
+            m_previousLineEnd = crlf ? lineBreak - 1 : lineBreak;
+            m_atLineStart = true;
+            i = j + 1;
+        }
+        m_lastByte = bytes[size - 1];
+        return true;
+    }
+
+    // The file (or the readable part of it) ended at `end` inside the header block.
+    void End(gint64 end)
+    {
+        if (m_atLineStart) {
+            FinishField(m_previousLineEnd);
+            return;
+        }
+        StartLine();
+        FinishField(end);
+    }
+
+    const std::vector<Cut>& Cuts() const { return m_cuts; }
+
+private:
+    // A line that does not start with white space starts a new field.
+    void StartLine()
+    {
+        if (m_fieldStart >= 0 && (m_first == ' ' || m_first == '\t'))
+            return;
+        FinishField(m_previousLineEnd);
+        m_fieldStart = m_lineStart;
+    }
+
+    void FinishField(gint64 contentEnd)
+    {
+        if (m_fieldStart >= 0 && contentEnd - m_fieldStart > m_limit)
+            m_cuts.push_back({m_fieldStart + m_limit, contentEnd});
+        m_fieldStart = -1;
+    }
+
+    gint64 m_limit;
+    bool m_atLineStart = true;
+    gint64 m_lineStart = 0;
+    char m_first = 0;
+    char m_lastByte = 0;
+    gint64 m_fieldStart = -1;
+    gint64 m_previousLineEnd = -1;
+    std::vector<Cut> m_cuts;
+};
+
+std::vector<Cut> FindLongFields(GMimeStream* message, std::size_t limit)
+{
+    HeaderScan scan(limit);
+    std::vector<char> block(kScanBlock);
+    g_mime_stream_reset(message);
+    for (;;) {
+        const gint64 blockStart = g_mime_stream_tell(message);
+        const ssize_t got = g_mime_stream_read(message, block.data(), block.size());
+        if (got <= 0) {
+            scan.End(blockStart);
+            break;
+        }
+        if (!scan.Take(block.data(), static_cast<std::size_t>(got), blockStart))
+            break;
+    }
+    g_mime_stream_reset(message);
+    return scan.Cuts();
+}
+
+// The kept part must not end in a line break: with the field's own line break after it,
+// that would make a blank line and end the header block early.
+gint64 KeepEndWithoutLineBreak(GMimeStream* message, gint64 keepEnd)
+{
+    char tail[64];
+    const gint64 from = keepEnd - static_cast<gint64>(sizeof tail);
+    if (g_mime_stream_seek(message, from, GMIME_STREAM_SEEK_SET) != from
+        || g_mime_stream_read(message, tail, sizeof tail) != static_cast<ssize_t>(sizeof tail))
+        return keepEnd;
+    std::size_t kept = sizeof tail;
+    while (kept > 0 && (tail[kept - 1] == '\r' || tail[kept - 1] == '\n'))
+        --kept;
+    return from + static_cast<gint64>(kept);
+}
+
+void AddPiece(GMimeStream* cat, GMimeStream* message, gint64 start, gint64 end)
+{
+    GMimeStream* piece = g_mime_stream_substream(message, start, end);
+    g_mime_stream_cat_add_source(GMIME_STREAM_CAT(cat), piece);
+    g_object_unref(piece);
+}
+
+}  // namespace
+
+GMimeStream* CutLongHeaders(GMimeStream* message, std::size_t limit)
+{
+    const std::vector<Cut> cuts = FindLongFields(message, limit);
+    if (cuts.empty()) {
+        g_object_ref(message);
+        return message;
+    }
+    GMimeStream* cat = g_mime_stream_cat_new();
+    gint64 start = message->bound_start;
+    for (const Cut& cut : cuts) {
+        AddPiece(cat, message, start, KeepEndWithoutLineBreak(message, cut.keepEnd));
+        start = cut.resumeAt;
+    }
+    AddPiece(cat, message, start, message->bound_end);
+    g_mime_stream_reset(message);
+    return cat;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <gmime/gmime.h>
+
+#include <cstddef>
+
+// GMime holds every header field whole in memory, twice over while it decodes it, so
+// a field of gigabytes (a message file without line breaks) would exhaust memory.
+// Returns a stream of the message `message` (from its start to its end bound) in which
+// each field of the message's header block longer than `limit` bytes keeps only its
+// first `limit` bytes, or `message` itself (a new reference) when no field is that long.
+// The result stays seekable, so the parser still leaves part contents on disk.
+GMimeStream* CutLongHeaders(GMimeStream* message, std::size_t limit);

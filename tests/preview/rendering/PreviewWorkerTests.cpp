@@ -1,0 +1,162 @@
+#include "CallCancellation.h"
+#include "OutlookSession.h"
+#include "PreviewFiles.h"
+#include "PreviewWorker.h"
+#include "ScriptedMail.h"
+#include "TempFolderEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Delivered = std::pair<std::uint64_t, PreviewPage>;
+
+// A set-once flag one thread waits on; the waits are bounds against a hang, not timings.
+class Signal {
+public:
+    void Set()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_set = true;
+        m_changed.notify_all();
+    }
+    bool Wait()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, 30s, [this] { return m_set; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_set = false;
+};
+
+// An import that waits until its caller abandons it, the way a huge message keeps the import busy.
+bool WaitUntilCancelled()
+{
+    for (auto waited = 0ms; waited < 30s && !CallCancellation::Requested(); waited += 5ms)
+        std::this_thread::sleep_for(5ms);
+    return CallCancellation::Requested();
+}
+
+std::vector<std::string> Entries(const std::u16string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* listing = ::opendir(U8(folder).c_str())) {
+        while (dirent* entry = ::readdir(listing)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        ::closedir(listing);
+    }
+    return names;
+}
+
+class PreviewWorkerTest : public ::testing::Test {
+protected:
+    // The first import waits for the caller to abandon it; later ones return at once.
+    void SetUp() override
+    {
+        ScriptedMailScript script;
+        script.onImport = [this](const std::u16string&) {
+            if (m_imports++ > 0)
+                return;
+            m_firstImportStarted.Set();
+            m_firstImportSawCancel = WaitUntilCancelled();
+        };
+        m_mail = std::make_unique<ScriptedMail>(script);
+        m_mail->Register(m_registry);
+        std::u16string errorText;
+        ASSERT_TRUE(m_session.Open(m_environment.Dir().Path16() + u"/temp.pst", errorText));
+        m_worker = std::make_unique<PreviewWorker>(m_session, [this](std::uint64_t request, PreviewPage page) {
+            const std::lock_guard lock(m_mutex);
+            m_delivered.emplace_back(request, std::move(page));
+            m_changed.notify_all();
+        });
+    }
+
+    bool WaitForDelivery()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, 30s, [this] { return !m_delivered.empty(); });
+    }
+
+    std::vector<Delivered> DeliveredSoFar()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_delivered;
+    }
+
+    std::u16string Message(const std::string& name)
+    {
+        return U16(m_environment.Dir().Write("in/" + name, "Subject: " + name + "\r\n\r\nbody\r\n"));
+    }
+
+    TempFolderEnvironment m_environment;
+    ProgIdRegistry m_registry;
+    COutlookSession m_session{m_registry};
+    std::unique_ptr<ScriptedMail> m_mail;
+    int m_imports = 0;  // on the worker's thread only
+    Signal m_firstImportStarted;
+    std::atomic<bool> m_firstImportSawCancel{false};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<Delivered> m_delivered;
+    std::unique_ptr<PreviewWorker> m_worker;  // last: stopped before the rest goes
+};
+
+TEST_F(PreviewWorkerTest, NewerRequestAbandonsTheOneInProgressAndOnlyItsResultArrives)
+{
+    const std::uint64_t first = m_worker->Request(Message("a.eml"));
+    ASSERT_TRUE(m_firstImportStarted.Wait());
+    const std::uint64_t second = m_worker->Request(Message("b.eml"));
+    ASSERT_TRUE(WaitForDelivery());
+    m_worker->Stop();
+
+    EXPECT_TRUE(m_firstImportSawCancel);
+    EXPECT_FALSE(m_worker->IsNewest(first));
+    const std::vector<Delivered> delivered = DeliveredSoFar();
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0].first, second);
+    const PreviewPage& page = delivered[0].second;
+    EXPECT_TRUE(page.rendered);
+    // The first message's copy and page are gone; the folder holds the second's page alone.
+    const std::u16string pageName = page.pagePath.substr(page.pagePath.rfind(u'/') + 1);
+    EXPECT_EQ(Entries(PreviewFolderPath()), std::vector<std::string>{U8(pageName)});
+}
+
+TEST_F(PreviewWorkerTest, StopAbandonsTheImportInProgressAndDeliversNothing)
+{
+    m_worker->Request(Message("a.eml"));
+    ASSERT_TRUE(m_firstImportStarted.Wait());
+    m_worker->Stop();
+    EXPECT_TRUE(m_firstImportSawCancel);
+    EXPECT_TRUE(DeliveredSoFar().empty());
+    EXPECT_TRUE(Entries(PreviewFolderPath()).empty());
+}
+
+TEST_F(PreviewWorkerTest, ClearAbandonsTheRequestAndEmptiesThePreviewFolder)
+{
+    m_imports = 1;  // no waiting import here
+    const std::uint64_t request = m_worker->Request(Message("a.eml"));
+    ASSERT_TRUE(WaitForDelivery());
+    const std::u16string pagePath = DeliveredSoFar().at(0).second.pagePath;
+    ASSERT_TRUE(PathExists(pagePath));
+    m_worker->Clear();
+    EXPECT_FALSE(m_worker->IsNewest(request));
+    for (auto waited = 0ms; waited < 30s && PathExists(pagePath); waited += 5ms)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_FALSE(PathExists(pagePath));
+}
+
+}  // namespace
