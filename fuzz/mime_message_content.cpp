@@ -54,16 +54,17 @@ void RemoveWrittenFiles()
 }
 
 // glibc unloads a conversion module when its last descriptor closes, so each
-// input would map CP1252.so and the like again (a third of the run's time). One
-// descriptor to each charset seen while fuzzing, held for the run, keeps them mapped.
+// input would map CP1252.so and the like again (a tenth of the run's time). One
+// descriptor to each charset common in the corpus, held for the run, keeps them
+// mapped; the list is never freed, so the leak check at exit still reaches it.
 void KeepConversionModulesLoaded()
 {
-    static std::vector<iconv_t> held;
+    static auto* held = new std::vector<iconv_t>;
     for (const char* charset : {"CP1252", "ISO-8859-1", "ISO-8859-15", "CP1251", "KOI8-R", "ISO-2022-JP", "SHIFT_JIS",
                                 "EUC-JP", "GB18030", "BIG5", "EUC-KR", "UTF-7", "UTF-16"}) {
         const iconv_t cd = iconv_open("UTF-8", charset);
         if (cd != reinterpret_cast<iconv_t>(-1))
-            held.push_back(cd);
+            held->push_back(cd);
     }
 }
 
