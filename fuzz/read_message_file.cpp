@@ -1,6 +1,8 @@
 // Reads arbitrary bytes as a message file with the production reader and with
 // the literal text-based rendering of the same rules, and fails when the two
-// records differ.
+// records differ. Above kReferenceLimit only the production reader runs: the
+// literal rendering copies and rescans the rest of the text per header line,
+// so its cost grows with the square of the input.
 
 #include "MessageHeaderReader.h"
 #include "NativePath.h"
@@ -9,30 +11,38 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
 
-// A plain array, so an exit handler can still remove the file.
-char g_scratchFile[] = "/tmp/zozfuzz-XXXXXX";
+constexpr size_t kReferenceLimit = 4096;
 
-void RemoveScratchFile()
+// One in-memory file for the whole run, opened by both readers through its
+// /proc name: no disk writes per input, and nothing left behind after a crash.
+int ScratchFile()
 {
-    unlink(g_scratchFile);
+    static const int fd = [] {
+        const int made = memfd_create("zozfuzz-message", MFD_CLOEXEC);
+        if (made < 0) {
+            std::perror("memfd_create");
+            std::abort();
+        }
+        return made;
+    }();
+    return fd;
 }
 
-// One file for the whole run, removed at exit.
-const std::string& ScratchFile()
+void Replace(int fd, const uint8_t* data, size_t size)
 {
-    static const std::string path = [] {
-        const int fd = mkstemp(g_scratchFile);
-        if (fd >= 0) {
-            close(fd);
-            std::atexit(RemoveScratchFile);
-        }
-        return std::string(g_scratchFile);
-    }();
-    return path;
+    if (ftruncate(fd, 0) != 0)
+        std::abort();
+    for (size_t done = 0; done < size;) {
+        const ssize_t n = pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+        if (n <= 0)
+            std::abort();
+        done += static_cast<size_t>(n);
+    }
 }
 
 bool Same(const ST_EML_HEADER_INFO& a, const ST_EML_HEADER_INFO& b)
@@ -46,14 +56,14 @@ bool Same(const ST_EML_HEADER_INFO& a, const ST_EML_HEADER_INFO& b)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FILE* file = std::fopen(ScratchFile().c_str(), "wb");
-    if (!file)
-        return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
-    const std::u16string path = PathFromNative(ScratchFile());
-    ST_EML_HEADER_INFO fast, literal;
+    const int fd = ScratchFile();
+    Replace(fd, data, size);
+    static const std::u16string path = PathFromNative("/proc/self/fd/" + std::to_string(fd));
+    ST_EML_HEADER_INFO fast;
     ReadMessageFile(fast, path);
+    if (size > kReferenceLimit)
+        return 0;
+    ST_EML_HEADER_INFO literal;
     reference::ReadMessageFile(literal, path);
     if (!Same(fast, literal))
         std::abort();

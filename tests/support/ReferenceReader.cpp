@@ -29,7 +29,7 @@ long long FindHeaderOnLineStart(const std::u16string& lower, const std::u16strin
     return p == npos ? -1 : static_cast<long long>(p);
 }
 
-void FindLineEnd(const std::u16string& text, size_t& len, size_t& brk)
+void FindLineEnd(std::u16string_view text, size_t& len, size_t& brk)
 {
     size_t p = text.find(u"\r\n");
     if (p != npos) {
@@ -47,11 +47,13 @@ void FindLineEnd(const std::u16string& text, size_t& len, size_t& brk)
     brk = 0;
 }
 
-std::u16string ExtractHeaderValue(ST_EML_HEADER_INFO& r, const std::u16string& text)
+// The text is looked at through views: the same rules without copying the rest
+// of the text for every line.
+std::u16string ExtractHeaderValue(ST_EML_HEADER_INFO& r, std::u16string_view text)
 {
     std::u16string value;
     bool first = true;
-    std::u16string rest = text;
+    std::u16string_view rest = text;
     while (!rest.empty()) {
         if (Stopped(r))
             break;
@@ -59,7 +61,7 @@ std::u16string ExtractHeaderValue(ST_EML_HEADER_INFO& r, const std::u16string& t
         FindLineEnd(rest, len, brk);
         if (len <= 2)
             break;
-        std::u16string line = rest.substr(0, len);
+        const std::u16string_view line = rest.substr(0, len);
         rest = rest.substr(len + brk);
         const std::u16string_view trimmed = text::TrimLeft(line);
         if (trimmed.size() == line.size() && !first)
@@ -67,7 +69,7 @@ std::u16string ExtractHeaderValue(ST_EML_HEADER_INFO& r, const std::u16string& t
         value += trimmed;
         first = false;
     }
-    return value.empty() ? rest : value;
+    return value.empty() ? std::u16string(rest) : value;
 }
 
 size_t FindLastLineBreak(const std::vector<unsigned char>& block, size_t n, size_t& length)
@@ -108,17 +110,20 @@ void ParseHeaderText(ST_EML_HEADER_INFO& r, std::u16string& text, bool isFinal)
     long long maxPos = std::max({0LL, pFrom, pDate, pTo, pSubject, pId, pDisp});
     for (long long p : {pFrom, pDate, pTo, pSubject, pId}) {
         if (p != -1)
-            StoreHeaderLine(r, ExtractHeaderValue(r, text.substr(static_cast<size_t>(p))));
+            StoreHeaderLine(r, ExtractHeaderValue(r, std::u16string_view(text).substr(static_cast<size_t>(p))));
     }
+    std::u16string_view lowerRest = lower;
     long long offset = 0;
     long long p = pDisp;
     while (p != -1) {
-        const std::u16string value = ExtractHeaderValue(r, text.substr(static_cast<size_t>(offset + p)));
+        const std::u16string value =
+            ExtractHeaderValue(r, std::u16string_view(text).substr(static_cast<size_t>(offset + p)));
         AddAttachmentName(r, value);
         const long long advance = p + static_cast<long long>(value.size());
-        lower = advance < static_cast<long long>(lower.size()) ? lower.substr(static_cast<size_t>(advance)) : std::u16string();
+        lowerRest = advance < static_cast<long long>(lowerRest.size()) ? lowerRest.substr(static_cast<size_t>(advance))
+                                                                      : std::u16string_view();
         offset += advance;
-        const size_t next = lower.find(u"content-disposition:");
+        const size_t next = lowerRest.find(u"content-disposition:");
         p = next == npos ? -1 : static_cast<long long>(next);
         if (p == -1)
             maxPos = std::max(maxPos, offset - 1);
