@@ -1,9 +1,9 @@
-#include "AppIcons.h"
+#include "app/AppIcons.h"
 
-#include "ProductInfo.h"
-#include "SvgIconEngine.h"
+#include "uibase/ProductInfo.h"
+#include "app/SvgIconEngine.h"
 
-static void InitShellResources()
+static void initShellResources()
 {
     // The resources live in a static library: register them once before the first use.
     static const bool registered = [] {
@@ -15,7 +15,7 @@ static void InitShellResources()
 
 namespace {
 
-const char* FileName(ShellImage image)
+const char* fileName(ShellImage image)
 {
     switch (image) {
     case ShellImage::Add: return "add";
@@ -32,11 +32,11 @@ const char* FileName(ShellImage image)
 
 }  // namespace
 
-QIcon ShellIcon(ShellImage image)
+QIcon shellIcon(ShellImage image)
 {
     if (image == ShellImage::Application)
-        return QIcon(new CSvgIconEngine(ApplicationIconPath()));
-    InitShellResources();
-    const QString path = QStringLiteral(":/app/icons/%1.svg").arg(QLatin1String(FileName(image)));
-    return QIcon(new CSvgIconEngine(path));
+        return QIcon(new SvgIconEngine(applicationIconPath()));
+    initShellResources();
+    const QString path = QStringLiteral(":/app/icons/%1.svg").arg(QLatin1String(fileName(image)));
+    return QIcon(new SvgIconEngine(path));
 }

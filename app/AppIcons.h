@@ -15,4 +15,4 @@ enum class ShellImage {
     Application,     // an envelope under a magnifier: window icon and application button
 };
 
-QIcon ShellIcon(ShellImage image);
+QIcon shellIcon(ShellImage image);

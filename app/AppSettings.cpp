@@ -1,6 +1,6 @@
-#include "AppSettings.h"
+#include "app/AppSettings.h"
 
-#include "VisualStyles.h"
+#include "app/VisualStyles.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -11,7 +11,7 @@ const char kOrganisation[] = "Talvex ZOZ Adizuv 19.12";
 const char kApplication[] = "Talvex ZOZ Adizuv";
 const char kRecentVisualTheme[] = "RecentVisualTheme";
 
-QString SettingsFilePath()
+QString settingsFilePath()
 {
     // Built from the environment at each call (QSettings caches its default folders for the process).
     const QString configFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
@@ -21,16 +21,16 @@ QString SettingsFilePath()
 
 }  // namespace
 
-int ReadRecentVisualTheme(int fallback)
+int readRecentVisualTheme(int fallback)
 {
-    const QSettings settings(SettingsFilePath(), QSettings::IniFormat);
+    const QSettings settings(settingsFilePath(), QSettings::IniFormat);
     bool isNumber = false;
     const int value = settings.value(QLatin1String(kRecentVisualTheme)).toInt(&isNumber);
-    return isNumber && CVisualStyles::FindByStoredValue(value) ? value : fallback;
+    return isNumber && VisualStyles::findByStoredValue(value) ? value : fallback;
 }
 
-void WriteRecentVisualTheme(int storedValue)
+void writeRecentVisualTheme(int storedValue)
 {
-    QSettings settings(SettingsFilePath(), QSettings::IniFormat);
+    QSettings settings(settingsFilePath(), QSettings::IniFormat);
     settings.setValue(QLatin1String(kRecentVisualTheme), storedValue);
 }

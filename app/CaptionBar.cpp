@@ -1,6 +1,6 @@
-#include "CaptionBar.h"
+#include "app/CaptionBar.h"
 
-#include "PlainToolTip.h"
+#include "uibase/PlainToolTip.h"
 
 #include <QPainter>
 
@@ -11,7 +11,7 @@ constexpr int kPaddingY = 5;
 
 }  // namespace
 
-CCaptionBar::CCaptionBar(QWidget* parent)
+CaptionBar::CaptionBar(QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("CaptionBar"));
@@ -21,28 +21,28 @@ CCaptionBar::CCaptionBar(QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-void CCaptionBar::SetText(const QString& text)
+void CaptionBar::setText(const QString& text)
 {
     const bool redrawNow = m_text.isEmpty() || text.isEmpty();
     m_text = text;
-    setToolTip(PlainToolTip(text));
+    setToolTip(plainToolTip(text));
     if (redrawNow)
         repaint();
     else
         update();
 }
 
-QSize CCaptionBar::sizeHint() const
+QSize CaptionBar::sizeHint() const
 {
     return QSize(200, fontMetrics().height() + 2 * kPaddingY + 1);
 }
 
-QSize CCaptionBar::minimumSizeHint() const
+QSize CaptionBar::minimumSizeHint() const
 {
     return QSize(0, sizeHint().height());
 }
 
-void CCaptionBar::paintEvent(QPaintEvent* event)
+void CaptionBar::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);

@@ -4,14 +4,14 @@
 #include <QString>
 
 // A one-line bar above the item list showing the item view's caption, left-aligned.
-class CCaptionBar : public QFrame {
+class CaptionBar : public QFrame {
     Q_OBJECT
 public:
-    explicit CCaptionBar(QWidget* parent = nullptr);
+    explicit CaptionBar(QWidget* parent = nullptr);
 
-    QString Text() const { return m_text; }
+    QString text() const { return m_text; }
     // Replaces the text; when the old or the new text is empty the bar is redrawn at once.
-    void SetText(const QString& text);
+    void setText(const QString& text);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

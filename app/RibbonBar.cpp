@@ -1,6 +1,6 @@
-#include "RibbonBar.h"
+#include "app/RibbonBar.h"
 
-#include "RibbonCategory.h"
+#include "app/RibbonCategory.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -13,7 +13,7 @@
 
 namespace {
 
-QToolButton* MakeTabRowButton(QWidget* parent)
+QToolButton* makeTabRowButton(QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -24,7 +24,7 @@ QToolButton* MakeTabRowButton(QWidget* parent)
 
 }  // namespace
 
-CRibbonBar::CRibbonBar(QWidget* parent)
+RibbonBar::RibbonBar(QWidget* parent)
     : QFrame(parent)
     , m_tabs(new QButtonGroup(this))
     , m_categories(new QStackedWidget(this))
@@ -50,11 +50,11 @@ CRibbonBar::CRibbonBar(QWidget* parent)
     layout->addWidget(m_categories);
 }
 
-QToolButton* CRibbonBar::SetApplicationButton(const QIcon& icon, const QString& toolTip, const QString& description,
+QToolButton* RibbonBar::setApplicationButton(const QIcon& icon, const QString& toolTip, const QString& description,
                                               QMenu* mainMenu)
 {
     if (!m_appButton) {
-        m_appButton = MakeTabRowButton(this);
+        m_appButton = makeTabRowButton(this);
         m_appButton->setObjectName(QStringLiteral("RibbonAppButton"));
         m_appButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
         m_appButton->setPopupMode(QToolButton::InstantPopup);
@@ -69,12 +69,12 @@ QToolButton* CRibbonBar::SetApplicationButton(const QIcon& icon, const QString& 
     return m_appButton;
 }
 
-CRibbonCategory* CRibbonBar::AddCategory(const QString& name)
+RibbonCategory* RibbonBar::addCategory(const QString& name)
 {
-    auto* category = new CRibbonCategory(m_categories);
+    auto* category = new RibbonCategory(m_categories);
     const int index = m_categories->addWidget(category);
 
-    auto* tab = MakeTabRowButton(this);
+    auto* tab = makeTabRowButton(this);
     tab->setObjectName(QStringLiteral("RibbonTab"));
     tab->setText(name);
     tab->setCheckable(true);
@@ -87,18 +87,18 @@ CRibbonCategory* CRibbonBar::AddCategory(const QString& name)
     return category;
 }
 
-QToolButton* CRibbonBar::AddTabRowButton(QAction* action)
+QToolButton* RibbonBar::addTabRowButton(QAction* action)
 {
-    auto* button = MakeTabRowButton(this);
+    auto* button = makeTabRowButton(this);
     button->setDefaultAction(action);
     m_tabRow->addWidget(button);
     return button;
 }
 
-QToolButton* CRibbonBar::AddTabRowMenuButton(const QString& text, QMenu* menu, const QString& toolTip,
+QToolButton* RibbonBar::addTabRowMenuButton(const QString& text, QMenu* menu, const QString& toolTip,
                                              const QString& description)
 {
-    auto* button = MakeTabRowButton(this);
+    auto* button = makeTabRowButton(this);
     button->setText(text);
     button->setToolTip(toolTip);
     button->setStatusTip(description);
@@ -110,7 +110,7 @@ QToolButton* CRibbonBar::AddTabRowMenuButton(const QString& text, QMenu* menu, c
     return button;
 }
 
-bool CRibbonBar::eventFilter(QObject* watched, QEvent* event)
+bool RibbonBar::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show) {
         auto* menu = qobject_cast<QMenu*>(watched);

@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QString>
 
-class CRibbonCategory;
+class RibbonCategory;
 class QAction;
 class QButtonGroup;
 class QHBoxLayout;
@@ -16,22 +16,22 @@ class QToolButton;
 // The frame's ribbon: a top row with the application button, the category
 // tabs and, at the right, text-only elements; under it the selected
 // category's panels of large buttons.
-class CRibbonBar : public QFrame {
+class RibbonBar : public QFrame {
     Q_OBJECT
 public:
-    explicit CRibbonBar(QWidget* parent = nullptr);
+    explicit RibbonBar(QWidget* parent = nullptr);
 
     // The button at the top left corner that drops down the main menu.
-    QToolButton* SetApplicationButton(const QIcon& icon, const QString& toolTip, const QString& description,
+    QToolButton* setApplicationButton(const QIcon& icon, const QString& toolTip, const QString& description,
                                       QMenu* mainMenu);
-    CRibbonCategory* AddCategory(const QString& name);
+    RibbonCategory* addCategory(const QString& name);
     // Text-only elements right of the category tabs, in the order added.
-    QToolButton* AddTabRowButton(QAction* action);
+    QToolButton* addTabRowButton(QAction* action);
     // Drops `menu` down aligned to the button's right edge.
-    QToolButton* AddTabRowMenuButton(const QString& text, QMenu* menu, const QString& toolTip,
+    QToolButton* addTabRowMenuButton(const QString& text, QMenu* menu, const QString& toolTip,
                                      const QString& description);
 
-    QToolButton* ApplicationButton() const { return m_appButton; }
+    QToolButton* applicationButton() const { return m_appButton; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,10 +1,10 @@
-#include "RibbonCategory.h"
+#include "app/RibbonCategory.h"
 
-#include "RibbonPanel.h"
+#include "app/RibbonPanel.h"
 
 #include <QHBoxLayout>
 
-CRibbonCategory::CRibbonCategory(QWidget* parent)
+RibbonCategory::RibbonCategory(QWidget* parent)
     : QWidget(parent)
     , m_panels(new QHBoxLayout(this))
 {
@@ -14,9 +14,9 @@ CRibbonCategory::CRibbonCategory(QWidget* parent)
     m_panels->addStretch(1);
 }
 
-CRibbonPanel* CRibbonCategory::AddPanel(const QString& title, const QIcon& icon)
+RibbonPanel* RibbonCategory::addPanel(const QString& title, const QIcon& icon)
 {
-    auto* panel = new CRibbonPanel(title, icon, this);
+    auto* panel = new RibbonPanel(title, icon, this);
     m_panels->insertWidget(m_panels->count() - 1, panel);
     return panel;
 }

@@ -4,16 +4,16 @@
 #include <QString>
 #include <QWidget>
 
-class CRibbonPanel;
+class RibbonPanel;
 class QHBoxLayout;
 
 // The page of one ribbon tab: its panels from left to right.
-class CRibbonCategory : public QWidget {
+class RibbonCategory : public QWidget {
     Q_OBJECT
 public:
-    explicit CRibbonCategory(QWidget* parent = nullptr);
+    explicit RibbonCategory(QWidget* parent = nullptr);
 
-    CRibbonPanel* AddPanel(const QString& title, const QIcon& icon);
+    RibbonPanel* addPanel(const QString& title, const QIcon& icon);
 
 private:
     QHBoxLayout* m_panels;

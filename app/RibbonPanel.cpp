@@ -1,4 +1,4 @@
-#include "RibbonPanel.h"
+#include "app/RibbonPanel.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -13,7 +13,7 @@ constexpr int kLargeButtonMinWidth = 52;
 
 }  // namespace
 
-CRibbonPanel::CRibbonPanel(const QString& title, const QIcon& icon, QWidget* parent)
+RibbonPanel::RibbonPanel(const QString& title, const QIcon& icon, QWidget* parent)
     : QFrame(parent)
     , m_buttons(new QHBoxLayout)
 {
@@ -33,7 +33,7 @@ CRibbonPanel::CRibbonPanel(const QString& title, const QIcon& icon, QWidget* par
     layout->addWidget(caption);
 }
 
-QToolButton* CRibbonPanel::AddLargeButton(QAction* action)
+QToolButton* RibbonPanel::addLargeButton(QAction* action)
 {
     auto* button = new QToolButton(this);
     button->setDefaultAction(action);

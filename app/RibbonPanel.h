@@ -9,14 +9,14 @@ class QHBoxLayout;
 class QToolButton;
 
 // One group of ribbon buttons with its title underneath.
-class CRibbonPanel : public QFrame {
+class RibbonPanel : public QFrame {
     Q_OBJECT
 public:
     // `icon` becomes the panel's window icon: it stands for the panel when shown collapsed.
-    CRibbonPanel(const QString& title, const QIcon& icon, QWidget* parent = nullptr);
+    RibbonPanel(const QString& title, const QIcon& icon, QWidget* parent = nullptr);
 
     // A 32-pixel picture with the action's text under it; follows the action's state.
-    QToolButton* AddLargeButton(QAction* action);
+    QToolButton* addLargeButton(QAction* action);
 
 private:
     QHBoxLayout* m_buttons;

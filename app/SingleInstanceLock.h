@@ -6,17 +6,17 @@
 // Marks the one running viewer of this user: a lock file named after the
 // instance name in the user's runtime folder, held for the life of the
 // process. A lock left by a process that no longer runs is taken over.
-class CSingleInstanceLock {
+class SingleInstanceLock {
 public:
-    explicit CSingleInstanceLock(const QString& name);
+    explicit SingleInstanceLock(const QString& name);
 
     // True when another live process holds the lock. A lock that cannot be made
     // for another reason (no folder, no permission) lets this process run.
-    bool AnotherInstanceRunning() const { return m_bAnotherInstance; }
+    bool anotherInstanceRunning() const { return m_anotherInstance; }
 
 private:
-    static QString LockFolder();
+    static QString lockFolder();
 
     QLockFile m_lock;
-    bool m_bAnotherInstance = false;
+    bool m_anotherInstance = false;
 };

@@ -1,10 +1,10 @@
-#include "StderrTestSeams.h"
+#include "app/StderrTestSeams.h"
 
 #include <cstdio>
 
 namespace {
 
-void WriteLine(const char* kind, const QString& text, const QString& caption = QString())
+void writeLine(const char* kind, const QString& text, const QString& caption = QString())
 {
     const QByteArray line = caption.isEmpty() ? text.toUtf8() : (caption + QLatin1String(": ") + text).toUtf8();
     std::fprintf(stderr, "%s: %s\n", kind, line.constData());
@@ -13,39 +13,39 @@ void WriteLine(const char* kind, const QString& text, const QString& caption = Q
 
 }  // namespace
 
-void CStderrTestSeams::ShowNotice(QWidget*, const QString& text, const QString& caption, bool)
+void StderrTestSeams::showNotice(QWidget*, const QString& text, const QString& caption, bool)
 {
-    WriteLine("notice", text, caption);
+    writeLine("notice", text, caption);
 }
 
-bool CStderrTestSeams::AskYesNo(QWidget*, const QString& text, const QString& caption, bool)
+bool StderrTestSeams::askYesNo(QWidget*, const QString& text, const QString& caption, bool)
 {
-    WriteLine("question (No)", text, caption);
+    writeLine("question (No)", text, caption);
     return false;
 }
 
-bool CStderrTestSeams::OpenUrl(const QString& address)
+bool StderrTestSeams::openUrl(const QString& address)
 {
-    WriteLine("open url", address);
+    writeLine("open url", address);
     return false;
 }
 
-bool CStderrTestSeams::OpenFile(const QString& path)
+bool StderrTestSeams::openFile(const QString& path)
 {
-    WriteLine("open file", path);
+    writeLine("open file", path);
     return false;
 }
 
-QString CStderrTestSeams::ChooseFolder(QWidget*, const QString& title)
+QString StderrTestSeams::chooseFolder(QWidget*, const QString& title)
 {
-    WriteLine("choose folder (none)", title);
+    writeLine("choose folder (none)", title);
     return QString();
 }
 
-void CStderrTestSeams::Install()
+void StderrTestSeams::install()
 {
-    static CStderrTestSeams seams;
-    SetMessageBoxesForTesting(&seams);
-    SetShellOpenerForTesting(&seams);
-    SetFolderBrowserForTesting(&seams);
+    static StderrTestSeams seams;
+    setMessageBoxesForTesting(&seams);
+    setShellOpenerForTesting(&seams);
+    setFolderBrowserForTesting(&seams);
 }

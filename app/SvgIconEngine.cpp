@@ -1,4 +1,4 @@
-#include "SvgIconEngine.h"
+#include "app/SvgIconEngine.h"
 
 #include <QFile>
 #include <QImage>
@@ -10,7 +10,7 @@
 namespace {
 
 // Grey and faded, as a disabled command's picture.
-void MakeDisabled(QImage& image)
+void makeDisabled(QImage& image)
 {
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -24,43 +24,43 @@ void MakeDisabled(QImage& image)
 
 }  // namespace
 
-CSvgIconEngine::CSvgIconEngine(const QString& svgPath)
+SvgIconEngine::SvgIconEngine(const QString& svgPath)
     : m_svgPath(svgPath)
 {
 }
 
-void CSvgIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State)
+void SvgIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State)
 {
     const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    painter->drawPixmap(rect, Render(rect.size(), mode, scale));
+    painter->drawPixmap(rect, render(rect.size(), mode, scale));
 }
 
-QPixmap CSvgIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State)
+QPixmap SvgIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State)
 {
-    return Render(size, mode, 1.0);
+    return render(size, mode, 1.0);
 }
 
-QPixmap CSvgIconEngine::scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale)
+QPixmap SvgIconEngine::scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale)
 {
-    return Render(size, mode, scale);
+    return render(size, mode, scale);
 }
 
-QIconEngine* CSvgIconEngine::clone() const
+QIconEngine* SvgIconEngine::clone() const
 {
-    return new CSvgIconEngine(m_svgPath);
+    return new SvgIconEngine(m_svgPath);
 }
 
-QString CSvgIconEngine::key() const
+QString SvgIconEngine::key() const
 {
     return QStringLiteral("CSvgIconEngine");
 }
 
-bool CSvgIconEngine::isNull()
+bool SvgIconEngine::isNull()
 {
     return !QFile::exists(m_svgPath);
 }
 
-QPixmap CSvgIconEngine::Render(const QSize& size, QIcon::Mode mode, qreal scale) const
+QPixmap SvgIconEngine::render(const QSize& size, QIcon::Mode mode, qreal scale) const
 {
     const QSize pixels = (QSizeF(size) * scale).toSize();
     if (pixels.isEmpty())
@@ -83,7 +83,7 @@ QPixmap CSvgIconEngine::Render(const QSize& size, QIcon::Mode mode, qreal scale)
         renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
     }
     if (mode == QIcon::Disabled)
-        MakeDisabled(image);
+        makeDisabled(image);
     QPixmap result = QPixmap::fromImage(image);
     QPixmapCache::insert(cacheKey, result);
     result.setDevicePixelRatio(scale);

@@ -5,9 +5,9 @@
 
 // Draws an icon from an SVG file at whatever size and device pixel ratio is
 // asked for, so it stays crisp at 16 and 32 pixels and on high-density screens.
-class CSvgIconEngine : public QIconEngine {
+class SvgIconEngine : public QIconEngine {
 public:
-    explicit CSvgIconEngine(const QString& svgPath);
+    explicit SvgIconEngine(const QString& svgPath);
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
@@ -17,7 +17,7 @@ public:
     bool isNull() override;
 
 private:
-    QPixmap Render(const QSize& size, QIcon::Mode mode, qreal scale) const;
+    QPixmap render(const QSize& size, QIcon::Mode mode, qreal scale) const;
 
     QString m_svgPath;
 };

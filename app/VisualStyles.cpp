@@ -1,4 +1,4 @@
-#include "VisualStyles.h"
+#include "app/VisualStyles.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -19,7 +19,7 @@ constexpr QRgb C(unsigned rgb)
 // Field order: frame; window, windowText, base, text; tabRow, tabRowText; tabActive, tabActiveText;
 // ribbonTop, ribbonBottom, ribbonText, ribbonBorder; panelTitleText; hover, hoverBorder; appButton;
 // paneCaption, paneCaptionText; captionBar, captionBarText; header, headerText; statusBar, statusBarText.
-const ST_VISUAL_STYLE kStyles[] = {
+const VisualStyle kStyles[] = {
     {32831, 5, "Office 2007 &Blue Theme", "Office 2007 Blue",
      {C(0xbfdbff), C(0xe3edf9), C(0x15315b), C(0xffffff), C(0x000000), C(0xbfdbff), C(0x15428b),
       C(0xe9f1fb), C(0x15428b), C(0xdbe6f4), C(0xc1d8f0), C(0x15428b), C(0x8db2e3), C(0x3e6aaa),
@@ -135,27 +135,27 @@ QHeaderView::section { background: $header$; color: $headerText$; border: none;
 QStatusBar { background: $statusBar$; color: $statusBarText$; }
 )";
 
-QColor Blend(const QColor& a, const QColor& b, double weightOfB)
+QColor blend(const QColor& a, const QColor& b, double weightOfB)
 {
     const auto mix = [weightOfB](int x, int y) { return qRound(x + (y - x) * weightOfB); };
     return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()));
 }
 
-QColor Resolve(QRgb colour, const QColor& accent)
+QColor resolve(QRgb colour, const QColor& accent)
 {
     if (colour == kAccent)
         return accent;
     if (colour == kAccentTint)
-        return Blend(accent, Qt::white, 0.78);
+        return blend(accent, Qt::white, 0.78);
     return QColor::fromRgb(colour);
 }
 
-QPalette MakePalette(const ST_LOOK_COLOURS& c, const QColor& accent)
+QPalette makePalette(const LookColours& c, const QColor& accent)
 {
-    const QColor window = Resolve(c.window, accent);
-    const QColor windowText = Resolve(c.windowText, accent);
-    const QColor base = Resolve(c.base, accent);
-    const QColor text = Resolve(c.text, accent);
+    const QColor window = resolve(c.window, accent);
+    const QColor windowText = resolve(c.windowText, accent);
+    const QColor base = resolve(c.base, accent);
+    const QColor text = resolve(c.text, accent);
     const bool dark = window.lightness() < 128;
     const QColor button = dark ? window.lighter(125) : window.lighter(103);
 
@@ -165,44 +165,44 @@ QPalette MakePalette(const ST_LOOK_COLOURS& c, const QColor& accent)
         palette.setColor(group, QPalette::ButtonText, windowText);
         palette.setColor(group, QPalette::Text, text);
         palette.setColor(group, QPalette::Base, base);
-        palette.setColor(group, QPalette::AlternateBase, Blend(base, window, 0.5));
+        palette.setColor(group, QPalette::AlternateBase, blend(base, window, 0.5));
         palette.setColor(group, QPalette::Highlight, accent);
         palette.setColor(group, QPalette::HighlightedText, Qt::white);
         palette.setColor(group, QPalette::Link, dark ? accent.lighter(150) : accent);
         palette.setColor(group, QPalette::ToolTipBase, dark ? QColor(0x4a4a4a) : QColor(0xffffff));
         palette.setColor(group, QPalette::ToolTipText, dark ? QColor(0xf0f0f0) : QColor(0x262626));
-        palette.setColor(group, QPalette::PlaceholderText, Blend(text, base, 0.5));
+        palette.setColor(group, QPalette::PlaceholderText, blend(text, base, 0.5));
     }
-    const QColor disabledText = Blend(windowText, window, 0.55);
+    const QColor disabledText = blend(windowText, window, 0.55);
     for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
         palette.setColor(QPalette::Disabled, role, disabledText);
     palette.setColor(QPalette::Disabled, QPalette::Base, window);
-    palette.setColor(QPalette::Disabled, QPalette::Highlight, Blend(accent, window, 0.5));
+    palette.setColor(QPalette::Disabled, QPalette::Highlight, blend(accent, window, 0.5));
     return palette;
 }
 
 }  // namespace
 
-std::span<const ST_VISUAL_STYLE> CVisualStyles::Table()
+std::span<const VisualStyle> VisualStyles::table()
 {
     return kStyles;
 }
 
-const ST_VISUAL_STYLE* CVisualStyles::FindByStoredValue(int storedValue)
+const VisualStyle* VisualStyles::findByStoredValue(int storedValue)
 {
     const auto* it = std::find_if(std::begin(kStyles), std::end(kStyles),
-                                  [storedValue](const ST_VISUAL_STYLE& s) { return s.storedValue == storedValue; });
+                                  [storedValue](const VisualStyle& s) { return s.storedValue == storedValue; });
     return it == std::end(kStyles) ? nullptr : it;
 }
 
-const ST_VISUAL_STYLE* CVisualStyles::FindByCommand(int commandId)
+const VisualStyle* VisualStyles::findByCommand(int commandId)
 {
     const auto* it = std::find_if(std::begin(kStyles), std::end(kStyles),
-                                  [commandId](const ST_VISUAL_STYLE& s) { return s.commandId == commandId; });
+                                  [commandId](const VisualStyle& s) { return s.commandId == commandId; });
     return it == std::end(kStyles) ? nullptr : it;
 }
 
-QColor CVisualStyles::AccentColor(int storedValue)
+QColor VisualStyles::accentColor(int storedValue)
 {
     switch (storedValue) {
     case 19: case 20: case 21:           // Office 2013
@@ -213,37 +213,37 @@ QColor CVisualStyles::AccentColor(int storedValue)
     }
 }
 
-QString CVisualStyles::StyleSheet(const ST_VISUAL_STYLE& style)
+QString VisualStyles::styleSheet(const VisualStyle& style)
 {
-    const ST_LOOK_COLOURS& c = style.colours;
-    const QColor accent = AccentColor(style.storedValue);
-    const QColor ribbonText = Resolve(c.ribbonText, accent);
-    const QColor ribbonTop = Resolve(c.ribbonTop, accent);
-    const QColor appButton = Resolve(c.appButton, accent);
+    const LookColours& c = style.colours;
+    const QColor accent = accentColor(style.storedValue);
+    const QColor ribbonText = resolve(c.ribbonText, accent);
+    const QColor ribbonTop = resolve(c.ribbonTop, accent);
+    const QColor appButton = resolve(c.appButton, accent);
     const std::vector<std::pair<const char*, QColor>> colours = {
-        {"frame", Resolve(c.frame, accent)},
-        {"tabRow", Resolve(c.tabRow, accent)},
-        {"tabRowText", Resolve(c.tabRowText, accent)},
-        {"tabActive", Resolve(c.tabActive, accent)},
-        {"tabActiveText", Resolve(c.tabActiveText, accent)},
+        {"frame", resolve(c.frame, accent)},
+        {"tabRow", resolve(c.tabRow, accent)},
+        {"tabRowText", resolve(c.tabRowText, accent)},
+        {"tabActive", resolve(c.tabActive, accent)},
+        {"tabActiveText", resolve(c.tabActiveText, accent)},
         {"ribbonTop", ribbonTop},
-        {"ribbonBottom", Resolve(c.ribbonBottom, accent)},
+        {"ribbonBottom", resolve(c.ribbonBottom, accent)},
         {"ribbonText", ribbonText},
-        {"ribbonDisabled", Blend(ribbonText, ribbonTop, 0.6)},
-        {"ribbonBorder", Resolve(c.ribbonBorder, accent)},
-        {"panelTitleText", Resolve(c.panelTitleText, accent)},
-        {"hover", Resolve(c.hover, accent)},
-        {"hoverBorder", Resolve(c.hoverBorder, accent)},
+        {"ribbonDisabled", blend(ribbonText, ribbonTop, 0.6)},
+        {"ribbonBorder", resolve(c.ribbonBorder, accent)},
+        {"panelTitleText", resolve(c.panelTitleText, accent)},
+        {"hover", resolve(c.hover, accent)},
+        {"hoverBorder", resolve(c.hoverBorder, accent)},
         {"appButton", appButton},
         {"appButtonHover", appButton.lighter(115)},
-        {"paneCaption", Resolve(c.paneCaption, accent)},
-        {"paneCaptionText", Resolve(c.paneCaptionText, accent)},
-        {"captionBar", Resolve(c.captionBar, accent)},
-        {"captionBarText", Resolve(c.captionBarText, accent)},
-        {"header", Resolve(c.header, accent)},
-        {"headerText", Resolve(c.headerText, accent)},
-        {"statusBar", Resolve(c.statusBar, accent)},
-        {"statusBarText", Resolve(c.statusBarText, accent)},
+        {"paneCaption", resolve(c.paneCaption, accent)},
+        {"paneCaptionText", resolve(c.paneCaptionText, accent)},
+        {"captionBar", resolve(c.captionBar, accent)},
+        {"captionBarText", resolve(c.captionBarText, accent)},
+        {"header", resolve(c.header, accent)},
+        {"headerText", resolve(c.headerText, accent)},
+        {"statusBar", resolve(c.statusBar, accent)},
+        {"statusBarText", resolve(c.statusBarText, accent)},
     };
     QString sheet = QString::fromLatin1(kSheetTemplate);
     for (const auto& [name, colour] : colours)
@@ -251,16 +251,16 @@ QString CVisualStyles::StyleSheet(const ST_VISUAL_STYLE& style)
     return sheet;
 }
 
-void CVisualStyles::Apply(int storedValue)
+void VisualStyles::apply(int storedValue)
 {
-    const ST_VISUAL_STYLE* style = FindByStoredValue(storedValue);
+    const VisualStyle* style = findByStoredValue(storedValue);
     if (!style)
-        style = FindByStoredValue(DefaultStoredValue);
+        style = findByStoredValue(DefaultStoredValue);
     // A style sheet in place was put there by an earlier call, over Fusion (it hides the base style's name).
     const bool overFusion = !qApp->styleSheet().isEmpty() ||
                             QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
     if (!overFusion)
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setPalette(MakePalette(style->colours, AccentColor(style->storedValue)));
-    qApp->setStyleSheet(StyleSheet(*style));
+    QApplication::setPalette(makePalette(style->colours, accentColor(style->storedValue)));
+    qApp->setStyleSheet(styleSheet(*style));
 }

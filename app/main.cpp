@@ -1,8 +1,8 @@
-#include "CorvellApp.h"
-#include "MailComponent.h"
-#include "PreviewWebEngine.h"
-#include "ProgIdRegistry.h"
-#include "StderrTestSeams.h"
+#include "app/ViewerApplication.h"
+#include "preview/mailcomponent/MailComponent.h"
+#include "preview/web/PreviewWebEngine.h"
+#include "preview/dispatch/ProgIdRegistry.h"
+#include "app/StderrTestSeams.h"
 
 #include <QApplication>
 
@@ -12,7 +12,7 @@
 namespace {
 
 // Whether Qt will find a screen: a display server, or a platform chosen by hand.
-bool HasDisplay(int argc, char** argv)
+bool hasDisplay(int argc, char** argv)
 {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
         if (qEnvironmentVariableIsSet(name) && !qEnvironmentVariableIsEmpty(name))
@@ -29,20 +29,20 @@ bool HasDisplay(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (!HasDisplay(argc, argv)) {
+    if (!hasDisplay(argc, argv)) {
         std::fprintf(stderr,
                      "zozadizuv: no display (DISPLAY and WAYLAND_DISPLAY are not set); run it under "
                      "xvfb-run, or use the command-line tool zozadizuv-list.\n");
         return 1;
     }
     // Our mail component renders the previews; it is known under the session's ProgID.
-    RegisterMailComponent(ProgIdRegistry::Global());
-    PrepareWebEngine();
+    registerMailComponent(ProgIdRegistry::global());
+    prepareWebEngine();
     QApplication application(argc, argv);
     if (qEnvironmentVariableIntValue("ZOZ_TEST_AUTO_ANSWER") == 1)
-        CStderrTestSeams::Install();
+        StderrTestSeams::install();
 
-    CCorvellApp app;
-    const int exitCode = app.InitInstance() ? QApplication::exec() : 0;
-    return app.ExitInstance(exitCode);
+    ViewerApplication app;
+    const int exitCode = app.initInstance() ? QApplication::exec() : 0;
+    return app.exitInstance(exitCode);
 }

@@ -5,10 +5,10 @@
 // Usage: gui_list_bench [FOLDER]
 //   FOLDER defaults to /tmp/zoz-bench-corpus, else the small corpus next to the sources.
 
-#include "DlgItemProgress.h"
-#include "ListRowInfo.h"
-#include "SCItemList.h"
-#include "SCItemView.h"
+#include "views/ListingProgressDialog.h"
+#include "folders/ListRow.h"
+#include "views/MessageListView.h"
+#include "views/MessageListPane.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,7 +25,7 @@ constexpr int kSortRows = 100000;
 constexpr double kCloseDelayMs = 400.0;
 
 // Resident memory of this process in KiB (VmRSS of /proc/self/status), 0 when unknown.
-long ResidentKiB()
+long residentKiB()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
@@ -37,12 +37,12 @@ long ResidentKiB()
     return 0;
 }
 
-double Milliseconds(const QElapsedTimer& timer)
+double milliseconds(const QElapsedTimer& timer)
 {
     return timer.nsecsElapsed() / 1e6;
 }
 
-QString DefaultFolder()
+QString defaultFolder()
 {
     const QString generated = QStringLiteral("/tmp/zoz-bench-corpus");
     if (QDir(generated).exists())
@@ -51,7 +51,7 @@ QString DefaultFolder()
 }
 
 // Runs the command-line tool over the folder, output discarded; -1 when it cannot run.
-double TimeListTool(const QString& tool, const QString& folder)
+double timeListTool(const QString& tool, const QString& folder)
 {
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
@@ -61,16 +61,16 @@ double TimeListTool(const QString& tool, const QString& folder)
     process.start(tool, {QStringLiteral("list"), QStringLiteral("--json"), folder});
     if (!process.waitForStarted() || !process.waitForFinished(-1) || process.exitCode() != 0)
         return -1;
-    return Milliseconds(timer);
+    return milliseconds(timer);
 }
 
-std::u16string Text(const QString& text)
+std::u16string text(const QString& text)
 {
     return text.toStdU16String();
 }
 
 // Rows shaped like real ones: varied senders, subjects and date texts, a fifth with attachments.
-void AppendSyntheticRows(CSCItemList& list, int count)
+void appendSyntheticRows(MessageListView& list, int count)
 {
     static const char* const kWords[] = {"Re:", "Fwd:", "meeting", "invoice", "report", "weekly", "update",
                                          "project", "budget", "lunch", "Quarterly", "review", "draft", "notes",
@@ -79,32 +79,32 @@ void AppendSyntheticRows(CSCItemList& list, int count)
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::mt19937 random(12345);
-    ST_EML_LIST_ROW_INFO row;
+    ListRow row;
     for (int i = 0; i < count; ++i) {
         QString subject;
         for (int w = 0, words = 2 + static_cast<int>(random() % 6); w < words; ++w)
             subject += QString::fromUtf8(kWords[random() % 20]) + u' ';
         subject += QString::number(i);
-        row.from = Text(QStringLiteral("Sender %1 <sender%1@example.com>").arg(random() % 5000));
-        row.subject = Text(subject);
-        row.dateText = Text(QString::asprintf("%s,%02d %s %d %02d:%02d:%02d", kDays[random() % 7],
+        row.from = text(QStringLiteral("Sender %1 <sender%1@example.com>").arg(random() % 5000));
+        row.subject = text(subject);
+        row.dateText = text(QString::asprintf("%s,%02d %s %d %02d:%02d:%02d", kDays[random() % 7],
                                               static_cast<int>(1 + random() % 28), kMonths[random() % 12],
                                               static_cast<int>(2000 + random() % 25), static_cast<int>(random() % 24),
                                               static_cast<int>(random() % 60), static_cast<int>(random() % 60)));
-        row.to = Text(QStringLiteral("recipient%1@example.org").arg(random() % 3000));
-        row.attachments = random() % 5 == 0 ? Text(QStringLiteral("file%1.pdf").arg(i)) : std::u16string();
-        row.filePath = Text(QStringLiteral("/synthetic/folder/%1.eml").arg(i, 6, 10, QLatin1Char('0')));
-        list.AppendRow(row);
+        row.to = text(QStringLiteral("recipient%1@example.org").arg(random() % 3000));
+        row.attachments = random() % 5 == 0 ? text(QStringLiteral("file%1.pdf").arg(i)) : std::u16string();
+        row.filePath = text(QStringLiteral("/synthetic/folder/%1.eml").arg(i, 6, 10, QLatin1Char('0')));
+        list.appendRow(row);
     }
 }
 
-double TimeSort(CSCItemList& list, int column)
+double timeSort(MessageListView& list, int column)
 {
     QElapsedTimer timer;
     timer.start();
     list.model()->sort(column, Qt::AscendingOrder);
     list.viewport()->repaint();
-    return Milliseconds(timer);
+    return milliseconds(timer);
 }
 
 }  // namespace
@@ -113,7 +113,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : DefaultFolder();
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : defaultFolder();
     const QString tool = QCoreApplication::applicationDirPath() + QStringLiteral("/zozadizuv-list");
     if (!QDir(folder).exists()) {
         std::fprintf(stderr, "gui_list_bench: no folder %s\n", qPrintable(folder));
@@ -122,26 +122,26 @@ int main(int argc, char** argv)
     std::printf("folder: %s\n", qPrintable(folder));
 
     // Warm the page cache once so that both listings read from memory.
-    const bool haveTool = TimeListTool(tool, folder) >= 0;
+    const bool haveTool = timeListTool(tool, folder) >= 0;
 
-    CSCItemView view;
+    MessageListPane view;
     view.resize(1200, 800);
     view.show();
-    CSCItemList& list = *view.List();
+    MessageListView& list = *view.list();
     QCoreApplication::processEvents();
 
-    const long rssBeforeListing = ResidentKiB();
-    CDlgItemProgress dialog(&view);
-    dialog.m_strFolderPath = folder;
-    dialog.m_pItemList = &list;
+    const long rssBeforeListing = residentKiB();
+    ListingProgressDialog dialog(&view);
+    dialog.m_folderPath = folder;
+    dialog.m_itemList = &list;
     QElapsedTimer timer;
     timer.start();
     dialog.exec();
-    const double dialogMs = Milliseconds(timer);
-    const int listedRows = list.RowCount();
-    const long rssAfterListing = ResidentKiB();
+    const double dialogMs = milliseconds(timer);
+    const int listedRows = list.numberOfRows();
+    const long rssAfterListing = residentKiB();
 
-    const double toolMs = haveTool ? TimeListTool(tool, folder) : -1;
+    const double toolMs = haveTool ? timeListTool(tool, folder) : -1;
     const double listingMs = dialogMs - kCloseDelayMs;
     std::printf("rows listed:                 %d\n", listedRows);
     std::printf("dialog, start to close:      %.1f ms (%.1f ms without the 400 ms close delay)\n", dialogMs,
@@ -157,23 +157,23 @@ int main(int argc, char** argv)
                 rssBeforeListing, rssAfterListing);
 
     const int synthetic = qMax(0, kSortRows - listedRows);
-    const long rssBeforeFill = ResidentKiB();
+    const long rssBeforeFill = residentKiB();
     timer.restart();
-    AppendSyntheticRows(list, synthetic);
-    const double fillMs = Milliseconds(timer);
-    const long rssAfterFill = ResidentKiB();
+    appendSyntheticRows(list, synthetic);
+    const double fillMs = milliseconds(timer);
+    const long rssAfterFill = residentKiB();
     std::printf("synthetic rows appended:     %d in %.1f ms, %ld KiB (%.0f bytes a row)\n", synthetic, fillMs,
                 rssAfterFill - rssBeforeFill,
                 synthetic > 0 ? (rssAfterFill - rssBeforeFill) * 1024.0 / synthetic : 0.0);
 
-    std::printf("sort %d rows by Subject:   %.1f ms\n", list.RowCount(), TimeSort(list, CSCItemList::Subject));
-    std::printf("sort %d rows by Date/Time: %.1f ms\n", list.RowCount(), TimeSort(list, CSCItemList::DateTime));
+    std::printf("sort %d rows by Subject:   %.1f ms\n", list.numberOfRows(), timeSort(list, MessageListView::Subject));
+    std::printf("sort %d rows by Date/Time: %.1f ms\n", list.numberOfRows(), timeSort(list, MessageListView::DateTime));
     timer.restart();
     list.scrollToBottom();
     list.viewport()->repaint();
-    std::printf("scroll to the bottom:        %.1f ms\n", Milliseconds(timer));
+    std::printf("scroll to the bottom:        %.1f ms\n", milliseconds(timer));
     timer.restart();
-    list.RemoveAllRows();
-    std::printf("remove all rows:             %.1f ms\n", Milliseconds(timer));
+    list.removeAllRows();
+    std::printf("remove all rows:             %.1f ms\n", milliseconds(timer));
     return 0;
 }

@@ -7,13 +7,13 @@
 //   Default: the small corpus next to the sources, and /tmp/zoz-bench-corpus
 //   when it exists (bench/make_corpus.py writes it).
 
-#include "MailComponent.h"
-#include "NativePath.h"
-#include "OutlookSession.h"
-#include "PreviewCycle.h"
-#include "PreviewFiles.h"
-#include "ProgIdRegistry.h"
-#include "Text.h"
+#include "preview/mailcomponent/MailComponent.h"
+#include "base/NativePath.h"
+#include "preview/rendering/PreviewSession.h"
+#include "preview/rendering/PreviewCycle.h"
+#include "preview/rendering/PreviewFiles.h"
+#include "preview/dispatch/ProgIdRegistry.h"
+#include "base/Text.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,7 +42,7 @@ struct FileTiming {
     bool rendered = false;
 };
 
-bool IsMessageFile(const fs::path& path)
+bool isMessageFile(const fs::path& path)
 {
     std::string extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
@@ -50,13 +50,13 @@ bool IsMessageFile(const fs::path& path)
     return extension == ".eml" || extension == ".emlx";
 }
 
-std::vector<std::string> MessageFilesBelow(const std::string& folder)
+std::vector<std::string> messageFilesBelow(const std::string& folder)
 {
     std::vector<std::string> files;
     std::error_code error;
     for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
          !error && it != end; it.increment(error)) {
-        if (it->is_regular_file(error) && IsMessageFile(it->path()))
+        if (it->is_regular_file(error) && isMessageFile(it->path()))
             files.push_back(it->path().string());
     }
     std::sort(files.begin(), files.end());
@@ -64,7 +64,7 @@ std::vector<std::string> MessageFilesBelow(const std::string& folder)
 }
 
 // Reads the file once, untimed, so both timed passes see it in the page cache.
-void WarmPageCache(const std::string& path)
+void warmPageCache(const std::string& path)
 {
     int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (handle < 0)
@@ -75,38 +75,38 @@ void WarmPageCache(const std::string& path)
     ::close(handle);
 }
 
-double MillisecondsSince(Clock::time_point start)
+double millisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double TimeCopy(const std::u16string& source, const std::u16string& target)
+double timeCopy(const std::u16string& source, const std::u16string& target)
 {
     Clock::time_point start = Clock::now();
-    CopyFileNoOverwrite(source, target);
-    double elapsed = MillisecondsSince(start);
-    ::unlink(PathToNative(target).c_str());
+    copyFileNoOverwrite(source, target);
+    double elapsed = millisecondsSince(start);
+    ::unlink(pathToNative(target).c_str());
     return elapsed;
 }
 
-FileTiming TimeFile(COutlookSession& session, const std::string& path, const std::u16string& copyTarget)
+FileTiming timeFile(PreviewSession& session, const std::string& path, const std::u16string& copyTarget)
 {
     FileTiming timing;
     timing.path = path;
     std::error_code error;
     timing.bytes = fs::file_size(path, error);
-    WarmPageCache(path);
-    const std::u16string source = PathFromNative(path);
-    timing.copyMs = TimeCopy(source, copyTarget);
+    warmPageCache(path);
+    const std::u16string source = pathFromNative(path);
+    timing.copyMs = timeCopy(source, copyTarget);
     Clock::time_point start = Clock::now();
-    PreviewPage page = PreviewMessageFile(session, source);
-    timing.cycleMs = MillisecondsSince(start);
+    PreviewPage page = previewMessageFile(session, source);
+    timing.cycleMs = millisecondsSince(start);
     timing.rendered = page.rendered;
     return timing;
 }
 
 // Nearest-rank percentile of the values (sorted here); 0 for none.
-double Percentile(std::vector<double> values, double fraction)
+double percentile(std::vector<double> values, double fraction)
 {
     if (values.empty())
         return 0;
@@ -115,13 +115,13 @@ double Percentile(std::vector<double> values, double fraction)
     return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
-void PrintRow(const char* label, const std::vector<double>& values)
+void printRow(const char* label, const std::vector<double>& values)
 {
-    std::printf("  %-28s %9zu %12.3f %12.3f\n", label, values.size(), Percentile(values, 0.5),
-                Percentile(values, 0.95));
+    std::printf("  %-28s %9zu %12.3f %12.3f\n", label, values.size(), percentile(values, 0.5),
+                percentile(values, 0.95));
 }
 
-void PrintFolder(const std::string& folder, const std::vector<FileTiming>& timings)
+void printFolder(const std::string& folder, const std::vector<FileTiming>& timings)
 {
     std::vector<double> cycleAll, cycleSmall, copyAll, copySmall;
     const FileTiming* slowest = nullptr;
@@ -141,16 +141,16 @@ void PrintFolder(const std::string& folder, const std::vector<FileTiming>& timin
     std::printf("\n%s\n", folder.c_str());
     std::printf("  files %zu, under 1 MB %zu, failed renders %d\n", timings.size(), cycleSmall.size(), failed);
     std::printf("  %-28s %9s %12s %12s\n", "", "files", "median ms", "p95 ms");
-    PrintRow("preview cycle, all", cycleAll);
-    PrintRow("preview cycle, under 1 MB", cycleSmall);
-    PrintRow("plain copy, all", copyAll);
-    PrintRow("plain copy, under 1 MB", copySmall);
+    printRow("preview cycle, all", cycleAll);
+    printRow("preview cycle, under 1 MB", cycleSmall);
+    printRow("plain copy, all", copyAll);
+    printRow("plain copy, under 1 MB", copySmall);
     if (slowest)
         std::printf("  slowest: %.3f ms, %.1f MB, %s\n", slowest->cycleMs, static_cast<double>(slowest->bytes) / 1e6,
                     slowest->path.c_str());
 }
 
-std::vector<std::string> DefaultFolders()
+std::vector<std::string> defaultFolders()
 {
     std::vector<std::string> folders{ZOZ_SOURCE_DIR "/../shared/corpus"};
     std::error_code error;
@@ -161,7 +161,7 @@ std::vector<std::string> DefaultFolders()
 
 // A fresh private folder made the temporary folder of this process, so the
 // preview folder of the user's own viewer is never touched.
-std::string MakePrivateTempFolder()
+std::string makePrivateTempFolder()
 {
     std::error_code error;
     fs::path base = fs::temp_directory_path(error);
@@ -178,32 +178,32 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> folders(argv + 1, argv + argc);
     if (folders.empty())
-        folders = DefaultFolders();
-    const std::string temp = MakePrivateTempFolder();
-    if (temp.empty() || GetTempFolderPath().empty()) {
+        folders = defaultFolders();
+    const std::string temp = makePrivateTempFolder();
+    if (temp.empty() || getTempFolderPath().empty()) {
         std::fprintf(stderr, "preview_bench: cannot make a private temporary folder\n");
         return 1;
     }
     ProgIdRegistry registry;
-    RegisterMailComponent(registry);
-    COutlookSession session(registry);
+    registerMailComponent(registry);
+    PreviewSession session(registry);
     std::u16string errorText;
-    if (!session.Open(PathFromNative(temp + "/bench.pst"), errorText)) {
-        std::fprintf(stderr, "preview_bench: the mail component does not open: %s\n", text::ToUtf8(errorText).c_str());
+    if (!session.open(pathFromNative(temp + "/bench.pst"), errorText)) {
+        std::fprintf(stderr, "preview_bench: the mail component does not open: %s\n", text::toUtf8(errorText).c_str());
         return 1;
     }
-    const std::u16string copyTarget = PathFromNative(temp + "/copy.eml");
+    const std::u16string copyTarget = pathFromNative(temp + "/copy.eml");
     for (const std::string& folder : folders) {
-        std::vector<std::string> files = MessageFilesBelow(folder);
+        std::vector<std::string> files = messageFilesBelow(folder);
         std::fprintf(stderr, "preview_bench: %zu files below %s\n", files.size(), folder.c_str());
         std::vector<FileTiming> timings;
         timings.reserve(files.size());
         for (const std::string& file : files)
-            timings.push_back(TimeFile(session, file, copyTarget));
-        PrintFolder(folder, timings);
+            timings.push_back(timeFile(session, file, copyTarget));
+        printFolder(folder, timings);
         std::fflush(stdout);
     }
-    session.Close();
-    DeleteFolderTree(PathFromNative(temp));
+    session.close();
+    deleteFolderTree(pathFromNative(temp));
     return 0;
 }

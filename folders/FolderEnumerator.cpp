@@ -1,6 +1,6 @@
-#include "FolderEnumerator.h"
+#include "folders/FolderEnumerator.h"
 
-#include "NativePath.h"
+#include "base/NativePath.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,11 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-CFolderEnumerator::CFolderEnumerator(const std::u16string& folder) : CFolderEnumerator(AT_FDCWD, PathToNative(folder))
+FolderEnumerator::FolderEnumerator(const std::u16string& folder) : FolderEnumerator(AT_FDCWD, pathToNative(folder))
 {
 }
 
-CFolderEnumerator::CFolderEnumerator(int base, const std::string& name)
+FolderEnumerator::FolderEnumerator(int base, const std::string& name)
 {
     // The flags opendir uses.
     const int descriptor = openat(base, name.c_str(), O_RDONLY | O_NONBLOCK | O_DIRECTORY | O_CLOEXEC);
@@ -27,13 +27,13 @@ CFolderEnumerator::CFolderEnumerator(int base, const std::string& name)
     }
 }
 
-CFolderEnumerator::~CFolderEnumerator()
+FolderEnumerator::~FolderEnumerator()
 {
     if (m_dir)
         closedir(m_dir);
 }
 
-bool CFolderEnumerator::Next()
+bool FolderEnumerator::next()
 {
     if (!m_dir)
         return false;
@@ -44,12 +44,12 @@ bool CFolderEnumerator::Next()
         const char* name = m_entry->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
-        m_name = PathFromNative(name);
+        m_name = pathFromNative(name);
         return true;
     }
 }
 
-bool CFolderEnumerator::IsDirectory() const
+bool FolderEnumerator::isDirectory() const
 {
     if (!m_entry)
         return false;
@@ -63,7 +63,7 @@ bool CFolderEnumerator::IsDirectory() const
     return S_ISDIR(info.st_mode);
 }
 
-void CFolderEnumerator::Rewind()
+void FolderEnumerator::rewind()
 {
     if (!m_dir)
         return;
@@ -71,14 +71,14 @@ void CFolderEnumerator::Rewind()
     m_entry = nullptr;
 }
 
-CFolderHandle CFolderEnumerator::DuplicateHandle() const
+FolderHandle FolderEnumerator::duplicateHandle() const
 {
     if (!m_dir)
-        return CFolderHandle();
-    return CFolderHandle(fcntl(dirfd(m_dir), F_DUPFD_CLOEXEC, 0));
+        return FolderHandle();
+    return FolderHandle(fcntl(dirfd(m_dir), F_DUPFD_CLOEXEC, 0));
 }
 
-bool GetFolderIdentity(int base, const std::string& name, FolderIdentity& identity)
+bool getFolderIdentity(int base, const std::string& name, FolderIdentity& identity)
 {
     struct stat info {};
     if (fstatat(base, name.c_str(), &info, 0) != 0 || !S_ISDIR(info.st_mode))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FolderHandle.h"
+#include "folders/FolderHandle.h"
 
 #include <cstdint>
 #include <string>
@@ -9,27 +9,27 @@
 
 // The entries of one folder in the order the file system gives them, without
 // "." and "..". A folder that cannot be opened has no entries.
-class CFolderEnumerator {
+class FolderEnumerator {
 public:
-    explicit CFolderEnumerator(const std::u16string& folder);
+    explicit FolderEnumerator(const std::u16string& folder);
     // `name` (file-system bytes) inside the open folder `base`; with AT_FDCWD
     // `name` may be a full path. Through a folder's handle a subfolder opens
     // however long its full path has grown.
-    CFolderEnumerator(int base, const std::string& name);
-    ~CFolderEnumerator();
-    CFolderEnumerator(const CFolderEnumerator&) = delete;
-    CFolderEnumerator& operator=(const CFolderEnumerator&) = delete;
+    FolderEnumerator(int base, const std::string& name);
+    ~FolderEnumerator();
+    FolderEnumerator(const FolderEnumerator&) = delete;
+    FolderEnumerator& operator=(const FolderEnumerator&) = delete;
 
-    bool IsOpen() const { return m_dir != nullptr; }
-    int OpenError() const { return m_openError; }  // errno of a failed open, else 0
-    bool Next();
-    const std::u16string& Name() const { return m_name; }
+    bool isOpen() const { return m_dir != nullptr; }
+    int openError() const { return m_openError; }  // errno of a failed open, else 0
+    bool next();
+    const std::u16string& name() const { return m_name; }
     // Follows links: a link to a folder is a folder, a broken link a file.
-    bool IsDirectory() const;
+    bool isDirectory() const;
     // Back to the first entry.
-    void Rewind();
+    void rewind();
     // A handle of its own on this folder, for opening entries relative to it.
-    CFolderHandle DuplicateHandle() const;
+    FolderHandle duplicateHandle() const;
 
 private:
     DIR* m_dir = nullptr;
@@ -45,4 +45,4 @@ struct FolderIdentity {
     friend bool operator==(const FolderIdentity&, const FolderIdentity&) = default;
 };
 // `name` inside the open folder `base`, or with AT_FDCWD a path.
-bool GetFolderIdentity(int base, const std::string& name, FolderIdentity& identity);
+bool getFolderIdentity(int base, const std::string& name, FolderIdentity& identity);

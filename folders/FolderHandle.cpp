@@ -1,17 +1,17 @@
-#include "FolderHandle.h"
+#include "folders/FolderHandle.h"
 
 #include <unistd.h>
 #include <utility>
 
-CFolderHandle::~CFolderHandle()
+FolderHandle::~FolderHandle()
 {
     if (m_descriptor >= 0)
         close(m_descriptor);
 }
 
-CFolderHandle::CFolderHandle(CFolderHandle&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
+FolderHandle::FolderHandle(FolderHandle&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
 
-CFolderHandle& CFolderHandle::operator=(CFolderHandle&& other) noexcept
+FolderHandle& FolderHandle::operator=(FolderHandle&& other) noexcept
 {
     if (this != &other) {
         if (m_descriptor >= 0)

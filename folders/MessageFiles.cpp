@@ -1,35 +1,35 @@
-#include "MessageFiles.h"
+#include "folders/MessageFiles.h"
 
-#include "FolderEnumerator.h"
-#include "Text.h"
+#include "folders/FolderEnumerator.h"
+#include "base/Text.h"
 
 namespace {
 
-bool IsMessageExtension(std::u16string_view afterDot)
+bool isMessageExtension(std::u16string_view afterDot)
 {
-    const std::u16string_view extension = text::TrimLeft(afterDot);
-    return text::EqualsNoCase(extension, u"eml") || text::EqualsNoCase(extension, u"emlx");
+    const std::u16string_view extension = text::trimLeft(afterDot);
+    return text::equalsNoCase(extension, u"eml") || text::equalsNoCase(extension, u"emlx");
 }
 
 }  // namespace
 
-bool IsMessageFile(std::u16string_view name)
+bool isMessageFile(std::u16string_view name)
 {
     const size_t dot = name.rfind(u'.');
     if (dot == std::u16string_view::npos || dot == 0)
         return false;
-    return IsMessageExtension(name.substr(dot + 1));
+    return isMessageExtension(name.substr(dot + 1));
 }
 
 // In a full path the folder and its separator stand before the name, so a dot
 // at the name's start still counts and a name without a dot never matches.
-bool IsMessageFileName(std::u16string_view name)
+bool isMessageFileName(std::u16string_view name)
 {
     const size_t dot = name.rfind(u'.');
-    return dot != std::u16string_view::npos && IsMessageExtension(name.substr(dot + 1));
+    return dot != std::u16string_view::npos && isMessageExtension(name.substr(dot + 1));
 }
 
-std::u16string JoinPath(const std::u16string& folder, std::u16string_view name)
+std::u16string joinPath(const std::u16string& folder, std::u16string_view name)
 {
     std::u16string path;
     path.reserve(folder.size() + 1 + name.size());
@@ -40,12 +40,12 @@ std::u16string JoinPath(const std::u16string& folder, std::u16string_view name)
     return path;
 }
 
-int CountMessageFiles(const std::u16string& folder, const std::atomic<bool>& closeRequested)
+int countMessageFiles(const std::u16string& folder, const std::atomic<bool>& closeRequested)
 {
     int count = 0;
-    CFolderEnumerator entries(folder);
-    while (!closeRequested.load() && entries.Next()) {
-        if (IsMessageFileName(entries.Name()) && !entries.IsDirectory())
+    FolderEnumerator entries(folder);
+    while (!closeRequested.load() && entries.next()) {
+        if (isMessageFileName(entries.name()) && !entries.isDirectory())
             ++count;
     }
     return count;

@@ -6,14 +6,14 @@
 
 // True when the name ends in a dot followed by EML or EMLX in any letter case
 // (white space after the dot is ignored). Callers pass full paths.
-bool IsMessageFile(std::u16string_view name);
+bool isMessageFile(std::u16string_view name);
 
-// What IsMessageFile answers for the full path of a file of this name in any folder.
-bool IsMessageFileName(std::u16string_view name);
+// What isMessageFile answers for the full path of a file of this name in any folder.
+bool isMessageFileName(std::u16string_view name);
 
 // `name` appended to `folder` with one separator.
-std::u16string JoinPath(const std::u16string& folder, std::u16string_view name);
+std::u16string joinPath(const std::u16string& folder, std::u16string_view name);
 
 // Message files directly in `folder`; stops early, returning the count so far,
 // once `closeRequested` is set. A folder that cannot be read counts 0.
-int CountMessageFiles(const std::u16string& folder, const std::atomic<bool>& closeRequested);
+int countMessageFiles(const std::u16string& folder, const std::atomic<bool>& closeRequested);

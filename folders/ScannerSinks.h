@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ListRowInfo.h"
+#include "folders/ListRow.h"
 
 #include <string>
 
@@ -9,42 +9,42 @@
 // anything hands the call to the user-interface thread.
 
 // The list that collects found folders.
-class IFolderListTarget {
+class FolderListTarget {
 public:
-    virtual ~IFolderListTarget() = default;
-    virtual int RowCount() const = 0;
-    virtual std::u16string FirstCellText(int row) const = 0;
+    virtual ~FolderListTarget() = default;
+    virtual int numberOfRows() const = 0;
+    virtual std::u16string firstCellText(int row) const = 0;
     // A row of three cells: the path (read-only), an empty editable hierarchy, the integer 0 (read-only).
-    virtual void AppendFolderRow(const std::u16string& path) = 0;
+    virtual void appendFolderRow(const std::u16string& path) = 0;
 };
 
 // The status line that follows the search.
-class IStatusText {
+class StatusLine {
 public:
-    virtual ~IStatusText() = default;
-    virtual void SetStatusText(const std::u16string& text) = 0;
+    virtual ~StatusLine() = default;
+    virtual void setStatusText(const std::u16string& text) = 0;
 };
 
 // The item list that receives listed rows.
-class IItemList {
+class ListRowTarget {
 public:
-    virtual ~IItemList() = default;
-    virtual void AppendRow(const ST_EML_LIST_ROW_INFO& row) = 0;
+    virtual ~ListRowTarget() = default;
+    virtual void appendRow(const ListRow& row) = 0;
 };
 
-// The window told of every row found. SendItemFound returns only once the row
+// The window told of every row found. sendItemFound returns only once the row
 // has been handled ("send and wait"), so the worker never runs ahead of it.
-class IItemProgressWindow {
+class ListingWindow {
 public:
-    virtual ~IItemProgressWindow() = default;
-    virtual void SendItemFound(const ST_EML_LIST_ROW_INFO& row) = 0;
+    virtual ~ListingWindow() = default;
+    virtual void sendItemFound(const ListRow& row) = 0;
 };
 
 // Told of every folder a search had to leave out: one it could not open (the
 // reason is the system's error text) and one that holds message files but
 // whose full path is too long for the steps that open it by path.
-class ISkippedFolders {
+class SkippedFolderSink {
 public:
-    virtual ~ISkippedFolders() = default;
-    virtual void FolderSkipped(const std::u16string& path, const std::u16string& reason) = 0;
+    virtual ~SkippedFolderSink() = default;
+    virtual void folderSkipped(const std::u16string& path, const std::u16string& reason) = 0;
 };

@@ -6,7 +6,7 @@
 
 // Arbitrary bytes as UTF-16 text, two bytes a unit, so every unit value
 // (lone surrogates included) can be reached.
-inline std::u16string FuzzText(const uint8_t* data, size_t size)
+inline std::u16string fuzzText(const uint8_t* data, size_t size)
 {
     std::u16string text(size / 2, u'\0');
     for (size_t i = 0; i < text.size(); ++i)

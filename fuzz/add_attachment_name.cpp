@@ -1,11 +1,11 @@
-#include "AttachmentNames.h"
-#include "FuzzText.h"
+#include "mailread/AttachmentNames.h"
+#include "fuzz/FuzzText.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int llvmFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ST_EML_HEADER_INFO record;
-    const std::u16string value = FuzzText(data, size);
-    AddAttachmentName(record, value);
-    AddAttachmentName(record, value);  // the second time is a duplicate
+    MessageHeader record;
+    const std::u16string value = fuzzText(data, size);
+    addAttachmentName(record, value);
+    addAttachmentName(record, value);  // the second time is a duplicate
     return 0;
 }

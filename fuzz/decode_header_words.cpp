@@ -1,8 +1,8 @@
-#include "FuzzText.h"
-#include "HeaderWords.h"
+#include "fuzz/FuzzText.h"
+#include "mailread/HeaderWords.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int llvmFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    DecodeHeaderWords(FuzzText(data, size));
+    decodeHeaderWords(fuzzText(data, size));
     return 0;
 }

@@ -4,7 +4,7 @@
 // The scratch folder is on a memory file system where there is one: rewriting a
 // file on a disk file system costs milliseconds of journal and discard work per input.
 
-#include "MimeMessageContent.h"
+#include "preview/mailcomponent/MimeMessageContent.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,21 +22,21 @@ constexpr const char* kFileName = "message.eml";
 // Filled once; a plain array, so the folder can still be removed by an exit handler.
 char g_folder[64];
 
-void RemoveScratchFolder()
+void removeScratchFolder()
 {
     std::error_code error;
     std::filesystem::remove_all(g_folder, error);
 }
 
 // A private folder made once for the whole run and removed at exit.
-const char* ScratchFolder()
+const char* scratchFolder()
 {
     static const bool made = [] {
         const bool memoryFolder = access("/dev/shm", W_OK) == 0;
         std::snprintf(g_folder, sizeof g_folder, "%s/zozfuzz-mime-XXXXXX", memoryFolder ? "/dev/shm" : "/tmp");
         if (!mkdtemp(g_folder))
             std::abort();
-        std::atexit(RemoveScratchFolder);
+        std::atexit(removeScratchFolder);
         return true;
     }();
     (void)made;
@@ -44,10 +44,10 @@ const char* ScratchFolder()
 }
 
 // Everything in the folder but the message file itself: the "<file>.<n>.<ext>" images.
-void RemoveWrittenFiles()
+void removeWrittenFiles()
 {
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(ScratchFolder(), error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(scratchFolder(), error)) {
         if (entry.path().filename() != kFileName)
             std::filesystem::remove(entry.path(), error);
     }
@@ -57,7 +57,7 @@ void RemoveWrittenFiles()
 // input would map CP1252.so and the like again (a tenth of the run's time). One
 // descriptor to each charset common in the corpus, held for the run, keeps them
 // mapped; the list is never freed, so the leak check at exit still reaches it.
-void KeepConversionModulesLoaded()
+void keepConversionModulesLoaded()
 {
     static auto* held = new std::vector<iconv_t>;
     for (const char* charset : {"CP1252", "ISO-8859-1", "ISO-8859-15", "CP1251", "KOI8-R", "ISO-2022-JP", "SHIFT_JIS",
@@ -68,33 +68,33 @@ void KeepConversionModulesLoaded()
     }
 }
 
-bool IsUtf8(const std::string& text)
+bool isUtf8(const std::string& text)
 {
     return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int llvmFuzzerInitialize(int*, char***)
 {
-    KeepConversionModulesLoaded();
+    keepConversionModulesLoaded();
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int llvmFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = std::string(ScratchFolder()) + "/" + kFileName;
+    const std::string path = std::string(scratchFolder()) + "/" + kFileName;
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)
         return 0;
     std::fwrite(data, 1, size, file);
     std::fclose(file);
     MimeMessageContent content;
-    content.Load(path);
-    RemoveWrittenFiles();
-    bool valid = IsUtf8(content.HtmlBody());
-    for (const std::string& name : content.AttachmentNames())
-        valid = valid && IsUtf8(name);
+    content.load(path);
+    removeWrittenFiles();
+    bool valid = isUtf8(content.htmlBody());
+    for (const std::string& name : content.attachmentNames())
+        valid = valid && isUtf8(name);
     if (!valid)
         std::abort();
     return 0;

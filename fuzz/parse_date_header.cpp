@@ -1,9 +1,9 @@
-#include "FuzzText.h"
-#include "MessageDates.h"
+#include "fuzz/FuzzText.h"
+#include "mailread/MessageDates.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int llvmFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ST_EML_HEADER_INFO record;
-    ParseDateHeader(record, FuzzText(data, size));
+    MessageHeader record;
+    parseDateHeader(record, fuzzText(data, size));
     return 0;
 }

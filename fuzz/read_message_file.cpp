@@ -4,9 +4,9 @@
 // literal rendering copies and rescans the rest of the text per header line,
 // so its cost grows with the square of the input.
 
-#include "MessageHeaderReader.h"
-#include "NativePath.h"
-#include "ReferenceReader.h"
+#include "mailread/MessageHeaderReader.h"
+#include "base/NativePath.h"
+#include "tests/support/ReferenceReader.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +20,7 @@ constexpr size_t kReferenceLimit = 4096;
 
 // One in-memory file for the whole run, opened by both readers through its
 // /proc name: no disk writes per input, and nothing left behind after a crash.
-int ScratchFile()
+int scratchFile()
 {
     static const int fd = [] {
         const int made = memfd_create("zozfuzz-message", MFD_CLOEXEC);
@@ -33,7 +33,7 @@ int ScratchFile()
     return fd;
 }
 
-void Replace(int fd, const uint8_t* data, size_t size)
+void replace(int fd, const uint8_t* data, size_t size)
 {
     if (ftruncate(fd, 0) != 0)
         std::abort();
@@ -45,7 +45,7 @@ void Replace(int fd, const uint8_t* data, size_t size)
     }
 }
 
-bool Same(const ST_EML_HEADER_INFO& a, const ST_EML_HEADER_INFO& b)
+bool same(const MessageHeader& a, const MessageHeader& b)
 {
     return a.from == b.from && a.dateText == b.dateText && a.subject == b.subject && a.to == b.to &&
            a.attachments == b.attachments && a.messageId == b.messageId && a.filePath == b.filePath &&
@@ -54,18 +54,18 @@ bool Same(const ST_EML_HEADER_INFO& a, const ST_EML_HEADER_INFO& b)
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int llvmFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const int fd = ScratchFile();
-    Replace(fd, data, size);
-    static const std::u16string path = PathFromNative("/proc/self/fd/" + std::to_string(fd));
-    ST_EML_HEADER_INFO fast;
-    ReadMessageFile(fast, path);
+    const int fd = scratchFile();
+    replace(fd, data, size);
+    static const std::u16string path = pathFromNative("/proc/self/fd/" + std::to_string(fd));
+    MessageHeader fast;
+    readMessageFile(fast, path);
     if (size > kReferenceLimit)
         return 0;
-    ST_EML_HEADER_INFO literal;
-    reference::ReadMessageFile(literal, path);
-    if (!Same(fast, literal))
+    MessageHeader literal;
+    reference::readMessageFile(literal, path);
+    if (!same(fast, literal))
         std::abort();
     return 0;
 }

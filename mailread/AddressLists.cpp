@@ -1,6 +1,6 @@
-#include "AddressLists.h"
+#include "mailread/AddressLists.h"
 
-#include "Text.h"
+#include "base/Text.h"
 
 namespace {
 
@@ -17,17 +17,17 @@ constexpr Replacement kQuoteReplacements[] = {
 
 }  // namespace
 
-std::u16string CleanToAddressList(std::u16string_view value)
+std::u16string cleanToAddressList(std::u16string_view value)
 {
     std::u16string cleaned(value);
     for (const Replacement& step : kQuoteReplacements)
-        cleaned = text::ReplaceAll(cleaned, step.from, step.to);
+        cleaned = text::replaceAll(cleaned, step.from, step.to);
     return cleaned;
 }
 
-std::u16string CleanFromAddress(std::u16string_view value)
+std::u16string cleanFromAddress(std::u16string_view value)
 {
-    const std::u16string cleaned = CleanToAddressList(value);
+    const std::u16string cleaned = cleanToAddressList(value);
     const size_t first = cleaned.find_first_not_of(u'"');
     if (first == std::u16string::npos)
         return {};

@@ -3,5 +3,5 @@
 #include <string>
 #include <string_view>
 
-std::u16string CleanToAddressList(std::u16string_view value);
-std::u16string CleanFromAddress(std::u16string_view value);
+std::u16string cleanToAddressList(std::u16string_view value);
+std::u16string cleanFromAddress(std::u16string_view value);

@@ -1,7 +1,7 @@
-#include "AttachmentNames.h"
+#include "mailread/AttachmentNames.h"
 
-#include "HeaderWords.h"
-#include "Text.h"
+#include "mailread/HeaderWords.h"
+#include "base/Text.h"
 
 #include <algorithm>
 
@@ -14,37 +14,37 @@ constexpr std::u16string_view kSeparator = u" <;> ";
 
 // The file name parameter's value as the line writes it; `cut` tells whether
 // it was cut at a ";" before a size parameter.
-std::u16string_view RawFileName(std::u16string_view parameters, bool& cut)
+std::u16string_view rawFileName(std::u16string_view parameters, bool& cut)
 {
     cut = false;
-    const size_t at = text::FindNoCase(parameters, kFileName);
+    const size_t at = text::findNoCase(parameters, kFileName);
     if (at == std::u16string_view::npos)
         return {};
-    std::u16string_view name = text::Trim(parameters.substr(at + kFileName.size()));
-    const size_t size = text::FindNoCase(name, kSize);
+    std::u16string_view name = text::trim(parameters.substr(at + kFileName.size()));
+    const size_t size = text::findNoCase(name, kSize);
     if (size != std::u16string_view::npos && size > 0) {
-        name = text::Trim(name.substr(0, size));
+        name = text::trim(name.substr(0, size));
         const size_t semicolon = name.find(u';');
         if (semicolon != std::u16string_view::npos) {
             name = name.substr(0, semicolon);
             cut = true;
         }
     }
-    return text::Trim(name);
+    return text::trim(name);
 }
 
 // A quoted name ends at its closing quote, which also drops what follows it.
-std::u16string_view CutAtClosingQuote(std::u16string_view name)
+std::u16string_view cutAtClosingQuote(std::u16string_view name)
 {
     if (name.size() <= 2)
         return name;
     const size_t quote = name.find(u'"', 2);
-    return quote == std::u16string_view::npos ? name : text::Trim(name.substr(0, quote));
+    return quote == std::u16string_view::npos ? name : text::trim(name.substr(0, quote));
 }
 
-void AppendName(ST_EML_HEADER_INFO& record, const std::u16string& name)
+void appendName(MessageHeader& record, const std::u16string& name)
 {
-    if (!record.attachmentNames.insert(text::LowerAscii(name)).second)
+    if (!record.attachmentNames.insert(text::lowerAscii(name)).second)
         return;
     if (!record.attachments.empty())
         record.attachments += kSeparator;
@@ -53,35 +53,35 @@ void AppendName(ST_EML_HEADER_INFO& record, const std::u16string& name)
 
 }  // namespace
 
-std::u16string GetDispositionParameters(std::u16string_view value)
+std::u16string getDispositionParameters(std::u16string_view value)
 {
     std::u16string_view rest = value;
     for (;;) {
-        const size_t at = text::FindNoCase(rest, kDispositionName);
+        const size_t at = text::findNoCase(rest, kDispositionName);
         if (at == std::u16string_view::npos)
             return {};
-        rest = text::TrimLeft(rest.substr(at + kDispositionName.size()));
-        if (!text::StartsWithNoCase(rest, u"inline"))
+        rest = text::trimLeft(rest.substr(at + kDispositionName.size()));
+        if (!text::startsWithNoCase(rest, u"inline"))
             return std::u16string(rest);
     }
 }
 
-bool AddAttachmentName(ST_EML_HEADER_INFO& record, std::u16string_view value)
+bool addAttachmentName(MessageHeader& record, std::u16string_view value)
 {
-    const std::u16string parameters = GetDispositionParameters(value);
+    const std::u16string parameters = getDispositionParameters(value);
     bool cut = false;
-    const std::u16string_view raw = RawFileName(text::Trim(parameters), cut);
+    const std::u16string_view raw = rawFileName(text::trim(parameters), cut);
     if (raw.empty())
         return false;
-    const std::u16string decoded = DecodeHeaderWords(raw);
-    std::u16string_view name = text::Trim(decoded);
+    const std::u16string decoded = decodeHeaderWords(raw);
+    std::u16string_view name = text::trim(decoded);
     if (!cut)
-        name = CutAtClosingQuote(name);
+        name = cutAtClosingQuote(name);
     std::u16string unquoted(name);
     unquoted.erase(std::remove(unquoted.begin(), unquoted.end(), u'"'), unquoted.end());
     // A name made only of quotes names nothing; it would leave an empty entry in the list.
     if (unquoted.empty())
         return false;
-    AppendName(record, unquoted);
+    appendName(record, unquoted);
     return true;
 }

@@ -1,6 +1,6 @@
-#include "Charsets.h"
+#include "mailread/Charsets.h"
 
-#include "Text.h"
+#include "base/Text.h"
 
 #include <algorithm>
 #include <climits>
@@ -50,93 +50,93 @@ constexpr NamedCodePage kOtherNames[] = {
 };
 
 template <size_t N>
-unsigned LookUp(const NamedCodePage (&table)[N], std::u16string_view name)
+unsigned lookUp(const NamedCodePage (&table)[N], std::u16string_view name)
 {
     for (const NamedCodePage& entry : table)
-        if (text::EqualsNoCase(entry.name, name))
+        if (text::equalsNoCase(entry.name, name))
             return entry.codePage;
     return 0;
 }
 
-unsigned ToCodePage(unsigned long long value)
+unsigned toCodePage(unsigned long long value)
 {
     return value > UINT_MAX ? UINT_MAX : static_cast<unsigned>(value);
 }
 
-std::u16string Normalise(std::u16string_view name)
+std::u16string normalise(std::u16string_view name)
 {
     std::u16string kept;
     kept.reserve(name.size());
     for (char16_t c : name)
         if (c != u'=' && c != u'?')
-            kept.push_back(text::ToLowerAscii(c));
-    return std::u16string(text::Trim(kept));
+            kept.push_back(text::toLowerAscii(c));
+    return std::u16string(text::trim(kept));
 }
 
 // Removes every occurrence of `marker`; the number that is left (digits only,
 // not empty) or 0, also 0 when the marker was not there at all.
-unsigned long NumberAfterRemoving(std::u16string_view name, std::u16string_view marker)
+unsigned long numberAfterRemoving(std::u16string_view name, std::u16string_view marker)
 {
-    const std::u16string rest = text::ReplaceAll(name, marker, u"");
+    const std::u16string rest = text::replaceAll(name, marker, u"");
     if (rest.size() == name.size() || rest.empty())
         return 0;
     if (!std::all_of(rest.begin(), rest.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; }))
         return 0;
-    return text::LeadingDecimal(rest);
+    return text::leadingDecimal(rest);
 }
 
-unsigned IsoCodePage(std::u16string_view name)
+unsigned isoCodePage(std::u16string_view name)
 {
-    if (unsigned found = LookUp(kIsoNames, name))
+    if (unsigned found = lookUp(kIsoNames, name))
         return found;
     const size_t dash = name.rfind(u'-');
     if (dash == 0)
         return 0;
     const std::u16string_view tail = dash == std::u16string_view::npos ? name : name.substr(dash + 1);
-    const unsigned long number = text::LeadingDecimal(tail);
+    const unsigned long number = text::leadingDecimal(tail);
     if (name.find(u"iso-8859") != std::u16string_view::npos && number > 1)
-        return ToCodePage(28590ULL + number);
+        return toCodePage(28590ULL + number);
     return 0;
 }
 
-unsigned IbmCodePage(std::u16string_view name)
+unsigned ibmCodePage(std::u16string_view name)
 {
     if (name == u"ibm-thai")
         return 20838;
-    const unsigned long number = NumberAfterRemoving(name, u"ibm");
+    const unsigned long number = numberAfterRemoving(name, u"ibm");
     if (number == 0)
         return 0;
     if (std::find(std::begin(kIbmPlus20000), std::end(kIbmPlus20000), number) != std::end(kIbmPlus20000))
-        return ToCodePage(number + 20000);
-    return ToCodePage(number);
+        return toCodePage(number + 20000);
+    return toCodePage(number);
 }
 
-unsigned XCodePage(std::u16string_view name)
+unsigned xCodePage(std::u16string_view name)
 {
-    if (unsigned found = LookUp(kXNames, name))
+    if (unsigned found = lookUp(kXNames, name))
         return found;
-    return ToCodePage(NumberAfterRemoving(name, u"x-cp"));
+    return toCodePage(numberAfterRemoving(name, u"x-cp"));
 }
 
-unsigned WindowsCodePage(std::u16string_view name)
+unsigned windowsCodePage(std::u16string_view name)
 {
-    return ToCodePage(NumberAfterRemoving(name, u"windows-"));
+    return toCodePage(numberAfterRemoving(name, u"windows-"));
 }
 
 }  // namespace
 
-unsigned CharsetToCodePage(std::u16string_view charset)
+unsigned charsetToCodePage(std::u16string_view charset)
 {
-    const std::u16string name = Normalise(charset);
-    if (unsigned found = IsoCodePage(name))
+    const std::u16string name = normalise(charset);
+    if (unsigned found = isoCodePage(name))
         return found;
-    if (unsigned found = IbmCodePage(name))
+    if (unsigned found = ibmCodePage(name))
         return found;
-    if (unsigned found = LookUp(kMacNames, name))
+    if (unsigned found = lookUp(kMacNames, name))
         return found;
-    if (unsigned found = XCodePage(name))
+    if (unsigned found = xCodePage(name))
         return found;
-    if (unsigned found = WindowsCodePage(name))
+    if (unsigned found = windowsCodePage(name))
         return found;
-    return LookUp(kOtherNames, name);
+    return lookUp(kOtherNames, name);
 }

@@ -3,4 +3,4 @@
 #include <string_view>
 
 // Charset name of an encoded word to a Windows code page identifier; 0 when unknown.
-unsigned CharsetToCodePage(std::u16string_view name);
+unsigned charsetToCodePage(std::u16string_view name);

@@ -1,6 +1,6 @@
-#include "CodePages.h"
+#include "mailread/CodePages.h"
 
-#include "AnsiText.h"
+#include "base/AnsiText.h"
 
 #include <bit>
 #include <cerrno>
@@ -38,7 +38,7 @@ const FixedCharset kFixedCharsets[] = {
 };
 
 // "IBM" followed by the number written with at least three digits (IBM037, IBM273, IBM1047).
-std::string IbmName(unsigned number)
+std::string ibmName(unsigned number)
 {
     std::string digits = std::to_string(number);
     if (digits.size() < 3)
@@ -47,7 +47,7 @@ std::string IbmName(unsigned number)
 }
 
 // The iconv names to try for a code page, in order; empty when it has none.
-std::vector<std::string> CandidateCharsets(unsigned codePage)
+std::vector<std::string> candidateCharsets(unsigned codePage)
 {
     if (codePage == 0)
         return {};
@@ -57,8 +57,8 @@ std::vector<std::string> CandidateCharsets(unsigned codePage)
     if (codePage >= 28591 && codePage <= 28606)
         return {"ISO-8859-" + std::to_string(codePage - 28590)};
     if (codePage >= 20000 && codePage <= 20999)
-        return {IbmName(codePage - 20000)};
-    return {"CP" + std::to_string(codePage), IbmName(codePage)};
+        return {ibmName(codePage - 20000)};
+    return {"CP" + std::to_string(codePage), ibmName(codePage)};
 }
 
 // Descriptors of this thread, opened once per charset and closed when the thread ends.
@@ -74,7 +74,7 @@ public:
             iconv_close(cd);
     }
 
-    iconv_t Get(const std::string& charset)
+    iconv_t get(const std::string& charset)
     {
         if (auto it = m_open.find(charset); it != m_open.end())
             return it->second;
@@ -94,11 +94,11 @@ private:
     std::unordered_set<std::string> m_failed;
 };
 
-iconv_t DescriptorFor(unsigned codePage)
+iconv_t descriptorFor(unsigned codePage)
 {
     thread_local DescriptorCache cache;
-    for (const std::string& charset : CandidateCharsets(codePage)) {
-        const iconv_t cd = cache.Get(charset);
+    for (const std::string& charset : candidateCharsets(codePage)) {
+        const iconv_t cd = cache.get(charset);
         if (cd != kNoDescriptor)
             return cd;
     }
@@ -110,33 +110,33 @@ class Utf16Sink {
 public:
     explicit Utf16Sink(size_t expectedUnits) { m_text.resize(expectedUnits + 16); }
 
-    char** Cursor() { return &m_cursor; }
-    size_t* Left() { return &m_left; }
+    char** cursor() { return &m_cursor; }
+    size_t* left() { return &m_left; }
 
-    void Begin()
+    void begin()
     {
         m_cursor = reinterpret_cast<char*>(m_text.data() + m_used);
         m_left = (m_text.size() - m_used) * sizeof(char16_t);
     }
 
-    // Records what iconv wrote since Begin().
-    void Commit() { m_used = m_text.size() - m_left / sizeof(char16_t); }
+    // Records what iconv wrote since begin().
+    void commit() { m_used = m_text.size() - m_left / sizeof(char16_t); }
 
-    void Grow()
+    void grow()
     {
         m_text.resize(m_text.size() * 2);
-        Begin();
+        begin();
     }
 
-    void Append(char16_t unit)
+    void append(char16_t unit)
     {
         if (m_used == m_text.size())
             m_text.resize(m_text.size() * 2);
         m_text[m_used++] = unit;
-        Begin();
+        begin();
     }
 
-    std::u16string Take()
+    std::u16string take()
     {
         m_text.resize(m_used);
         return std::move(m_text);
@@ -149,69 +149,69 @@ private:
     size_t m_left = 0;
 };
 
-void Flush(iconv_t cd, Utf16Sink& sink)
+void flush(iconv_t cd, Utf16Sink& sink)
 {
     for (;;) {
-        sink.Begin();
-        const size_t rc = iconv(cd, nullptr, nullptr, sink.Cursor(), sink.Left());
-        sink.Commit();
+        sink.begin();
+        const size_t rc = iconv(cd, nullptr, nullptr, sink.cursor(), sink.left());
+        sink.commit();
         if (rc != static_cast<size_t>(-1) || errno != E2BIG)
             return;
-        sink.Grow();
+        sink.grow();
     }
 }
 
-std::u16string Convert(iconv_t cd, std::string_view bytes)
+std::u16string convert(iconv_t cd, std::string_view bytes)
 {
     iconv(cd, nullptr, nullptr, nullptr, nullptr);  // initial shift state
     Utf16Sink sink(bytes.size());
     char* in = const_cast<char*>(bytes.data());
     size_t inLeft = bytes.size();
     while (inLeft > 0) {
-        sink.Begin();
-        const size_t rc = iconv(cd, &in, &inLeft, sink.Cursor(), sink.Left());
+        sink.begin();
+        const size_t rc = iconv(cd, &in, &inLeft, sink.cursor(), sink.left());
         const int error = errno;
-        sink.Commit();
+        sink.commit();
         if (rc != static_cast<size_t>(-1))
             break;
         if (error == E2BIG) {
-            sink.Grow();
+            sink.grow();
             continue;
         }
         // Invalid, unmappable or incomplete: one replacement, then go on after that byte.
-        sink.Append(kReplacement);
+        sink.append(kReplacement);
         ++in;
         --inLeft;
     }
-    Flush(cd, sink);
-    return sink.Take();
+    flush(cd, sink);
+    return sink.take();
 }
 
 }  // namespace
 
-std::string CodePageCharsetName(unsigned codePage)
+std::string codePageCharsetName(unsigned codePage)
 {
-    const std::vector<std::string> candidates = CandidateCharsets(codePage);
+    const std::vector<std::string> candidates = candidateCharsets(codePage);
     return candidates.empty() ? std::string() : candidates.front();
 }
 
-std::u16string MultiByteToText(std::string_view bytes, unsigned codePage)
+std::u16string multiByteToText(std::string_view bytes, unsigned codePage)
 {
     if (bytes.empty())
         return {};
-    const iconv_t cd = DescriptorFor(codePage);
+    const iconv_t cd = descriptorFor(codePage);
     if (cd == kNoDescriptor)
         return {};
-    return Convert(cd, bytes);
+    return convert(cd, bytes);
 }
 
-std::u16string ConvertFromCodePage(std::string_view bytes, unsigned codePage)
+std::u16string convertFromCodePage(std::string_view bytes, unsigned codePage)
 {
     if (bytes.empty())
         return {};
     if (codePage == 0)
-        return ansi::ToText(bytes);
-    std::u16string text = MultiByteToText(bytes, codePage);
+        return ansi::toText(bytes);
+    std::u16string text = multiByteToText(bytes, codePage);
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] > kHighestKeptUnit) {
             text.resize(i);
@@ -219,6 +219,6 @@ std::u16string ConvertFromCodePage(std::string_view bytes, unsigned codePage)
         }
     }
     if (text.empty())
-        return ansi::ToText(bytes);
+        return ansi::toText(bytes);
     return text;
 }

@@ -7,13 +7,13 @@
 // page's charset to UTF-16. Invalid, unmappable or incomplete sequences become
 // U+FFFD and conversion goes on after the offending byte. A code page with no
 // charset, or one iconv cannot open, converts to nothing.
-std::u16string MultiByteToText(std::string_view bytes, unsigned codePage);
+std::u16string multiByteToText(std::string_view bytes, unsigned codePage);
 
 // The iconv charset name tried first for a code page (the lookup may fall back
 // to further names; see CodePages.cpp). Exposed for tests.
-std::string CodePageCharsetName(unsigned codePage);
+std::string codePageCharsetName(unsigned codePage);
 
 // Decoded bytes to text: empty stays empty; code page 0 reads the bytes in the
-// ANSI code page; otherwise MultiByteToText cut before the first character
+// ANSI code page; otherwise multiByteToText cut before the first character
 // above U+FDFC, falling back to the ANSI reading when nothing is left.
-std::u16string ConvertFromCodePage(std::string_view bytes, unsigned codePage);
+std::u16string convertFromCodePage(std::string_view bytes, unsigned codePage);

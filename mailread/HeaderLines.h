@@ -1,9 +1,9 @@
 #pragma once
 
-#include "HeaderInfo.h"
+#include "mailread/MessageHeader.h"
 
 #include <string_view>
 
 // Stores one unfolded header line (starting with its name) into the record:
 // From (or Sender), Date, To, Subject or Message-ID, each only while still empty.
-void StoreHeaderLine(ST_EML_HEADER_INFO& record, std::u16string_view line);
+void storeHeaderLine(MessageHeader& record, std::u16string_view line);

@@ -1,8 +1,8 @@
-#include "HeaderWords.h"
+#include "mailread/HeaderWords.h"
 
-#include "Charsets.h"
-#include "CodePages.h"
-#include "Text.h"
+#include "mailread/Charsets.h"
+#include "mailread/CodePages.h"
+#include "base/Text.h"
 
 #include <algorithm>
 #include <string>
@@ -17,7 +17,7 @@ class ForwardFinder {
 public:
     ForwardFinder(std::u16string_view text, std::u16string_view marker) : m_text(text), m_marker(marker) {}
 
-    size_t FindFrom(size_t from)
+    size_t findFrom(size_t from)
     {
         if (!m_searched || (m_hit != npos && m_hit < from)) {
             m_hit = m_text.find(m_marker, from);
@@ -35,13 +35,13 @@ private:
 
 // Position of the upper-case marker, or of the lower-case one only when the
 // upper-case one does not occur at all.
-size_t FindMarker(ForwardFinder& upper, ForwardFinder& lower, size_t from)
+size_t findMarker(ForwardFinder& upper, ForwardFinder& lower, size_t from)
 {
-    const size_t hit = upper.FindFrom(from);
-    return hit != npos ? hit : lower.FindFrom(from);
+    const size_t hit = upper.findFrom(from);
+    return hit != npos ? hit : lower.findFrom(from);
 }
 
-std::u16string_view TrimEquals(std::u16string_view s)
+std::u16string_view trimEquals(std::u16string_view s)
 {
     const size_t first = s.find_first_not_of(u'=');
     if (first == npos)
@@ -49,7 +49,7 @@ std::u16string_view TrimEquals(std::u16string_view s)
     return s.substr(first, s.find_last_not_of(u'=') - first + 1);
 }
 
-std::string LowBytes(std::u16string_view s)
+std::string lowBytes(std::u16string_view s)
 {
     std::string bytes(s.size(), '\0');
     for (size_t i = 0; i < s.size(); ++i)
@@ -58,23 +58,23 @@ std::string LowBytes(std::u16string_view s)
 }
 
 // Decoded bytes end at their first zero byte.
-std::string_view UpToZero(std::string_view bytes)
+std::string_view upToZero(std::string_view bytes)
 {
     return bytes.substr(0, bytes.find('\0'));
 }
 
-std::u16string ToWordText(std::string_view bytes, std::u16string_view charset)
+std::u16string toWordText(std::string_view bytes, std::u16string_view charset)
 {
-    const std::u16string converted = ConvertFromCodePage(UpToZero(bytes), CharsetToCodePage(charset));
-    return std::u16string(text::Trim(converted));
+    const std::u16string converted = convertFromCodePage(upToZero(bytes), charsetToCodePage(charset));
+    return std::u16string(text::trim(converted));
 }
 
-bool IsAsciiAlphanumeric(unsigned char c)
+bool isAsciiAlphanumeric(unsigned char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-int HexValue(unsigned char c)
+int hexValue(unsigned char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -87,12 +87,12 @@ int HexValue(unsigned char c)
 
 // The two characters after "=" read as strtoul reads them in base 16: their
 // leading hexadecimal digits, 0 when there are none.
-unsigned char HexPairValue(unsigned char high, unsigned char low)
+unsigned char hexPairValue(unsigned char high, unsigned char low)
 {
-    const int h = HexValue(high);
+    const int h = hexValue(high);
     if (h < 0)
         return 0;
-    const int l = HexValue(low);
+    const int l = hexValue(low);
     return static_cast<unsigned char>(l < 0 ? h : h * 16 + l);
 }
 
@@ -107,8 +107,8 @@ QpStep QuotedPrintableStep(const unsigned char* chars, size_t count, size_t pos)
 {
     const unsigned char c = chars[pos];
     if (c == '=') {
-        if (pos + 2 < count && IsAsciiAlphanumeric(chars[pos + 1]))
-            return {QpStep::Byte, HexPairValue(chars[pos + 1], chars[pos + 2]), 3};
+        if (pos + 2 < count && isAsciiAlphanumeric(chars[pos + 1]))
+            return {QpStep::Byte, hexPairValue(chars[pos + 1], chars[pos + 2]), 3};
         if (pos + 2 < count && chars[pos + 1] == '\r' && chars[pos + 2] == '\n')
             return {QpStep::Nothing, 0, 3};  // soft line break
         return {QpStep::Failure, 0, 0};
@@ -127,7 +127,7 @@ class QpLeadByte {
 public:
     QpLeadByte(const unsigned char* chars, size_t count) : m_chars(chars), m_count(count) {}
 
-    bool StartsWithNonZero(size_t pos)
+    bool startsWithNonZero(size_t pos)
     {
         if (!m_known || pos > m_runEnd) {
             size_t at = pos;
@@ -163,9 +163,9 @@ std::string QWordBytes(const std::string& raw)
         const char c = raw[i];
         if (c == '_') {
             bytes.push_back(' ');
-        } else if (c == '=' && leadByte.StartsWithNonZero(i)) {
+        } else if (c == '=' && leadByte.startsWithNonZero(i)) {
             std::string tail;
-            DecodeQuotedPrintable(chars + i, raw.size() - i, tail);
+            decodeQuotedPrintable(chars + i, raw.size() - i, tail);
             bytes += tail;
             break;
         } else {
@@ -175,7 +175,7 @@ std::string QWordBytes(const std::string& raw)
     return bytes;
 }
 
-int Base64Value(unsigned char c)
+int base64Value(unsigned char c)
 {
     if (c >= 'A' && c <= 'Z')
         return c - 'A';
@@ -192,7 +192,7 @@ int Base64Value(unsigned char c)
 
 // Decodes the word whose charset starts at `pos` and whose marker ("?B?" or
 // "?Q?") stands at `marker`; appends its text and returns the position after it.
-size_t AppendWord(std::u16string_view value, size_t pos, size_t marker, bool isB, std::u16string& result)
+size_t appendWord(std::u16string_view value, size_t pos, size_t marker, bool isB, std::u16string& result)
 {
     const std::u16string_view charset = value.substr(pos, marker - pos);
     pos = marker + 3;
@@ -204,7 +204,7 @@ size_t AppendWord(std::u16string_view value, size_t pos, size_t marker, bool isB
     } else {
         pos = value.size();
     }
-    const std::u16string decoded = isB ? DecodeBWord(enc, charset) : DecodeQWord(enc, charset);
+    const std::u16string decoded = isB ? decodeBWord(enc, charset) : decodeQWord(enc, charset);
     if (decoded.empty())
         result += enc;
     else
@@ -214,9 +214,9 @@ size_t AppendWord(std::u16string_view value, size_t pos, size_t marker, bool isB
 
 }  // namespace
 
-std::u16string DecodeHeaderWords(std::u16string_view input)
+std::u16string decodeHeaderWords(std::u16string_view input)
 {
-    const std::u16string_view value = text::Trim(input);
+    const std::u16string_view value = text::trim(input);
     if (value.size() < 8)
         return std::u16string(value);
     const size_t open = value.find(u"=?");
@@ -232,23 +232,23 @@ std::u16string DecodeHeaderWords(std::u16string_view input)
     ForwardFinder nextOpen(value, u"=?");
     std::u16string result;
     while (pos < value.size()) {
-        const size_t v = FindMarker(upperB, lowerB, pos);
-        const size_t w = FindMarker(upperQ, lowerQ, pos);
+        const size_t v = findMarker(upperB, lowerB, pos);
+        const size_t w = findMarker(upperQ, lowerQ, pos);
         const bool isB = v != npos && (w == npos || v < w);
         const bool isQ = w != npos && (v == npos || w < v);
         if (isB || isQ)
-            pos = AppendWord(value, pos, isB ? v : w, isB, result);
-        const size_t t = nextOpen.FindFrom(pos);
+            pos = appendWord(value, pos, isB ? v : w, isB, result);
+        const size_t t = nextOpen.findFrom(pos);
         if (t == npos || (t == pos && !isB && !isQ))
             break;
         if (t > pos) {
-            result += TrimEquals(value.substr(pos, t - pos));
+            result += trimEquals(value.substr(pos, t - pos));
             pos = t + 2;
         }
     }
 
-    const std::u16string_view rest = TrimEquals(value.substr(std::min(pos, value.size())));
-    const std::u16string_view trimmedResult = text::Trim(result);
+    const std::u16string_view rest = trimEquals(value.substr(std::min(pos, value.size())));
+    const std::u16string_view trimmedResult = text::trim(result);
     if (trimmedResult.empty())
         return std::u16string(value);
     std::u16string out;
@@ -257,28 +257,28 @@ std::u16string DecodeHeaderWords(std::u16string_view input)
     return out;
 }
 
-std::u16string DecodeBWord(std::u16string_view encodedText, std::u16string_view charset)
+std::u16string decodeBWord(std::u16string_view encodedText, std::u16string_view charset)
 {
-    const std::u16string_view enc = text::Trim(encodedText);
+    const std::u16string_view enc = text::trim(encodedText);
     if (enc.empty())
         return {};
-    const std::string raw = LowBytes(enc);
+    const std::string raw = lowBytes(enc);
     std::string bytes(raw.size() * 2 + 1, '\0');
-    const DecodeResult decoded = DecodeBase64(reinterpret_cast<const unsigned char*>(raw.data()), raw.size(),
+    const DecodeResult decoded = decodeBase64(reinterpret_cast<const unsigned char*>(raw.data()), raw.size(),
                                               reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
     bytes.resize(decoded.count);
-    std::u16string word = ToWordText(bytes, charset);
+    std::u16string word = toWordText(bytes, charset);
     return word.empty() ? std::u16string(enc) : word;
 }
 
-std::u16string DecodeQWord(std::u16string_view encodedText, std::u16string_view charset)
+std::u16string decodeQWord(std::u16string_view encodedText, std::u16string_view charset)
 {
-    const std::u16string_view enc = text::Trim(encodedText);
-    std::u16string word = ToWordText(QWordBytes(LowBytes(enc)), charset);
+    const std::u16string_view enc = text::trim(encodedText);
+    std::u16string word = toWordText(QWordBytes(lowBytes(enc)), charset);
     return word.empty() ? std::u16string(enc) : word;
 }
 
-DecodeResult DecodeBase64(const unsigned char* chars, size_t count, unsigned char* out, size_t capacity)
+DecodeResult decodeBase64(const unsigned char* chars, size_t count, unsigned char* out, size_t capacity)
 {
     DecodeResult result;
     size_t pos = 0;
@@ -286,7 +286,7 @@ DecodeResult DecodeBase64(const unsigned char* chars, size_t count, unsigned cha
         unsigned long group = 0;
         int valid = 0;
         while (valid < 4 && pos < count) {
-            const int value = Base64Value(chars[pos++]);
+            const int value = base64Value(chars[pos++]);
             if (value < 0)
                 continue;
             group = (group << 6) | static_cast<unsigned long>(value);
@@ -305,7 +305,7 @@ DecodeResult DecodeBase64(const unsigned char* chars, size_t count, unsigned cha
     return result;
 }
 
-DecodeResult DecodeQuotedPrintable(const unsigned char* chars, size_t count, std::string& out)
+DecodeResult decodeQuotedPrintable(const unsigned char* chars, size_t count, std::string& out)
 {
     out.clear();
     DecodeResult result;

@@ -5,10 +5,10 @@
 #include <string_view>
 
 // RFC 2047 encoded words of a header value turned into text. Never fails.
-std::u16string DecodeHeaderWords(std::u16string_view text);
+std::u16string decodeHeaderWords(std::u16string_view text);
 
-std::u16string DecodeBWord(std::u16string_view encodedText, std::u16string_view charset);
-std::u16string DecodeQWord(std::u16string_view encodedText, std::u16string_view charset);
+std::u16string decodeBWord(std::u16string_view encodedText, std::u16string_view charset);
+std::u16string decodeQWord(std::u16string_view encodedText, std::u16string_view charset);
 
 struct DecodeResult {
     size_t count = 0;  // bytes produced (for base64: the full count even when capacity was short)
@@ -16,5 +16,5 @@ struct DecodeResult {
 };
 
 // `chars` are 8-bit values (low 8 bits of the text's characters).
-DecodeResult DecodeBase64(const unsigned char* chars, size_t count, unsigned char* out, size_t capacity);
-DecodeResult DecodeQuotedPrintable(const unsigned char* chars, size_t count, std::string& out);
+DecodeResult decodeBase64(const unsigned char* chars, size_t count, unsigned char* out, size_t capacity);
+DecodeResult decodeQuotedPrintable(const unsigned char* chars, size_t count, std::string& out);

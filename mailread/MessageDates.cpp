@@ -1,6 +1,6 @@
-#include "MessageDates.h"
+#include "mailread/MessageDates.h"
 
-#include "Text.h"
+#include "base/Text.h"
 
 #include <algorithm>
 #include <array>
@@ -36,7 +36,7 @@ constexpr std::array<ZoneName, 12> kZoneNames = {{{u"ut", 0},  {u"utc", 0}, {u"g
 
 // Proleptic Gregorian calendar arithmetic on day numbers counted from 1970-01-01,
 // valid far beyond what the platform's time functions promise.
-int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day)
+int64_t daysFromCivil(int64_t year, int64_t month, int64_t day)
 {
     year -= month <= 2 ? 1 : 0;
     const int64_t era = (year >= 0 ? year : year - 399) / 400;
@@ -46,7 +46,7 @@ int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day)
     return era * 146097 + dayOfEra - 719468;
 }
 
-void CivilFromDays(int64_t days, int64_t& year, int& month, int& day)
+void civilFromDays(int64_t days, int64_t& year, int& month, int& day)
 {
     days += 719468;
     const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
@@ -59,42 +59,42 @@ void CivilFromDays(int64_t days, int64_t& year, int& month, int& day)
     year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
 }
 
-bool IsLeapYear(int64_t year)
+bool isLeapYear(int64_t year)
 {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-int DaysInMonth(int64_t year, int month)
+int daysInMonth(int64_t year, int month)
 {
     static constexpr std::array<int, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
 }
 
-LocalDateTime InvalidDateTime()
+LocalDateTime invalidDateTime()
 {
     LocalDateTime value;
     value.valid = false;
     return value;
 }
 
-bool IsInYearRange(int64_t year)
+bool isInYearRange(int64_t year)
 {
     return year >= kMinYear && year <= kMaxYear;
 }
 
-bool HasRealFields(const LocalDateTime& v)
+bool hasRealFields(const LocalDateTime& v)
 {
-    return IsInYearRange(v.year) && v.month >= 1 && v.month <= 12 && v.day >= 1 &&
-           v.day <= DaysInMonth(v.year, v.month) && v.hour >= 0 && v.hour <= 23 && v.minute >= 0 && v.minute <= 59 &&
+    return isInYearRange(v.year) && v.month >= 1 && v.month <= 12 && v.day >= 1 &&
+           v.day <= daysInMonth(v.year, v.month) && v.hour >= 0 && v.hour <= 23 && v.minute >= 0 && v.minute <= 59 &&
            v.second >= 0 && v.second <= 59;
 }
 
 // Index of `word` in a list of lower-case names, or -1.
 template <size_t N>
-int FindName(std::u16string_view word, const std::array<const char16_t*, N>& names)
+int findName(std::u16string_view word, const std::array<const char16_t*, N>& names)
 {
     for (size_t i = 0; i < N; ++i)
-        if (text::EqualsNoCase(word, names[i]))
+        if (text::equalsNoCase(word, names[i]))
             return static_cast<int>(i);
     return -1;
 }
@@ -104,47 +104,47 @@ class DateScanner {
 public:
     explicit DateScanner(std::u16string_view s) : m_s(s) {}
 
-    bool AtEnd() const { return m_pos == m_s.size(); }
-    char16_t Peek() const { return AtEnd() ? u'\0' : m_s[m_pos]; }
+    bool atEnd() const { return m_pos == m_s.size(); }
+    char16_t peek() const { return atEnd() ? u'\0' : m_s[m_pos]; }
 
-    bool SkipChar(char16_t c)
+    bool skipChar(char16_t c)
     {
-        if (Peek() != c)
+        if (peek() != c)
             return false;
         ++m_pos;
         return true;
     }
 
     // Skips blanks and tabs; true when at least one was there.
-    bool SkipBlanks()
+    bool skipBlanks()
     {
         const size_t start = m_pos;
-        while (!AtEnd() && (m_s[m_pos] == u' ' || m_s[m_pos] == u'\t'))
+        while (!atEnd() && (m_s[m_pos] == u' ' || m_s[m_pos] == u'\t'))
             ++m_pos;
         return m_pos > start;
     }
 
-    std::u16string_view Letters()
+    std::u16string_view letters()
     {
-        return Take([](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); });
+        return take([](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); });
     }
 
     // A run of ASCII digits of minDigits..maxDigits as a number; false otherwise.
-    bool Number(size_t minDigits, size_t maxDigits, int& value, size_t* digitCount = nullptr)
+    bool number(size_t minDigits, size_t maxDigits, int& value, size_t* digitCount = nullptr)
     {
-        const std::u16string_view digits = Take([](char16_t c) { return c >= u'0' && c <= u'9'; });
+        const std::u16string_view digits = take([](char16_t c) { return c >= u'0' && c <= u'9'; });
         if (digits.size() < minDigits || digits.size() > maxDigits)
             return false;
-        value = static_cast<int>(text::LeadingDecimal(digits));
+        value = static_cast<int>(text::leadingDecimal(digits));
         if (digitCount)
             *digitCount = digits.size();
         return true;
     }
 
     // A parenthesised comment, nesting allowed, closing exactly at the end of the text.
-    bool CommentToEnd()
+    bool commentToEnd()
     {
-        if (Peek() != u'(')
+        if (peek() != u'(')
             return false;
         int depth = 0;
         for (; m_pos < m_s.size(); ++m_pos) {
@@ -158,10 +158,10 @@ public:
 
 private:
     template <typename Pred>
-    std::u16string_view Take(Pred pred)
+    std::u16string_view take(Pred pred)
     {
         const size_t start = m_pos;
-        while (!AtEnd() && pred(m_s[m_pos]))
+        while (!atEnd() && pred(m_s[m_pos]))
             ++m_pos;
         return m_s.substr(start, m_pos - start);
     }
@@ -181,22 +181,22 @@ struct ParsedDate {
 };
 
 // Optional day name, then an optional comma; leaves the scanner at the day of month.
-bool ScanDayName(DateScanner& scan)
+bool scanDayName(DateScanner& scan)
 {
-    if (scan.Peek() >= u'0' && scan.Peek() <= u'9')
+    if (scan.peek() >= u'0' && scan.peek() <= u'9')
         return true;
-    const std::u16string_view name = scan.Letters();
-    if (FindName(name, kDayAbbrev) < 0 && FindName(name, kDayFull) < 0)
+    const std::u16string_view name = scan.letters();
+    if (findName(name, kDayAbbrev) < 0 && findName(name, kDayFull) < 0)
         return false;
-    const bool blank = scan.SkipBlanks();
-    if (scan.SkipChar(u',')) {
-        scan.SkipBlanks();
+    const bool blank = scan.skipBlanks();
+    if (scan.skipChar(u',')) {
+        scan.skipBlanks();
         return true;
     }
     return blank;
 }
 
-int64_t ExpandYear(int year, size_t digits)
+int64_t expandYear(int year, size_t digits)
 {
     if (digits == 2)
         return year < 50 ? 2000 + year : 1900 + year;
@@ -205,28 +205,28 @@ int64_t ExpandYear(int year, size_t digits)
     return year;
 }
 
-bool ScanDate(DateScanner& scan, ParsedDate& out)
+bool scanDate(DateScanner& scan, ParsedDate& out)
 {
     int year = 0;
     size_t yearDigits = 0;
-    if (!scan.Number(1, 2, out.day) || !scan.SkipBlanks())
+    if (!scan.number(1, 2, out.day) || !scan.skipBlanks())
         return false;
-    const std::u16string_view monthName = scan.Letters();
-    int month = FindName(monthName, kMonthAbbrev);
+    const std::u16string_view monthName = scan.letters();
+    int month = findName(monthName, kMonthAbbrev);
     if (month < 0)
-        month = FindName(monthName, kMonthFull);
-    if (month < 0 || !scan.SkipBlanks() || !scan.Number(2, 4, year, &yearDigits))
+        month = findName(monthName, kMonthFull);
+    if (month < 0 || !scan.skipBlanks() || !scan.number(2, 4, year, &yearDigits))
         return false;
     out.month = month + 1;
-    out.year = ExpandYear(year, yearDigits);
-    return out.day >= 1 && out.day <= DaysInMonth(out.year, out.month);
+    out.year = expandYear(year, yearDigits);
+    return out.day >= 1 && out.day <= daysInMonth(out.year, out.month);
 }
 
-bool ScanTime(DateScanner& scan, ParsedDate& out)
+bool scanTime(DateScanner& scan, ParsedDate& out)
 {
-    if (!scan.Number(1, 2, out.hour) || !scan.SkipChar(u':') || !scan.Number(2, 2, out.minute))
+    if (!scan.number(1, 2, out.hour) || !scan.skipChar(u':') || !scan.number(2, 2, out.minute))
         return false;
-    if (scan.SkipChar(u':') && !scan.Number(2, 2, out.second))
+    if (scan.skipChar(u':') && !scan.number(2, 2, out.second))
         return false;
     if (out.second == 60)
         out.second = 59;
@@ -234,59 +234,59 @@ bool ScanTime(DateScanner& scan, ParsedDate& out)
 }
 
 // After the time: optionally a zone name, then optionally a comment, each after blanks.
-bool ScanZoneAndComment(DateScanner& scan, ParsedDate& out)
+bool scanZoneAndComment(DateScanner& scan, ParsedDate& out)
 {
-    if (scan.AtEnd())
+    if (scan.atEnd())
         return true;
-    if (!scan.SkipBlanks())
+    if (!scan.skipBlanks())
         return false;
-    if (scan.Peek() != u'(') {
-        const std::u16string_view zone = scan.Letters();
+    if (scan.peek() != u'(') {
+        const std::u16string_view zone = scan.letters();
         const auto it = std::find_if(kZoneNames.begin(), kZoneNames.end(),
-                                     [zone](const ZoneName& z) { return text::EqualsNoCase(zone, z.name); });
+                                     [zone](const ZoneName& z) { return text::equalsNoCase(zone, z.name); });
         if (it == kZoneNames.end())
             return false;
         out.zoneHours = it->hoursBehindUtc;
-        if (scan.AtEnd())
+        if (scan.atEnd())
             return true;
-        if (!scan.SkipBlanks())
+        if (!scan.skipBlanks())
             return false;
     }
-    return scan.CommentToEnd();
+    return scan.commentToEnd();
 }
 
-int WeekDay(int64_t daysSinceEpoch)
+int weekDayOf(int64_t daysSinceEpoch)
 {
     return static_cast<int>(((daysSinceEpoch % 7) + 11) % 7);  // 1970-01-01 was a Thursday
 }
 
-int64_t SecondsOfDay(const LocalDateTime& v)
+int64_t secondsOfDay(const LocalDateTime& v)
 {
     return v.hour * 3600LL + v.minute * 60LL + v.second;
 }
 
 }  // namespace
 
-bool ParseInternetTime(std::u16string_view text, int64_t& utcSeconds)
+bool parseInternetTime(std::u16string_view text, int64_t& utcSeconds)
 {
-    DateScanner scan(text::Trim(text));
+    DateScanner scan(text::trim(text));
     ParsedDate date;
-    if (!ScanDayName(scan) || !ScanDate(scan, date) || !scan.SkipBlanks() || !ScanTime(scan, date) ||
-        !ScanZoneAndComment(scan, date))
+    if (!scanDayName(scan) || !scanDate(scan, date) || !scan.skipBlanks() || !scanTime(scan, date) ||
+        !scanZoneAndComment(scan, date))
         return false;
-    utcSeconds = DaysFromCivil(date.year, date.month, date.day) * kSecondsPerDay + date.hour * 3600LL +
+    utcSeconds = daysFromCivil(date.year, date.month, date.day) * kSecondsPerDay + date.hour * 3600LL +
                  date.minute * 60LL + date.second + date.zoneHours * 3600LL;
     return true;
 }
 
-int ParseZoneOffset(std::u16string_view zoneText, int& spanMinutes)
+int parseZoneOffset(std::u16string_view zoneText, int& spanMinutes)
 {
     if (zoneText.size() < 2)
         return 0;
     const auto numberOf = [](std::u16string_view digits) {
         while (!digits.empty() && digits.front() == u'0')
             digits.remove_prefix(1);
-        return text::LeadingDecimal(digits);
+        return text::leadingDecimal(digits);
     };
     unsigned long hours = numberOf(zoneText.substr(0, 2));
     unsigned long minutes = numberOf(zoneText.substr(2, 2));
@@ -298,13 +298,13 @@ int ParseZoneOffset(std::u16string_view zoneText, int& spanMinutes)
     return spanMinutes;
 }
 
-LocalDateTime AddMinutes(const LocalDateTime& value, int64_t minutes)
+LocalDateTime addMinutes(const LocalDateTime& value, int64_t minutes)
 {
     // Anything beyond the span of the valid years cannot land inside them.
     constexpr int64_t kMaxShift = (kMaxYear + 1LL) * 366 * 24 * 60;
     if (!value.valid || minutes > kMaxShift || minutes < -kMaxShift)
-        return InvalidDateTime();
-    const int64_t total = DaysFromCivil(value.year, value.month, value.day) * kSecondsPerDay + SecondsOfDay(value) +
+        return invalidDateTime();
+    const int64_t total = daysFromCivil(value.year, value.month, value.day) * kSecondsPerDay + secondsOfDay(value) +
                           minutes * 60;
     int64_t days = total / kSecondsPerDay;
     int64_t rest = total % kSecondsPerDay;
@@ -314,9 +314,9 @@ LocalDateTime AddMinutes(const LocalDateTime& value, int64_t minutes)
     }
     int64_t year = 0;
     LocalDateTime result;
-    CivilFromDays(days, year, result.month, result.day);
-    if (!IsInYearRange(year))
-        return InvalidDateTime();
+    civilFromDays(days, year, result.month, result.day);
+    if (!isInYearRange(year))
+        return invalidDateTime();
     result.year = static_cast<int>(year);
     result.hour = static_cast<int>(rest / 3600);
     result.minute = static_cast<int>(rest / 60 % 60);
@@ -325,17 +325,17 @@ LocalDateTime AddMinutes(const LocalDateTime& value, int64_t minutes)
 }
 
 // The one place that asks the platform's time-zone rules (TZ and the zone database).
-LocalDateTime UtcToLocal(int64_t utcSeconds)
+LocalDateTime utcToLocal(int64_t utcSeconds)
 {
     if (utcSeconds < std::numeric_limits<time_t>::min() || utcSeconds > std::numeric_limits<time_t>::max())
-        return InvalidDateTime();
+        return invalidDateTime();
     const time_t instant = static_cast<time_t>(utcSeconds);
     tm local{};
     if (!localtime_r(&instant, &local))
-        return InvalidDateTime();
+        return invalidDateTime();
     const int64_t year = local.tm_year + 1900LL;
-    if (!IsInYearRange(year))
-        return InvalidDateTime();
+    if (!isInYearRange(year))
+        return invalidDateTime();
     LocalDateTime result;
     result.year = static_cast<int>(year);
     result.month = local.tm_mon + 1;
@@ -346,27 +346,27 @@ LocalDateTime UtcToLocal(int64_t utcSeconds)
     return result;
 }
 
-LocalDateTime CurrentLocalDateTime()
+LocalDateTime currentLocalDateTime()
 {
-    return UtcToLocal(static_cast<int64_t>(time(nullptr)));
+    return utcToLocal(static_cast<int64_t>(time(nullptr)));
 }
 
-std::u16string FormatDateText(const LocalDateTime& value)
+std::u16string formatDateText(const LocalDateTime& value)
 {
-    if (!value.valid || !HasRealFields(value))
+    if (!value.valid || !hasRealFields(value))
         return u"Invalid DateTime";
-    const int weekDay = WeekDay(DaysFromCivil(value.year, value.month, value.day));
+    const int weekDay = weekDayOf(daysFromCivil(value.year, value.month, value.day));
     char buffer[64];
     const int n = std::snprintf(buffer, sizeof buffer, "%s,%02d %s %d %02d:%02d:%02d", kDayText[weekDay], value.day,
                                 kMonthText[value.month - 1], value.year, value.hour, value.minute, value.second);
-    return text::FromAscii(std::string_view(buffer, n > 0 ? static_cast<size_t>(n) : 0));
+    return text::fromAscii(std::string_view(buffer, n > 0 ? static_cast<size_t>(n) : 0));
 }
 
-void ParseDateHeader(ST_EML_HEADER_INFO& record, std::u16string_view value)
+void parseDateHeader(MessageHeader& record, std::u16string_view value)
 {
     if (!record.dateText.empty())
         return;
-    value = text::Trim(value);
+    value = text::trim(value);
     const std::u16string_view asWritten = value;
     std::u16string_view plus;
     std::u16string_view minus;
@@ -374,27 +374,27 @@ void ParseDateHeader(ST_EML_HEADER_INFO& record, std::u16string_view value)
     const size_t plusPos = value.rfind(u'+');
     const size_t minusPos = value.rfind(u'-');
     if (plusPos != std::u16string_view::npos && plusPos > 0) {
-        plus = text::Trim(value.substr(plusPos + 1));
+        plus = text::trim(value.substr(plusPos + 1));
         value = value.substr(0, plusPos);
     } else if (minusPos != std::u16string_view::npos && minusPos > 0) {
-        minus = text::Trim(value.substr(minusPos + 1));
+        minus = text::trim(value.substr(minusPos + 1));
         value = value.substr(0, minusPos);
     }
     int64_t utcSeconds = 0;
-    if (ParseInternetTime(text::Trim(value), utcSeconds)) {
-        LocalDateTime local = UtcToLocal(utcSeconds);
+    if (parseInternetTime(text::trim(value), utcSeconds)) {
+        LocalDateTime local = utcToLocal(utcSeconds);
         int spanMinutes = 0;
         // A sender's 10:00 -0500 is 15:00 UTC: a negative zone's span is added, a positive one's subtracted.
         if (!minus.empty()) {
-            if (ParseZoneOffset(minus, spanMinutes) >= 1)
-                local = AddMinutes(local, spanMinutes);
+            if (parseZoneOffset(minus, spanMinutes) >= 1)
+                local = addMinutes(local, spanMinutes);
         } else if (!plus.empty()) {
-            if (ParseZoneOffset(plus, spanMinutes) >= 1)
-                local = AddMinutes(local, -spanMinutes);
+            if (parseZoneOffset(plus, spanMinutes) >= 1)
+                local = addMinutes(local, -spanMinutes);
         }
         record.date = local;
         record.dateKnown = true;
-        record.dateText = FormatDateText(local);
+        record.dateText = formatDateText(local);
         return;
     }
     record.dateText = std::u16string(asWritten);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "HeaderInfo.h"
-#include "LocalDateTime.h"
+#include "mailread/MessageHeader.h"
+#include "mailread/LocalDateTime.h"
 
 #include <cstdint>
 #include <string>
@@ -9,23 +9,23 @@
 
 // Parses the Date header's value into record.date / dateKnown / dateText while
 // dateText is empty.
-void ParseDateHeader(ST_EML_HEADER_INFO& record, std::u16string_view value);
+void parseDateHeader(MessageHeader& record, std::u16string_view value);
 
 // "hhmm" zone text to minutes; writes spanMinutes (h*60+m) unless the text is too short.
-int ParseZoneOffset(std::u16string_view zoneText, int& spanMinutes);
+int parseZoneOffset(std::u16string_view zoneText, int& spanMinutes);
 
 // The date-text parser standing in for the platform one: RFC 5322 date-time
 // without its numeric zone; result as seconds since 1970-01-01 UTC.
-bool ParseInternetTime(std::u16string_view text, int64_t& utcSeconds);
+bool parseInternetTime(std::u16string_view text, int64_t& utcSeconds);
 
 // "%a,%d %b %Y %H:%M:%S" in English, or "Invalid DateTime" for an invalid value.
-std::u16string FormatDateText(const LocalDateTime& value);
+std::u16string formatDateText(const LocalDateTime& value);
 
 // Adds (or with a negative count subtracts) minutes; an invalid value stays invalid,
 // a result outside years 100..9999 becomes invalid.
-LocalDateTime AddMinutes(const LocalDateTime& value, int64_t minutes);
+LocalDateTime addMinutes(const LocalDateTime& value, int64_t minutes);
 
 // Local time of a UTC instant with the zone rules in force at that instant;
 // invalid outside years 100..9999 or when the conversion fails.
-LocalDateTime UtcToLocal(int64_t utcSeconds);
-LocalDateTime CurrentLocalDateTime();
+LocalDateTime utcToLocal(int64_t utcSeconds);
+LocalDateTime currentLocalDateTime();

@@ -1,10 +1,10 @@
-#include "MessageHeaderReader.h"
+#include "mailread/MessageHeaderReader.h"
 
-#include "AnsiText.h"
-#include "AttachmentNames.h"
-#include "FileLarge.h"
-#include "HeaderLines.h"
-#include "Text.h"
+#include "base/AnsiText.h"
+#include "mailread/AttachmentNames.h"
+#include "base/LargeFileReader.h"
+#include "mailread/HeaderLines.h"
+#include "base/Text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,42 +27,42 @@ constexpr NameText kNames[kHeaderNameCount] = {
     {"subject: ", 9}, {"message-id: ", 12}, {"content-disposition:", 20},
 };
 
-inline unsigned char LowerByte(unsigned char c)
+inline unsigned char lowerByte(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
 }
 
-bool MatchesNoCase(const char* p, const char* lowerName, size_t length)
+bool matchesNoCase(const char* p, const char* lowerName, size_t length)
 {
     for (size_t i = 0; i < length; ++i)
-        if (LowerByte(static_cast<unsigned char>(p[i])) != static_cast<unsigned char>(lowerName[i]))
+        if (lowerByte(static_cast<unsigned char>(p[i])) != static_cast<unsigned char>(lowerName[i]))
             return false;
     return true;
 }
 
-size_t Utf8Length(unsigned char lead)
+size_t utf8Length(unsigned char lead)
 {
     return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
 }
 
 }  // namespace
 
-void CMessageHeaderReader::Read(ST_EML_HEADER_INFO& record, const std::u16string& path)
+void MessageHeaderReader::read(MessageHeader& record, const std::u16string& path)
 {
     m_record = &record;
-    ResetHeaderRecord(record);
-    CFileLarge file;
-    if (!file.Open(path))
+    resetHeaderRecord(record);
+    LargeFileReader file;
+    if (!file.open(path))
         return;
-    int64_t size = file.RecordedLength();
+    int64_t size = file.recordedLength();
     if (size == 0)
-        size = file.GetLength();
+        size = file.getLength();
 
     m_runs.clear();
     size_t carryLength = 0;
     int64_t pos = 0;
     while (size > 0 && pos < size) {
-        if (!WaitWhilePaused(record.runState) || HasAllListFields(record)) {
+        if (!waitWhilePaused(record.runState) || hasAllListFields(record)) {
             carryLength = 0;
             break;
         }
@@ -73,13 +73,13 @@ void CMessageHeaderReader::Read(ST_EML_HEADER_INFO& record, const std::u16string
         m_buffer.resize(carryLength + n + 1);
         char* block = m_buffer.data() + carryLength;
         std::memset(block, 0, n + 1);
-        file.Read(block, static_cast<int64_t>(n));  // what a failed read leaves is zeros
+        file.read(block, static_cast<int64_t>(n));  // what a failed read leaves is zeros
 
         size_t textLength = n, tailStart = n, tailLength = 0;
         if (!last) {
             // The block's text ends before its last line break (position 0 is
             // never taken as a line feed); the rest waits for the next block.
-            const void* lf = n > 1 && WaitWhilePaused(record.runState) ? memrchr(block + 1, '\n', n - 1) : nullptr;
+            const void* lf = n > 1 && waitWhilePaused(record.runState) ? memrchr(block + 1, '\n', n - 1) : nullptr;
             if (lf) {
                 const size_t i = static_cast<const char*>(lf) - block;
                 tailStart = block[i - 1] == '\r' ? i - 1 : i;
@@ -103,7 +103,7 @@ void CMessageHeaderReader::Read(ST_EML_HEADER_INFO& record, const std::u16string
         } else {
             m_runs.push_back({carryLength, LineMode::Auto});
             m_textEnd = carryLength + textLength;
-            const size_t carryStart = ParseHeaderText(last);
+            const size_t carryStart = parseHeaderText(last);
             if (last || carryStart == npos) {
                 // Nothing of this text is carried; only the tail, if any, is.
                 std::memmove(m_buffer.data(), block + tailStart, tailLength);
@@ -112,32 +112,32 @@ void CMessageHeaderReader::Read(ST_EML_HEADER_INFO& record, const std::u16string
                     m_runs.push_back({0, LineMode::Auto});
                 carryLength = tailLength;
             } else {
-                KeepCarry(carryStart, carryLength + tailStart, tailLength);
+                keepCarry(carryStart, carryLength + tailStart, tailLength);
                 carryLength = m_textEnd - carryStart + tailLength;
             }
             if (last)
                 carryLength = 0;  // the last text was read whole; nothing is left to parse again
         }
-        if (HasNoListFields(record) || carryLength > kCarryLimit) {
+        if (hasNoListFields(record) || carryLength > kCarryLimit) {
             carryLength = 0;
             break;
         }
     }
-    file.Close();
+    file.close();
 
     if ((!record.from.empty() || !record.dateText.empty() || !record.subject.empty() || !record.to.empty()) &&
         carryLength > 0) {
         m_textEnd = carryLength;
-        ParseHeaderText(true);
+        parseHeaderText(true);
     }
     record.filePath = path;
     if (m_buffer.capacity() > 4 * static_cast<size_t>(kBlockSize))
         std::string().swap(m_buffer);  // do not keep a huge carry's memory for the next file
 }
 
-void CMessageHeaderReader::KeepCarry(size_t carryStart, size_t tailStart, size_t tailLength)
+void MessageHeaderReader::keepCarry(size_t carryStart, size_t tailStart, size_t tailLength)
 {
-    const LineMode firstMode = LineAt(carryStart).mode;
+    const LineMode firstMode = lineAt(carryStart).mode;
     std::vector<Run> kept;
     kept.push_back({0, firstMode});
     for (const Run& run : m_runs)
@@ -151,7 +151,7 @@ void CMessageHeaderReader::KeepCarry(size_t carryStart, size_t tailStart, size_t
     m_runs.swap(kept);
 }
 
-size_t CMessageHeaderReader::ParseHeaderText(bool isFinal)
+size_t MessageHeaderReader::parseHeaderText(bool isFinal)
 {
     m_lineCache = {0, 0, LineMode::Auto};
     m_crlfValid = false;
@@ -159,7 +159,7 @@ size_t CMessageHeaderReader::ParseHeaderText(bool isFinal)
         return npos;
 
     size_t found[kHeaderNameCount];
-    FindOnLineStarts(found);
+    findOnLineStarts(found);
     const size_t pFrom = found[kFrom] != npos ? found[kFrom] : found[kSender];
     size_t maxPos = 0;
     for (size_t p : {pFrom, found[kDate], found[kTo], found[kSubject], found[kMessageId], found[kDisposition]})
@@ -170,10 +170,10 @@ size_t CMessageHeaderReader::ParseHeaderText(bool isFinal)
         if (p == npos)
             continue;
         size_t rawEnd = 0;
-        const std::u16string line = ExtractHeaderValue(p, rawEnd);
+        const std::u16string line = extractHeaderValue(p, rawEnd);
         if (line.empty())
             return npos;  // stopped
-        StoreHeaderLine(*m_record, line);
+        storeHeaderLine(*m_record, line);
     }
 
     // Every Content-Disposition after the first line-start one counts wherever
@@ -181,32 +181,32 @@ size_t CMessageHeaderReader::ParseHeaderText(bool isFinal)
     // start as its unfolded value is long.
     for (size_t p = found[kDisposition]; p != npos;) {
         size_t rawEnd = 0;
-        const std::u16string value = ExtractHeaderValue(p, rawEnd);
+        const std::u16string value = extractHeaderValue(p, rawEnd);
         if (value.empty())
             return npos;  // stopped
-        AddAttachmentName(*m_record, value);
+        addAttachmentName(*m_record, value);
         bool midPair = false;
-        const size_t offset = AdvanceUnits(p, value.size(), midPair);
-        p = FindDispositionAnywhere(offset);
+        const size_t offset = advanceUnits(p, value.size(), midPair);
+        p = findDispositionAnywhere(offset);
         if (p == npos)
-            maxPos = std::max(maxPos, midPair ? offset : PreviousCharStart(offset));
+            maxPos = std::max(maxPos, midPair ? offset : previousCharStart(offset));
     }
     if (maxPos > 0 && !isFinal)
         return maxPos;
     return npos;
 }
 
-size_t CMessageHeaderReader::FindOnLineStarts(size_t (&found)[7]) const
+size_t MessageHeaderReader::findOnLineStarts(size_t (&found)[7]) const
 {
     std::fill(std::begin(found), std::end(found), npos);
     const char* text = m_buffer.data();
     size_t missing = kHeaderNameCount;
     for (size_t pos = 0; pos < m_textEnd && missing > 0;) {
-        const unsigned char first = LowerByte(static_cast<unsigned char>(text[pos]));
+        const unsigned char first = lowerByte(static_cast<unsigned char>(text[pos]));
         for (int k = 0; k < kHeaderNameCount; ++k) {
             if (found[k] != npos || static_cast<unsigned char>(kNames[k].text[0]) != first)
                 continue;
-            if (m_textEnd - pos >= kNames[k].length && MatchesNoCase(text + pos, kNames[k].text, kNames[k].length)) {
+            if (m_textEnd - pos >= kNames[k].length && matchesNoCase(text + pos, kNames[k].text, kNames[k].length)) {
                 found[k] = pos;
                 --missing;
             }
@@ -219,7 +219,7 @@ size_t CMessageHeaderReader::FindOnLineStarts(size_t (&found)[7]) const
     return missing;
 }
 
-size_t CMessageHeaderReader::FindDispositionAnywhere(size_t from) const
+size_t MessageHeaderReader::findDispositionAnywhere(size_t from) const
 {
     const NameText& name = kNames[kDisposition];
     const char* text = m_buffer.data();
@@ -230,7 +230,7 @@ size_t CMessageHeaderReader::FindDispositionAnywhere(size_t from) const
             return npos;
         colon = static_cast<const char*>(hit) - text;
         const size_t start = colon + 1 - name.length;
-        if (MatchesNoCase(text + start, name.text, name.length - 1))
+        if (matchesNoCase(text + start, name.text, name.length - 1))
             return start;
         ++colon;
     }
@@ -239,21 +239,21 @@ size_t CMessageHeaderReader::FindDispositionAnywhere(size_t from) const
 
 // Unfolds the header that starts at `start`: its first line, then every
 // following line that begins with white space, each without that white space.
-std::u16string CMessageHeaderReader::ExtractHeaderValue(size_t start, size_t& rawEnd)
+std::u16string MessageHeaderReader::extractHeaderValue(size_t start, size_t& rawEnd)
 {
     std::u16string value;
     bool first = true;
     size_t pos = start;
     while (pos < m_textEnd) {
-        if (!WaitWhilePaused(m_record->runState))
+        if (!waitWhilePaused(m_record->runState))
             return std::u16string();
         size_t lineEnd = 0, breakLength = 0;
-        FindLineEnd(pos, lineEnd, breakLength);
-        if (UnitCountUpTo(pos, lineEnd, 2) <= 2)
+        findLineEnd(pos, lineEnd, breakLength);
+        if (unitCountUpTo(pos, lineEnd, 2) <= 2)
             break;
         m_scratch.clear();
-        AppendDecoded(m_scratch, pos, lineEnd);
-        const std::u16string_view line = text::TrimLeft(m_scratch);
+        appendDecoded(m_scratch, pos, lineEnd);
+        const std::u16string_view line = text::trimLeft(m_scratch);
         if (line.size() == m_scratch.size() && !first)
             break;
         value.append(line);
@@ -266,9 +266,9 @@ std::u16string CMessageHeaderReader::ExtractHeaderValue(size_t start, size_t& ra
 
 // A line runs to the first CR LF pair of the remaining text; without one, to
 // the first LF; without that, to the end of the text.
-void CMessageHeaderReader::FindLineEnd(size_t pos, size_t& lineEnd, size_t& breakLength)
+void MessageHeaderReader::findLineEnd(size_t pos, size_t& lineEnd, size_t& breakLength)
 {
-    const size_t crlf = NextCrLf(pos);
+    const size_t crlf = nextCrLf(pos);
     if (crlf != npos) {
         lineEnd = crlf;
         breakLength = 2;
@@ -284,7 +284,7 @@ void CMessageHeaderReader::FindLineEnd(size_t pos, size_t& lineEnd, size_t& brea
     breakLength = 0;
 }
 
-size_t CMessageHeaderReader::NextCrLf(size_t pos)
+size_t MessageHeaderReader::nextCrLf(size_t pos)
 {
     if (m_crlfValid && pos >= m_crlfFrom && (m_crlfAt == npos || pos <= m_crlfAt))
         return m_crlfAt;
@@ -296,12 +296,12 @@ size_t CMessageHeaderReader::NextCrLf(size_t pos)
     return m_crlfAt;
 }
 
-size_t CMessageHeaderReader::RunEnd(size_t runIndex) const
+size_t MessageHeaderReader::endOfRun(size_t runIndex) const
 {
     return runIndex + 1 < m_runs.size() ? m_runs[runIndex + 1].start : m_textEnd;
 }
 
-size_t CMessageHeaderReader::RunIndexOf(size_t pos) const
+size_t MessageHeaderReader::runIndexOf(size_t pos) const
 {
     const auto after = std::upper_bound(m_runs.begin(), m_runs.end(), pos,
                                         [](size_t p, const Run& run) { return p < run.start; });
@@ -310,13 +310,13 @@ size_t CMessageHeaderReader::RunIndexOf(size_t pos) const
 
 // The converted line that holds `pos`: up to and including its LF, never
 // beyond the stretch of bytes it was converted with.
-CMessageHeaderReader::Line CMessageHeaderReader::LineAt(size_t pos)
+MessageHeaderReader::Line MessageHeaderReader::lineAt(size_t pos)
 {
     if (pos >= m_lineCache.start && pos < m_lineCache.end)
         return m_lineCache;
-    const size_t run = RunIndexOf(pos);
+    const size_t run = runIndexOf(pos);
     const size_t runStart = m_runs.empty() ? 0 : m_runs[run].start;
-    const size_t runEnd = m_runs.empty() ? m_textEnd : RunEnd(run);
+    const size_t runEnd = m_runs.empty() ? m_textEnd : endOfRun(run);
     const char* text = m_buffer.data();
     Line line{runStart, runEnd, LineMode::Auto};
     if (pos > runStart)
@@ -327,45 +327,45 @@ CMessageHeaderReader::Line CMessageHeaderReader::LineAt(size_t pos)
     if (line.start == runStart && !m_runs.empty() && m_runs[run].firstLineMode != LineMode::Auto)
         line.mode = m_runs[run].firstLineMode;
     else
-        line.mode = ansi::IsValidUtf8(std::string_view(text + line.start, line.end - line.start)) ? LineMode::Utf8
+        line.mode = ansi::isValidUtf8(std::string_view(text + line.start, line.end - line.start)) ? LineMode::Utf8
                                                                                                   : LineMode::Ansi;
     m_lineCache = line;
     return line;
 }
 
-void CMessageHeaderReader::AppendDecoded(std::u16string& out, size_t begin, size_t end)
+void MessageHeaderReader::appendDecoded(std::u16string& out, size_t begin, size_t end)
 {
     const char* text = m_buffer.data();
     while (begin < end) {
-        const Line line = LineAt(begin);
+        const Line line = lineAt(begin);
         const size_t stop = std::min(end, line.end);
         const std::string_view bytes(text + begin, stop - begin);
         if (line.mode == LineMode::Utf8)
-            ansi::AppendUtf8(out, bytes);
+            ansi::appendUtf8(out, bytes);
         else
-            ansi::AppendWindows1252(out, bytes);
+            ansi::appendWindows1252(out, bytes);
         begin = stop;
     }
 }
 
 // Number of UTF-16 units of [begin, end), exact up to `limit` + 1.
-size_t CMessageHeaderReader::UnitCountUpTo(size_t begin, size_t end, size_t limit)
+size_t MessageHeaderReader::unitCountUpTo(size_t begin, size_t end, size_t limit)
 {
     if (end - begin > 3 * limit)
         return limit + 1;  // no character takes more than three bytes per unit
     std::u16string units;
-    AppendDecoded(units, begin, end);
+    appendDecoded(units, begin, end);
     return units.size();
 }
 
 // The byte position `units` UTF-16 units after `pos`. When that falls between
 // the two halves of a surrogate pair, returns the pair's first byte and sets midPair.
-size_t CMessageHeaderReader::AdvanceUnits(size_t pos, size_t units, bool& midPair)
+size_t MessageHeaderReader::advanceUnits(size_t pos, size_t units, bool& midPair)
 {
     midPair = false;
     const char* text = m_buffer.data();
     while (units > 0 && pos < m_textEnd) {
-        const Line line = LineAt(pos);
+        const Line line = lineAt(pos);
         if (line.mode == LineMode::Ansi) {
             const size_t step = std::min(units, line.end - pos);
             pos += step;
@@ -373,7 +373,7 @@ size_t CMessageHeaderReader::AdvanceUnits(size_t pos, size_t units, bool& midPai
             continue;
         }
         while (units > 0 && pos < line.end) {
-            const size_t length = Utf8Length(static_cast<unsigned char>(text[pos]));
+            const size_t length = utf8Length(static_cast<unsigned char>(text[pos]));
             const size_t charUnits = length == 4 ? 2 : 1;
             if (charUnits > units) {
                 midPair = true;
@@ -386,21 +386,21 @@ size_t CMessageHeaderReader::AdvanceUnits(size_t pos, size_t units, bool& midPai
     return std::min(pos, m_textEnd);
 }
 
-size_t CMessageHeaderReader::PreviousCharStart(size_t pos)
+size_t MessageHeaderReader::previousCharStart(size_t pos)
 {
     if (pos == 0)
         return 0;
     size_t prev = pos - 1;
-    if (LineAt(prev).mode == LineMode::Utf8) {
-        const Line line = LineAt(prev);
+    if (lineAt(prev).mode == LineMode::Utf8) {
+        const Line line = lineAt(prev);
         while (prev > line.start && (static_cast<unsigned char>(m_buffer[prev]) & 0xC0) == 0x80)
             --prev;
     }
     return prev;
 }
 
-void ReadMessageFile(ST_EML_HEADER_INFO& record, const std::u16string& path)
+void readMessageFile(MessageHeader& record, const std::u16string& path)
 {
-    thread_local CMessageHeaderReader reader;
-    reader.Read(record, path);
+    thread_local MessageHeaderReader reader;
+    reader.read(record, path);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HeaderInfo.h"
+#include "mailread/MessageHeader.h"
 
 #include <cstdint>
 #include <string>
@@ -19,9 +19,9 @@
 // bytes that was converted separately (a block's text, the tail of a block
 // cut at its last line break) is a "run", and the text carried from one block
 // to the next keeps the decoding of the line it was cut from.
-class CMessageHeaderReader {
+class MessageHeaderReader {
 public:
-    void Read(ST_EML_HEADER_INFO& record, const std::u16string& path);
+    void read(MessageHeader& record, const std::u16string& path);
 
 private:
     enum class LineMode : unsigned char { Auto, Utf8, Ansi };
@@ -36,24 +36,24 @@ private:
     };
 
     // The text of one pass: m_buffer[0, m_textEnd), split into m_runs.
-    size_t ParseHeaderText(bool isFinal);  // returns where the carried text starts, or npos for none
-    size_t FindOnLineStarts(size_t (&found)[7]) const;
-    size_t FindDispositionAnywhere(size_t from) const;
-    std::u16string ExtractHeaderValue(size_t start, size_t& rawEnd);
-    void FindLineEnd(size_t pos, size_t& lineEnd, size_t& breakLength);
-    size_t NextCrLf(size_t pos);
+    size_t parseHeaderText(bool isFinal);  // returns where the carried text starts, or npos for none
+    size_t findOnLineStarts(size_t (&found)[7]) const;
+    size_t findDispositionAnywhere(size_t from) const;
+    std::u16string extractHeaderValue(size_t start, size_t& rawEnd);
+    void findLineEnd(size_t pos, size_t& lineEnd, size_t& breakLength);
+    size_t nextCrLf(size_t pos);
 
-    size_t RunEnd(size_t runIndex) const;
-    size_t RunIndexOf(size_t pos) const;
-    Line LineAt(size_t pos);
-    void AppendDecoded(std::u16string& out, size_t begin, size_t end);
-    size_t UnitCountUpTo(size_t begin, size_t end, size_t limit);
-    size_t AdvanceUnits(size_t pos, size_t units, bool& midPair);
-    size_t PreviousCharStart(size_t pos);
+    size_t endOfRun(size_t runIndex) const;
+    size_t runIndexOf(size_t pos) const;
+    Line lineAt(size_t pos);
+    void appendDecoded(std::u16string& out, size_t begin, size_t end);
+    size_t unitCountUpTo(size_t begin, size_t end, size_t limit);
+    size_t advanceUnits(size_t pos, size_t units, bool& midPair);
+    size_t previousCharStart(size_t pos);
 
-    void KeepCarry(size_t carryStart, size_t tailStart, size_t tailLength);
+    void keepCarry(size_t carryStart, size_t tailStart, size_t tailLength);
 
-    ST_EML_HEADER_INFO* m_record = nullptr;
+    MessageHeader* m_record = nullptr;
     std::string m_buffer;   // carried text, then the block being read
     size_t m_textEnd = 0;   // end of the current pass's text
     std::vector<Run> m_runs;
@@ -64,4 +64,4 @@ private:
 };
 
 // Reads `path` into `record` with a reader kept per thread.
-void ReadMessageFile(ST_EML_HEADER_INFO& record, const std::u16string& path);
+void readMessageFile(MessageHeader& record, const std::u16string& path);

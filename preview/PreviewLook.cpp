@@ -1,11 +1,11 @@
-#include "PreviewLook.h"
+#include "preview/PreviewLook.h"
 
-#include "ProductInfo.h"
+#include "uibase/ProductInfo.h"
 
 #include <QFontMetrics>
 
 // Resources of a static library must be registered by name, outside any namespace.
-static void RegisterPreviewResources()
+static void registerPreviewResources()
 {
     static const bool registered = [] {
         Q_INIT_RESOURCE(zozpreview);
@@ -14,18 +14,18 @@ static void RegisterPreviewResources()
     Q_UNUSED(registered);
 }
 
-QIcon ApplicationIcon()
+QIcon applicationIcon()
 {
-    return QIcon(ApplicationIconPath());
+    return QIcon(applicationIconPath());
 }
 
-QString AboutBannerPath()
+QString aboutBannerPath()
 {
-    RegisterPreviewResources();
+    registerPreviewResources();
     return QStringLiteral(":/preview/about-banner.svg");
 }
 
-QFont CellHeightFont(const QString& family, int cellHeight, bool bold, bool italic)
+QFont cellHeightFont(const QString& family, int cellHeight, bool bold, bool italic)
 {
     QFont font(family);
     font.setBold(bold);

@@ -6,9 +6,9 @@
 
 // Images and fonts of the preview pane's panels and the About box.
 
-QIcon ApplicationIcon();      // an envelope under a magnifier
-QString AboutBannerPath();    // the picture across the top of the About box (SVG resource)
+QIcon applicationIcon();      // an envelope under a magnifier
+QString aboutBannerPath();    // the picture across the top of the About box (SVG resource)
 
 // A font whose character cell (ascent plus descent) is `cellHeight` pixels,
 // the way dialog templates give font heights.
-QFont CellHeightFont(const QString& family, int cellHeight, bool bold, bool italic = false);
+QFont cellHeightFont(const QString& family, int cellHeight, bool bold, bool italic = false);

@@ -1,14 +1,14 @@
 // zozadizuv-list: the command-line companion of the viewer. It prints what
 // the viewer's reader, search and listing produce, for scripts and checks.
 
-#include "EMLFolderScanner.h"
-#include "FileLarge.h"
-#include "FolderEnumerator.h"
-#include "MessageFiles.h"
-#include "MessageHeaderReader.h"
-#include "NativePath.h"
-#include "OutputFormat.h"
-#include "Text.h"
+#include "folders/FolderScanner.h"
+#include "base/LargeFileReader.h"
+#include "folders/FolderEnumerator.h"
+#include "folders/MessageFiles.h"
+#include "mailread/MessageHeaderReader.h"
+#include "base/NativePath.h"
+#include "tools/OutputFormat.h"
+#include "base/Text.h"
 
 #include <chrono>
 #include <cstdio>
@@ -69,37 +69,37 @@ struct Options {
     std::vector<std::string> operands;
 };
 
-int UsageError(const char* message)
+int usageError(const char* message)
 {
     std::fprintf(stderr, "zozadizuv-list: %s\n%s", message, kUsage);
     return 2;
 }
 
-void PrintLine(const std::string& line)
+void printLine(const std::string& line)
 {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
 }
 
 // One line on stderr: the path escaped as in tab-separated output, so no name can split it.
-void ReportFailure(const std::u16string& path, const std::u16string& reason)
+void reportFailure(const std::u16string& path, const std::u16string& reason)
 {
-    std::fprintf(stderr, "zozadizuv-list: %s: %s\n", output::PathField(path).c_str(), text::ToUtf8(reason).c_str());
+    std::fprintf(stderr, "zozadizuv-list: %s: %s\n", output::pathField(path).c_str(), text::toUtf8(reason).c_str());
 }
 
 // A counter on stderr, redrawn at most ten times a second, only on a terminal.
 class ProgressLine {
 public:
     explicit ProgressLine(const char* what) : m_what(what), m_enabled(isatty(STDERR_FILENO) != 0) {}
-    ~ProgressLine() { Clear(); }
+    ~ProgressLine() { clear(); }
     // Takes the counter off the line, before a message is written there.
-    void Clear()
+    void clear()
     {
         if (m_shown)
             std::fputs("\r\033[K", stderr);
         m_shown = false;
     }
-    void Update(size_t count)
+    void update(size_t count)
     {
         if (!m_enabled)
             return;
@@ -118,46 +118,46 @@ private:
     std::chrono::steady_clock::time_point m_last;
 };
 
-bool FolderReadable(const std::u16string& folder)
+bool folderReadable(const std::u16string& folder)
 {
-    CFolderEnumerator entries(folder);
-    if (entries.IsOpen())
+    FolderEnumerator entries(folder);
+    if (entries.isOpen())
         return true;
-    ReportFailure(folder, FormatSystemError(errno));
+    reportFailure(folder, formatSystemError(errno));
     return false;
 }
 
-int RunRead(const Options& options)
+int runRead(const Options& options)
 {
     int status = 0;
-    ST_EML_HEADER_INFO header;
+    MessageHeader header;
     for (const std::string& operand : options.operands) {
-        const std::u16string path = PathFromNative(operand);
-        ReadMessageFile(header, path);
+        const std::u16string path = pathFromNative(operand);
+        readMessageFile(header, path);
         if (header.filePath.empty()) {
-            CFileLarge file;
-            file.Open(path);
-            ReportFailure(path, file.GetErrorText());
+            LargeFileReader file;
+            file.open(path);
+            reportFailure(path, file.getErrorText());
             status = 1;
             continue;
         }
-        const ST_EML_LIST_ROW_INFO row = output::RowFromHeader(header);
-        PrintLine(options.json ? output::RecordJson(row) : output::RecordText(row));
+        const ListRow row = output::rowFromHeader(header);
+        printLine(options.json ? output::recordJson(row) : output::recordText(row));
     }
     return status;
 }
 
-class PrintingList : public IItemList, public IItemProgressWindow {
+class PrintingList : public ListRowTarget, public ListingWindow {
 public:
     explicit PrintingList(bool json) : m_json(json), m_progress("listed") {}
-    void AppendRow(const ST_EML_LIST_ROW_INFO& row) override
+    void appendRow(const ListRow& row) override
     {
-        PrintLine(m_json ? output::RecordJson(row) : output::RecordText(row));
+        printLine(m_json ? output::recordJson(row) : output::recordText(row));
     }
-    void SendItemFound(const ST_EML_LIST_ROW_INFO& row) override
+    void sendItemFound(const ListRow& row) override
     {
-        AppendRow(row);
-        m_progress.Update(++m_found);
+        appendRow(row);
+        m_progress.update(++m_found);
     }
 
 private:
@@ -166,39 +166,39 @@ private:
     size_t m_found = 0;
 };
 
-int RunList(const Options& options)
+int runList(const Options& options)
 {
-    const std::u16string folder = PathFromNative(options.operands[0]);
-    if (!FolderReadable(folder))
+    const std::u16string folder = pathFromNative(options.operands[0]);
+    if (!folderReadable(folder))
         return 1;
     if (!options.json)
-        PrintLine(output::RecordHeaderLine());
+        printLine(output::recordHeaderLine());
     PrintingList list(options.json);
-    CEMLFolderScanner scanner;
-    scanner.ListFolderMessages(folder, &list, &list);
+    FolderScanner scanner;
+    scanner.listFolderMessages(folder, &list, &list);
     return 0;
 }
 
-class PrintingFolderList : public IFolderListTarget, public IStatusText, public ISkippedFolders {
+class PrintingFolderList : public FolderListTarget, public StatusLine, public SkippedFolderSink {
 public:
     explicit PrintingFolderList(bool json) : m_json(json), m_progress("folders found") {}
-    int RowCount() const override { return 0; }  // the search remembers what it added
-    std::u16string FirstCellText(int) const override { return std::u16string(); }
-    void AppendFolderRow(const std::u16string& path) override
+    int numberOfRows() const override { return 0; }  // the search remembers what it added
+    std::u16string firstCellText(int) const override { return std::u16string(); }
+    void appendFolderRow(const std::u16string& path) override
     {
-        PrintLine(m_json ? output::JsonString(path) : output::PathField(path));
-        m_progress.Update(++m_found);
+        printLine(m_json ? output::jsonString(path) : output::pathField(path));
+        m_progress.update(++m_found);
     }
-    void SetStatusText(const std::u16string&) override {}
-    void FolderSkipped(const std::u16string& path, const std::u16string& reason) override
+    void setStatusText(const std::u16string&) override {}
+    void folderSkipped(const std::u16string& path, const std::u16string& reason) override
     {
-        m_progress.Clear();
-        ReportFailure(path, reason);
+        m_progress.clear();
+        reportFailure(path, reason);
         ++m_skipped;
     }
-    void ReportSkippedCount()
+    void reportSkippedCount()
     {
-        m_progress.Clear();
+        m_progress.clear();
         if (m_skipped != 0)
             std::fprintf(stderr, "zozadizuv-list: %zu %s could not be read\n", m_skipped,
                          m_skipped == 1 ? "folder" : "folders");
@@ -211,37 +211,37 @@ private:
     size_t m_skipped = 0;
 };
 
-int RunSearch(const Options& options)
+int runSearch(const Options& options)
 {
-    const std::u16string root = PathFromNative(options.operands[0]);
-    if (!FolderReadable(root))
+    const std::u16string root = pathFromNative(options.operands[0]);
+    if (!folderReadable(root))
         return 1;
     if (!options.json)
-        PrintLine("folder");
+        printLine("folder");
     PrintingFolderList list(options.json);
-    CEMLFolderScanner scanner;
-    scanner.SearchFolders(root, &list, &list, &list);
-    list.ReportSkippedCount();
+    FolderScanner scanner;
+    scanner.searchFolders(root, &list, &list, &list);
+    list.reportSkippedCount();
     return 0;
 }
 
-int RunCount(const Options& options)
+int runCount(const Options& options)
 {
     int status = 0;
     if (!options.json)
-        PrintLine("folder\tcount");
+        printLine("folder\tcount");
     const std::atomic<bool> neverClosed{false};
     for (const std::string& operand : options.operands) {
-        const std::u16string folder = PathFromNative(operand);
-        if (!FolderReadable(folder)) {
+        const std::u16string folder = pathFromNative(operand);
+        if (!folderReadable(folder)) {
             status = 1;
             continue;
         }
-        const int count = CountMessageFiles(folder, neverClosed);
+        const int count = countMessageFiles(folder, neverClosed);
         if (options.json)
-            PrintLine("{\"folder\":" + output::JsonString(folder) + ",\"count\":" + std::to_string(count) + "}");
+            printLine("{\"folder\":" + output::jsonString(folder) + ",\"count\":" + std::to_string(count) + "}");
         else
-            PrintLine(output::EscapeField(operand) + "\t" + std::to_string(count));
+            printLine(output::escapeField(operand) + "\t" + std::to_string(count));
     }
     return status;
 }
@@ -264,30 +264,30 @@ int main(int argc, char** argv)
         else if (!endOfOptions && argument == "--")
             endOfOptions = true;
         else if (!endOfOptions && argument.size() > 1 && argument[0] == '-')
-            return UsageError(("unknown option " + argument).c_str());
+            return usageError(("unknown option " + argument).c_str());
         else if (options.command.empty())
             options.command = argument;
         else
             options.operands.push_back(argument);
     }
     if (options.command.empty())
-        return UsageError("no command given");
+        return usageError("no command given");
 
     int status = 0;
     if (options.command == "read") {
         if (options.operands.empty())
-            return UsageError("read needs at least one FILE");
-        status = RunRead(options);
+            return usageError("read needs at least one FILE");
+        status = runRead(options);
     } else if (options.command == "list" || options.command == "search") {
         if (options.operands.size() != 1)
-            return UsageError((options.command + " needs exactly one folder").c_str());
-        status = options.command == "list" ? RunList(options) : RunSearch(options);
+            return usageError((options.command + " needs exactly one folder").c_str());
+        status = options.command == "list" ? runList(options) : runSearch(options);
     } else if (options.command == "count") {
         if (options.operands.empty())
-            return UsageError("count needs at least one FOLDER");
-        status = RunCount(options);
+            return usageError("count needs at least one FOLDER");
+        status = runCount(options);
     } else {
-        return UsageError(("unknown command " + options.command).c_str());
+        return usageError(("unknown command " + options.command).c_str());
     }
     if (std::fflush(stdout) != 0)
         return 1;

@@ -1,14 +1,14 @@
-#include "OutputFormat.h"
+#include "tools/OutputFormat.h"
 
-#include "NativePath.h"
-#include "Text.h"
+#include "base/NativePath.h"
+#include "base/Text.h"
 
 #include <cstdio>
 
 namespace output {
 namespace {
 
-void AppendEscape(std::string& out, unsigned value)
+void appendEscape(std::string& out, unsigned value)
 {
     char buffer[8];
     std::snprintf(buffer, sizeof buffer, "\\u%04x", value);
@@ -17,7 +17,7 @@ void AppendEscape(std::string& out, unsigned value)
 
 }  // namespace
 
-std::string JsonString(std::u16string_view text)
+std::string jsonString(std::u16string_view text)
 {
     std::string out = "\"";
     out.reserve(text.size() + 2);
@@ -26,28 +26,28 @@ std::string JsonString(std::u16string_view text)
         const bool high = c >= 0xD800 && c <= 0xDBFF;
         const bool low = c >= 0xDC00 && c <= 0xDFFF;
         if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            text::AppendUtf8CodePoint(out, 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            text::appendUtf8CodePoint(out, 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
             ++i;
         } else if (high || low || c < 0x20 || c == 0x7F) {
             switch (c) {
             case u'\n': out += "\\n"; break;
             case u'\r': out += "\\r"; break;
             case u'\t': out += "\\t"; break;
-            default: AppendEscape(out, c);
+            default: appendEscape(out, c);
             }
         } else if (c == u'"') {
             out += "\\\"";
         } else if (c == u'\\') {
             out += "\\\\";
         } else {
-            text::AppendUtf8CodePoint(out, c);
+            text::appendUtf8CodePoint(out, c);
         }
     }
     out += '"';
     return out;
 }
 
-std::string EscapeField(std::string_view bytes)
+std::string escapeField(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size());
@@ -63,17 +63,17 @@ std::string EscapeField(std::string_view bytes)
     return out;
 }
 
-std::string Field(std::u16string_view text)
+std::string field(std::u16string_view text)
 {
-    return EscapeField(text::ToUtf8(text));
+    return escapeField(text::toUtf8(text));
 }
 
-std::string PathField(std::u16string_view path)
+std::string pathField(std::u16string_view path)
 {
-    return EscapeField(PathToNative(path));
+    return escapeField(pathToNative(path));
 }
 
-std::string IsoDate(const LocalDateTime& date, bool known)
+std::string isoDate(const LocalDateTime& date, bool known)
 {
     if (!known || !date.valid)
         return std::string();
@@ -83,33 +83,33 @@ std::string IsoDate(const LocalDateTime& date, bool known)
     return buffer;
 }
 
-std::string RecordHeaderLine()
+std::string recordHeaderLine()
 {
     return "filePath\tfrom\tsubject\tdateText\tto\tattachments\tmessageId\tdateKnown\tdate";
 }
 
-std::string RecordJson(const ST_EML_LIST_ROW_INFO& row)
+std::string recordJson(const ListRow& row)
 {
-    const std::string date = IsoDate(row.date, row.dateKnown);
-    return "{\"filePath\":" + JsonString(row.filePath) + ",\"from\":" + JsonString(row.from) +
-           ",\"subject\":" + JsonString(row.subject) + ",\"dateText\":" + JsonString(row.dateText) +
-           ",\"to\":" + JsonString(row.to) + ",\"attachments\":" + JsonString(row.attachments) +
-           ",\"messageId\":" + JsonString(row.messageId) + ",\"dateKnown\":" + (row.dateKnown ? "true" : "false") +
+    const std::string date = isoDate(row.date, row.dateKnown);
+    return "{\"filePath\":" + jsonString(row.filePath) + ",\"from\":" + jsonString(row.from) +
+           ",\"subject\":" + jsonString(row.subject) + ",\"dateText\":" + jsonString(row.dateText) +
+           ",\"to\":" + jsonString(row.to) + ",\"attachments\":" + jsonString(row.attachments) +
+           ",\"messageId\":" + jsonString(row.messageId) + ",\"dateKnown\":" + (row.dateKnown ? "true" : "false") +
            ",\"date\":" + (date.empty() ? std::string("null") : "\"" + date + "\"") + "}";
 }
 
-std::string RecordText(const ST_EML_LIST_ROW_INFO& row)
+std::string recordText(const ListRow& row)
 {
     // The path keeps the file system's own bytes, escaped like every field.
-    return PathField(row.filePath) + "\t" + Field(row.from) + "\t" + Field(row.subject) + "\t" +
-           Field(row.dateText) + "\t" + Field(row.to) + "\t" + Field(row.attachments) + "\t" +
-           Field(row.messageId) + "\t" + (row.dateKnown ? "true" : "false") + "\t" + IsoDate(row.date, row.dateKnown);
+    return pathField(row.filePath) + "\t" + field(row.from) + "\t" + field(row.subject) + "\t" +
+           field(row.dateText) + "\t" + field(row.to) + "\t" + field(row.attachments) + "\t" +
+           field(row.messageId) + "\t" + (row.dateKnown ? "true" : "false") + "\t" + isoDate(row.date, row.dateKnown);
 }
 
-ST_EML_LIST_ROW_INFO RowFromHeader(const ST_EML_HEADER_INFO& header)
+ListRow rowFromHeader(const MessageHeader& header)
 {
-    ST_EML_LIST_ROW_INFO row;
-    CopyHeaderFields(header, row);
+    ListRow row;
+    copyHeaderFields(header, row);
     row.subject = header.subject;
     row.filePath = header.filePath;
     return row;

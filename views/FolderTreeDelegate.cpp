@@ -1,9 +1,9 @@
-#include "FolderTreeDelegate.h"
+#include "views/FolderTreeDelegate.h"
 
 #include <QApplication>
 #include <QStyle>
 
-QRect CFolderTreeDelegate::CheckBoxRect(const QStyleOptionViewItem& option, const QModelIndex& index) const
+QRect FolderTreeDelegate::checkBoxRect(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem item(option);
     initStyleOption(&item, index);

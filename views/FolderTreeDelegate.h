@@ -4,11 +4,11 @@
 
 // The folder tree's item delegate: draws as usual and tells where an item's
 // check box lies, so a press on it can toggle the mark without selecting.
-class CFolderTreeDelegate : public QStyledItemDelegate {
+class FolderTreeDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     // The check box of the item at `index`, drawn inside `option.rect`.
-    QRect CheckBoxRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    QRect checkBoxRect(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 };

@@ -1,41 +1,41 @@
-#include "FolderTreeItem.h"
+#include "views/FolderTreeItem.h"
 
-#include "ViewIcons.h"
+#include "views/ViewIcons.h"
 
-CFolderTreeItem::CFolderTreeItem(const QString& text, int image)
+FolderTreeItem::FolderTreeItem(const QString& text, int image)
     : QTreeWidgetItem(kItemType)
-    , m_strName(text)
+    , m_name(text)
 {
     setText(0, text);
     setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-    SetImageIndex(image);
+    setImageIndex(image);
 }
 
-void CFolderTreeItem::SetImageIndex(int image)
+void FolderTreeItem::setImageIndex(int image)
 {
-    m_nImage = image;
-    setIcon(0, FolderTreeImage(image));
+    m_image = image;
+    setIcon(0, folderTreeImage(image));
 }
 
-void CFolderTreeItem::InsertChildNode(int position, CFolderTreeItem* child)
+void FolderTreeItem::insertChildNode(int position, FolderTreeItem* child)
 {
     insertChild(position, child);
     // An equal name stands after its equals, so the child already known stays the first.
-    if (!m_childByName.contains(child->Name()))
-        m_childByName.insert(child->Name(), child);
+    if (!m_childByName.contains(child->name()))
+        m_childByName.insert(child->name(), child);
 }
 
-QString CFolderTreeItem::NameOf(const QTreeWidgetItem* node)
+QString FolderTreeItem::nameOf(const QTreeWidgetItem* node)
 {
-    return node->type() == kItemType ? static_cast<const CFolderTreeItem*>(node)->m_strName : node->text(0);
+    return node->type() == kItemType ? static_cast<const FolderTreeItem*>(node)->m_name : node->text(0);
 }
 
-bool CFolderTreeItem::operator<(const QTreeWidgetItem& other) const
+bool FolderTreeItem::operator<(const QTreeWidgetItem& other) const
 {
-    return NameLess(m_strName, NameOf(&other));
+    return nameLess(m_name, nameOf(&other));
 }
 
-bool CFolderTreeItem::NameLess(const QString& left, const QString& right)
+bool FolderTreeItem::nameLess(const QString& left, const QString& right)
 {
     const int folded = QString::compare(left, right, Qt::CaseInsensitive);
     return folded != 0 ? folded < 0 : left < right;

@@ -1,4 +1,4 @@
-#include "ViewIcons.h"
+#include "views/ViewIcons.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -8,7 +8,7 @@
 #include <array>
 
 // Resources of a static library must be registered by name, outside any namespace.
-static void RegisterViewResources()
+static void registerViewResources()
 {
     static const bool registered = [] {
         Q_INIT_RESOURCE(zozviews);
@@ -19,7 +19,7 @@ static void RegisterViewResources()
 
 namespace {
 
-QString ImagePath(const char* name)
+QString imagePath(const char* name)
 {
     return QStringLiteral(":/views/") + QLatin1String(name);
 }
@@ -27,9 +27,9 @@ QString ImagePath(const char* name)
 // An icon whose pixmaps are exactly `extent` logical pixels at each usual
 // scale: views that ask for a larger icon still get the small drawing, so a
 // 12-pixel image fits a 20-pixel header section.
-QIcon FixedSizeIcon(const char* name, int extent)
+QIcon fixedSizeIcon(const char* name, int extent)
 {
-    QSvgRenderer renderer(ImagePath(name));
+    QSvgRenderer renderer(imagePath(name));
     QIcon icon;
     const qreal screenRatio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     for (const qreal ratio : {1.0, 1.5, 2.0, 3.0, screenRatio}) {
@@ -46,37 +46,37 @@ QIcon FixedSizeIcon(const char* name, int extent)
 }
 
 template <size_t N>
-QIcon Pick(const std::array<QIcon, N>& icons, int index)
+QIcon pick(const std::array<QIcon, N>& icons, int index)
 {
     return index >= 0 && index < static_cast<int>(N) ? icons[index] : QIcon();
 }
 
 }  // namespace
 
-QIcon FolderTreeImage(int index)
+QIcon folderTreeImage(int index)
 {
-    RegisterViewResources();
+    registerViewResources();
     // Created once; kept until the end of the process (never destroyed after the application object).
-    static const auto* icons = new std::array<QIcon, 3>{QIcon(ImagePath("folder-root.svg")),
-                                                         QIcon(ImagePath("hierarchy-box.svg")),
-                                                         QIcon(ImagePath("folder-added.svg"))};
-    return Pick(*icons, index);
+    static const auto* icons = new std::array<QIcon, 3>{QIcon(imagePath("folder-root.svg")),
+                                                         QIcon(imagePath("hierarchy-box.svg")),
+                                                         QIcon(imagePath("folder-added.svg"))};
+    return pick(*icons, index);
 }
 
-QIcon ListHeaderImage(int index)
+QIcon listHeaderImage(int index)
 {
-    RegisterViewResources();
+    registerViewResources();
     static const auto* icons = new std::array<QIcon, 4>{
-        FixedSizeIcon("header-page.svg", 12), FixedSizeIcon("header-exclamation.svg", 12),
-        FixedSizeIcon("header-clip.svg", 12), FixedSizeIcon("header-flag.svg", 12)};
-    return Pick(*icons, index);
+        fixedSizeIcon("header-page.svg", 12), fixedSizeIcon("header-exclamation.svg", 12),
+        fixedSizeIcon("header-clip.svg", 12), fixedSizeIcon("header-flag.svg", 12)};
+    return pick(*icons, index);
 }
 
-QIcon ListRowImage(int index)
+QIcon listRowImage(int index)
 {
-    RegisterViewResources();
-    static const auto* envelope = new QIcon(ImagePath("row-envelope.svg"));
-    static const auto* clip = new QIcon(ImagePath("row-clip.svg"));
+    registerViewResources();
+    static const auto* envelope = new QIcon(imagePath("row-envelope.svg"));
+    static const auto* clip = new QIcon(imagePath("row-clip.svg"));
     switch (index) {
     case 0:
         return *envelope;

@@ -1,6 +1,6 @@
-#include "CheckBoxHeaderView.h"
+#include "folders/ui/CheckBoxHeaderView.h"
 
-#include "CheckBoxLook.h"
+#include "folders/ui/CheckBoxLook.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kCheckSection = 0;
 
-QStyle::State CheckBoxStateFlag(int checkState)
+QStyle::State checkBoxStateFlag(int checkState)
 {
     switch (checkState) {
     case 1:
@@ -28,14 +28,14 @@ QStyle::State CheckBoxStateFlag(int checkState)
 
 }  // namespace
 
-CCheckBoxHeaderView::CCheckBoxHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+CheckBoxHeaderView::CheckBoxHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
 {
     setSectionsClickable(false);
     setHighlightSections(false);
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void CCheckBoxHeaderView::SetCheckState(int state)
+void CheckBoxHeaderView::setCheckState(int state)
 {
     if (m_checkState == state)
         return;
@@ -44,7 +44,7 @@ void CCheckBoxHeaderView::SetCheckState(int state)
 }
 
 // The layout a row's cell of the first column has: check box, then text.
-QStyleOptionViewItem CCheckBoxHeaderView::RowCellOption(const QRect& sectionRect) const
+QStyleOptionViewItem CheckBoxHeaderView::rowCellOption(const QRect& sectionRect) const
 {
     QStyleOptionViewItem option;
     option.initFrom(this);
@@ -54,22 +54,22 @@ QStyleOptionViewItem CCheckBoxHeaderView::RowCellOption(const QRect& sectionRect
 }
 
 // Placed where the row check boxes of the first column sit, centred in height.
-QRect CCheckBoxHeaderView::CheckBoxRectIn(const QRect& sectionRect) const
+QRect CheckBoxHeaderView::checkBoxRectIn(const QRect& sectionRect) const
 {
-    const QStyleOptionViewItem cell = RowCellOption(sectionRect);
+    const QStyleOptionViewItem cell = rowCellOption(sectionRect);
     QRect box = style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &cell, this);
     box.moveTop(sectionRect.top() + (sectionRect.height() - box.height()) / 2);
     return box;
 }
 
-QRect CCheckBoxHeaderView::CheckBoxRect() const
+QRect CheckBoxHeaderView::checkBoxRect() const
 {
     if (count() <= kCheckSection || isSectionHidden(kCheckSection))
         return QRect();
-    return CheckBoxRectIn(QRect(sectionViewportPosition(kCheckSection), 0, sectionSize(kCheckSection), height()));
+    return checkBoxRectIn(QRect(sectionViewportPosition(kCheckSection), 0, sectionSize(kCheckSection), height()));
 }
 
-void CCheckBoxHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+void CheckBoxHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     if (logicalIndex != kCheckSection) {
         QHeaderView::paintSection(painter, rect, logicalIndex);
@@ -81,16 +81,16 @@ void CCheckBoxHeaderView::paintSection(QPainter* painter, const QRect& rect, int
     header.rect = rect;
     style()->drawControl(QStyle::CE_HeaderSection, &header, painter, this);
 
-    const QRect box = CheckBoxRectIn(rect);
+    const QRect box = checkBoxRectIn(rect);
     QStyleOptionButton boxOption;
     boxOption.initFrom(this);
     boxOption.rect = box;
-    boxOption.state = (boxOption.state & QStyle::State_Enabled) | CheckBoxStateFlag(m_checkState);
-    OutlineCheckBoxesOnDarkBase(boxOption.palette);
+    boxOption.state = (boxOption.state & QStyle::State_Enabled) | checkBoxStateFlag(m_checkState);
+    outlineCheckBoxesOnDarkBase(boxOption.palette);
     style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &boxOption, painter, this);
 
     // The heading starts where the rows' text starts.
-    const QStyleOptionViewItem cell = RowCellOption(rect);
+    const QStyleOptionViewItem cell = rowCellOption(rect);
     const QRect rowText = style()->subElementRect(QStyle::SE_ItemViewItemText, &cell, this);
     QStyleOptionHeader label = header;
     label.rect.setLeft(std::max(rowText.left(), box.right() + 3));
@@ -98,15 +98,15 @@ void CCheckBoxHeaderView::paintSection(QPainter* painter, const QRect& rect, int
     painter->restore();
 }
 
-bool CCheckBoxHeaderView::HitsCheckBox(const QPoint& position) const
+bool CheckBoxHeaderView::hitsCheckBox(const QPoint& position) const
 {
     // A little slack around the box makes it easier to hit.
-    return CheckBoxRect().adjusted(-2, -2, 2, 2).contains(position);
+    return checkBoxRect().adjusted(-2, -2, 2, 2).contains(position);
 }
 
-void CCheckBoxHeaderView::mousePressEvent(QMouseEvent* event)
+void CheckBoxHeaderView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && HitsCheckBox(event->position().toPoint())) {
+    if (event->button() == Qt::LeftButton && hitsCheckBox(event->position().toPoint())) {
         m_pressedOnBox = true;
         event->accept();
         return;
@@ -114,12 +114,12 @@ void CCheckBoxHeaderView::mousePressEvent(QMouseEvent* event)
     QHeaderView::mousePressEvent(event);
 }
 
-void CCheckBoxHeaderView::mouseReleaseEvent(QMouseEvent* event)
+void CheckBoxHeaderView::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_pressedOnBox && event->button() == Qt::LeftButton) {
         m_pressedOnBox = false;
         event->accept();
-        if (HitsCheckBox(event->position().toPoint()))
+        if (hitsCheckBox(event->position().toPoint()))
             emit checkBoxClicked();
         return;
     }
@@ -127,9 +127,9 @@ void CCheckBoxHeaderView::mouseReleaseEvent(QMouseEvent* event)
 }
 
 // A quick second click on the box is a second toggle, not a resize to contents.
-void CCheckBoxHeaderView::mouseDoubleClickEvent(QMouseEvent* event)
+void CheckBoxHeaderView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && HitsCheckBox(event->position().toPoint())) {
+    if (event->button() == Qt::LeftButton && hitsCheckBox(event->position().toPoint())) {
         m_pressedOnBox = true;
         event->accept();
         return;

@@ -5,14 +5,14 @@
 
 // A horizontal header that draws a three-state check box in its first
 // section (0 none, 1 all, 2 some checked) and reports clicks on that box.
-class CCheckBoxHeaderView : public QHeaderView {
+class CheckBoxHeaderView : public QHeaderView {
     Q_OBJECT
 public:
-    explicit CCheckBoxHeaderView(QWidget* parent = nullptr);
+    explicit CheckBoxHeaderView(QWidget* parent = nullptr);
 
-    int CheckState() const { return m_checkState; }
-    void SetCheckState(int state);  // redraws the header
-    QRect CheckBoxRect() const;     // in the header's coordinates
+    int checkState() const { return m_checkState; }
+    void setCheckState(int state);  // redraws the header
+    QRect checkBoxRect() const;     // in the header's coordinates
 
 signals:
     void checkBoxClicked();
@@ -24,9 +24,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    QStyleOptionViewItem RowCellOption(const QRect& sectionRect) const;
-    QRect CheckBoxRectIn(const QRect& sectionRect) const;
-    bool HitsCheckBox(const QPoint& position) const;
+    QStyleOptionViewItem rowCellOption(const QRect& sectionRect) const;
+    QRect checkBoxRectIn(const QRect& sectionRect) const;
+    bool hitsCheckBox(const QPoint& position) const;
 
     int m_checkState = 0;
     bool m_pressedOnBox = false;

@@ -1,10 +1,10 @@
-#include "CheckBoxItemDelegate.h"
+#include "folders/ui/CheckBoxItemDelegate.h"
 
-#include "CheckBoxLook.h"
+#include "folders/ui/CheckBoxLook.h"
 
-void CCheckBoxItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+void CheckBoxItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
     if (option->features & QStyleOptionViewItem::HasCheckIndicator)
-        OutlineCheckBoxesOnDarkBase(option->palette);
+        outlineCheckBoxesOnDarkBase(option->palette);
 }

@@ -4,7 +4,7 @@
 
 // Draws rows like the standard delegate, with row check boxes that stay
 // visible on a dark list background.
-class CCheckBoxItemDelegate : public QStyledItemDelegate {
+class CheckBoxItemDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;

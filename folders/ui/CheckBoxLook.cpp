@@ -1,9 +1,9 @@
-#include "CheckBoxLook.h"
+#include "folders/ui/CheckBoxLook.h"
 
 #include <QColor>
 #include <QPalette>
 
-void OutlineCheckBoxesOnDarkBase(QPalette& palette)
+void outlineCheckBoxesOnDarkBase(QPalette& palette)
 {
     const QColor base = palette.color(QPalette::Base);
     if (base.lightness() >= 128)

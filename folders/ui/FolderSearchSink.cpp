@@ -1,52 +1,52 @@
-#include "FolderSearchSink.h"
+#include "folders/ui/FolderSearchSink.h"
 
 #include <QMetaObject>
 #include <QObject>
 
 #include <utility>
 
-CFolderSearchSink::CFolderSearchSink(QObject* context, FoldersHandler onFolders, StatusHandler onStatus)
+FolderSearchSink::FolderSearchSink(QObject* context, FoldersHandler onFolders, StatusHandler onStatus)
     : m_context(context), m_onFolders(std::move(onFolders)), m_onStatus(std::move(onStatus))
 {
 }
 
-void CFolderSearchSink::SetListedRows(std::vector<std::u16string> firstCells)
+void FolderSearchSink::setListedRows(std::vector<std::u16string> firstCells)
 {
     m_listedRows = std::move(firstCells);
 }
 
-int CFolderSearchSink::RowCount() const
+int FolderSearchSink::numberOfRows() const
 {
     return static_cast<int>(m_listedRows.size());
 }
 
-std::u16string CFolderSearchSink::FirstCellText(int row) const
+std::u16string FolderSearchSink::firstCellText(int row) const
 {
-    return row >= 0 && row < RowCount() ? m_listedRows[row] : std::u16string();
+    return row >= 0 && row < numberOfRows() ? m_listedRows[row] : std::u16string();
 }
 
-void CFolderSearchSink::AppendFolderRow(const std::u16string& path)
+void FolderSearchSink::appendFolderRow(const std::u16string& path)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_pendingFolders.push_back(path);
-    PostDeliveryLocked();
+    postDeliveryLocked();
 }
 
-void CFolderSearchSink::SetStatusText(const std::u16string& text)
+void FolderSearchSink::setStatusText(const std::u16string& text)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_pendingStatus = text;
     m_statusPending = true;
-    PostDeliveryLocked();
+    postDeliveryLocked();
 }
 
-void CFolderSearchSink::FolderSkipped(const std::u16string& path, const std::u16string& reason)
+void FolderSearchSink::folderSkipped(const std::u16string& path, const std::u16string& reason)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     m_skipped.push_back({path, reason});
 }
 
-std::vector<CFolderSearchSink::SkippedFolder> CFolderSearchSink::TakeSkippedFolders()
+std::vector<FolderSearchSink::SkippedFolder> FolderSearchSink::takeSkippedFolders()
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
     return std::exchange(m_skipped, {});
@@ -54,15 +54,15 @@ std::vector<CFolderSearchSink::SkippedFolder> CFolderSearchSink::TakeSkippedFold
 
 // One queued call at a time: whatever arrives before it runs travels with it,
 // so a fast search cannot flood the event queue.
-void CFolderSearchSink::PostDeliveryLocked()
+void FolderSearchSink::postDeliveryLocked()
 {
     if (m_deliveryPosted)
         return;
     m_deliveryPosted = true;
-    QMetaObject::invokeMethod(m_context, [this] { Deliver(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_context, [this] { deliver(); }, Qt::QueuedConnection);
 }
 
-void CFolderSearchSink::Deliver()
+void FolderSearchSink::deliver()
 {
     std::vector<std::u16string> folders;
     std::u16string status;

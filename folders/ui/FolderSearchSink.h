@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScannerSinks.h"
+#include "folders/ScannerSinks.h"
 
 #include <functional>
 #include <mutex>
@@ -13,7 +13,7 @@ class QObject;
 // calls only queue them; they reach the user-interface thread as queued calls
 // to the context object, in the order found, many folders to one call. Folders
 // the search had to leave out are kept until the dialog takes them.
-class CFolderSearchSink : public IFolderListTarget, public IStatusText, public ISkippedFolders {
+class FolderSearchSink : public FolderListTarget, public StatusLine, public SkippedFolderSink {
 public:
     struct SkippedFolder {
         std::u16string path;
@@ -23,25 +23,25 @@ public:
     using FoldersHandler = std::function<void(std::vector<std::u16string>&&)>;
     using StatusHandler = std::function<void(const std::u16string&)>;
 
-    CFolderSearchSink(QObject* context, FoldersHandler onFolders, StatusHandler onStatus);
+    FolderSearchSink(QObject* context, FoldersHandler onFolders, StatusHandler onStatus);
 
     // UI thread, before the worker starts: the folders the list already shows.
-    void SetListedRows(std::vector<std::u16string> firstCells);
+    void setListedRows(std::vector<std::u16string> firstCells);
 
     // Worker thread.
-    int RowCount() const override;
-    std::u16string FirstCellText(int row) const override;
-    void AppendFolderRow(const std::u16string& path) override;
-    void SetStatusText(const std::u16string& text) override;
-    void FolderSkipped(const std::u16string& path, const std::u16string& reason) override;
+    int numberOfRows() const override;
+    std::u16string firstCellText(int row) const override;
+    void appendFolderRow(const std::u16string& path) override;
+    void setStatusText(const std::u16string& text) override;
+    void folderSkipped(const std::u16string& path, const std::u16string& reason) override;
 
     // UI thread: hands everything queued so far to the handlers.
-    void Deliver();
+    void deliver();
     // UI thread: the folders left out since the last call, in the order met.
-    std::vector<SkippedFolder> TakeSkippedFolders();
+    std::vector<SkippedFolder> takeSkippedFolders();
 
 private:
-    void PostDeliveryLocked();
+    void postDeliveryLocked();
 
     QObject* m_context;
     FoldersHandler m_onFolders;

@@ -1,4 +1,4 @@
-#include "CallCancellation.h"
+#include "preview/dispatch/CallCancellation.h"
 
 namespace {
 thread_local const std::atomic<bool>* t_flag = nullptr;
@@ -14,7 +14,7 @@ CallCancellation::~CallCancellation()
     t_flag = m_previous;
 }
 
-bool CallCancellation::Requested()
+bool CallCancellation::requested()
 {
     return t_flag && t_flag->load(std::memory_order_relaxed);
 }

@@ -4,7 +4,7 @@
 
 // Lets a caller abandon a long late-bound call it makes on its own thread. While an
 // object of this class lives, a component working on that thread finds out through
-// Requested() whether the caller's flag is set, and stops where it can: its result
+// requested() whether the caller's flag is set, and stops where it can: its result
 // is then of no use to anyone.
 class CallCancellation {
 public:
@@ -13,7 +13,7 @@ public:
     CallCancellation(const CallCancellation&) = delete;
     CallCancellation& operator=(const CallCancellation&) = delete;
 
-    static bool Requested();  // false on a thread without a live object
+    static bool requested();  // false on a thread without a live object
 
 private:
     const std::atomic<bool>* m_previous;

@@ -1,17 +1,17 @@
-#include "DispatchArguments.h"
+#include "preview/dispatch/DispatchArguments.h"
 
-#include "Text.h"
+#include "base/Text.h"
 
 #include <cstdio>
 
-std::u16string DispIdText(DispId id)
+std::u16string dispIdText(DispId id)
 {
     char text[16];
     std::snprintf(text, sizeof text, "0x%X", static_cast<unsigned>(id));
-    return text::FromAscii(text);
+    return text::fromAscii(text);
 }
 
-const char16_t* CallKindName(CallKind kind)
+const char16_t* callKindName(CallKind kind)
 {
     switch (kind) {
     case CallKind::Get: return u"get";
@@ -21,21 +21,21 @@ const char16_t* CallKindName(CallKind kind)
     return u"call";
 }
 
-bool CheckArguments(DispId id, const std::vector<Variant>& args, std::initializer_list<VariantType> expected,
+bool checkArguments(DispId id, const std::vector<Variant>& args, std::initializer_list<VariantType> expected,
                     DispatchError& error)
 {
     if (args.size() != expected.size()) {
         error.code = DispatchCode::BadParamCount;
-        error.description = u"Member " + DispIdText(id) + u" takes " + text::FromAscii(std::to_string(expected.size()))
-            + u" argument(s), got " + text::FromAscii(std::to_string(args.size()));
+        error.description = u"Member " + dispIdText(id) + u" takes " + text::fromAscii(std::to_string(expected.size()))
+            + u" argument(s), got " + text::fromAscii(std::to_string(args.size()));
         return false;
     }
     std::size_t index = 0;
     for (VariantType type : expected) {
-        if (args[index].Type() != type) {
+        if (args[index].type() != type) {
             error.code = DispatchCode::TypeMismatch;
-            error.description = u"Member " + DispIdText(id) + u": argument " + text::FromAscii(std::to_string(index + 1))
-                + u" must be " + VariantTypeName(type) + u", got " + VariantTypeName(args[index].Type());
+            error.description = u"Member " + dispIdText(id) + u": argument " + text::fromAscii(std::to_string(index + 1))
+                + u" must be " + variantTypeName(type) + u", got " + variantTypeName(args[index].type());
             return false;
         }
         ++index;
@@ -43,14 +43,14 @@ bool CheckArguments(DispId id, const std::vector<Variant>& args, std::initialize
     return true;
 }
 
-bool FailUnknownMember(DispId id, CallKind kind, DispatchError& error)
+bool failUnknownMember(DispId id, CallKind kind, DispatchError& error)
 {
     error.code = DispatchCode::MemberNotFound;
-    error.description = u"Unknown member " + DispIdText(id) + u" (" + CallKindName(kind) + u")";
+    error.description = u"Unknown member " + dispIdText(id) + u" (" + callKindName(kind) + u")";
     return false;
 }
 
-bool FailWith(std::u16string description, DispatchError& error)
+bool failWith(std::u16string description, DispatchError& error)
 {
     error.code = DispatchCode::Exception;
     error.description = std::move(description);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DispatchError.h"
-#include "Variant.h"
+#include "preview/dispatch/DispatchError.h"
+#include "preview/dispatch/Variant.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,10 +16,10 @@ class DispatchObject {
 public:
     virtual ~DispatchObject() = default;
 
-    virtual bool Invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
+    virtual bool invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
                         DispatchError& error) = 0;
 
-    bool Get(DispId id, Variant& result, DispatchError& error, const std::vector<Variant>& args = {});
-    bool Put(DispId id, const Variant& value, DispatchError& error);  // the value is the only argument
-    bool Call(DispId id, const std::vector<Variant>& args, Variant& result, DispatchError& error);
+    bool get(DispId id, Variant& result, DispatchError& error, const std::vector<Variant>& args = {});
+    bool put(DispId id, const Variant& value, DispatchError& error);  // the value is the only argument
+    bool call(DispId id, const std::vector<Variant>& args, Variant& result, DispatchError& error);
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DispatchObject.h"
+#include "preview/dispatch/DispatchObject.h"
 
 #include <cstdint>
 

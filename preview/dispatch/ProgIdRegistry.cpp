@@ -1,12 +1,12 @@
-#include "ProgIdRegistry.h"
+#include "preview/dispatch/ProgIdRegistry.h"
 
-ProgIdRegistry& ProgIdRegistry::Global()
+ProgIdRegistry& ProgIdRegistry::global()
 {
     static ProgIdRegistry registry;
     return registry;
 }
 
-std::u16string ProgIdRegistry::Key(const std::u16string& progId)
+std::u16string ProgIdRegistry::key(const std::u16string& progId)
 {
     std::u16string key = progId;
     for (char16_t& c : key) {
@@ -16,26 +16,26 @@ std::u16string ProgIdRegistry::Key(const std::u16string& progId)
     return key;
 }
 
-void ProgIdRegistry::Register(const std::u16string& progId, DispatchFactory factory)
+void ProgIdRegistry::registerFactory(const std::u16string& progId, DispatchFactory factory)
 {
-    m_factories[Key(progId)] = std::move(factory);
+    m_factories[key(progId)] = std::move(factory);
 }
 
-bool ProgIdRegistry::Remove(const std::u16string& progId)
+bool ProgIdRegistry::remove(const std::u16string& progId)
 {
-    return m_factories.erase(Key(progId)) > 0;
+    return m_factories.erase(key(progId)) > 0;
 }
 
-bool ProgIdRegistry::IsRegistered(const std::u16string& progId) const
+bool ProgIdRegistry::isRegistered(const std::u16string& progId) const
 {
-    return m_factories.count(Key(progId)) > 0;
+    return m_factories.count(key(progId)) > 0;
 }
 
-bool ProgIdRegistry::Create(const std::u16string& progId, std::shared_ptr<DispatchObject>& object,
+bool ProgIdRegistry::create(const std::u16string& progId, std::shared_ptr<DispatchObject>& object,
                             DispatchError& error) const
 {
     object.reset();
-    auto found = m_factories.find(Key(progId));
+    auto found = m_factories.find(key(progId));
     if (found == m_factories.end() || !found->second) {
         error.code = DispatchCode::ClassNotRegistered;
         error.description = u"Class not registered";

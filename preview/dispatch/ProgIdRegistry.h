@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DispatchObject.h"
+#include "preview/dispatch/DispatchObject.h"
 
 #include <functional>
 #include <map>
@@ -13,15 +13,15 @@ using DispatchFactory = std::function<std::shared_ptr<DispatchObject>()>;
 // Creating an unregistered ProgID fails with DispatchCode::ClassNotRegistered.
 class ProgIdRegistry {
 public:
-    static ProgIdRegistry& Global();
+    static ProgIdRegistry& global();
 
-    void Register(const std::u16string& progId, DispatchFactory factory);  // replaces an earlier one
-    bool Remove(const std::u16string& progId);
-    bool IsRegistered(const std::u16string& progId) const;
-    bool Create(const std::u16string& progId, std::shared_ptr<DispatchObject>& object, DispatchError& error) const;
+    void registerFactory(const std::u16string& progId, DispatchFactory factory);  // replaces an earlier one
+    bool remove(const std::u16string& progId);
+    bool isRegistered(const std::u16string& progId) const;
+    bool create(const std::u16string& progId, std::shared_ptr<DispatchObject>& object, DispatchError& error) const;
 
 private:
-    static std::u16string Key(const std::u16string& progId);
+    static std::u16string key(const std::u16string& progId);
 
     std::map<std::u16string, DispatchFactory> m_factories;
 };

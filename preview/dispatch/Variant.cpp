@@ -1,4 +1,4 @@
-#include "Variant.h"
+#include "preview/dispatch/Variant.h"
 
 Variant::Variant(std::shared_ptr<DispatchObject> object)
 {
@@ -6,31 +6,31 @@ Variant::Variant(std::shared_ptr<DispatchObject> object)
         m_value = std::move(object);
 }
 
-bool Variant::AsBool() const
+bool Variant::asBool() const
 {
     const bool* value = std::get_if<bool>(&m_value);
     return value && *value;
 }
 
-std::int32_t Variant::AsInt() const
+std::int32_t Variant::asInt() const
 {
     const std::int32_t* value = std::get_if<std::int32_t>(&m_value);
     return value ? *value : 0;
 }
 
-std::u16string Variant::AsString() const
+std::u16string Variant::asString() const
 {
     const std::u16string* value = std::get_if<std::u16string>(&m_value);
     return value ? *value : std::u16string();
 }
 
-std::shared_ptr<DispatchObject> Variant::AsObject() const
+std::shared_ptr<DispatchObject> Variant::asObject() const
 {
     const auto* value = std::get_if<std::shared_ptr<DispatchObject>>(&m_value);
     return value ? *value : nullptr;
 }
 
-const char16_t* VariantTypeName(VariantType type)
+const char16_t* variantTypeName(VariantType type)
 {
     switch (type) {
     case VariantType::Empty: return u"empty";

@@ -20,17 +20,17 @@ public:
     Variant(const char16_t* value) : m_value(std::u16string(value)) {}
     Variant(std::shared_ptr<DispatchObject> object);
 
-    VariantType Type() const { return static_cast<VariantType>(m_value.index()); }
-    bool IsEmpty() const { return Type() == VariantType::Empty; }
+    VariantType type() const { return static_cast<VariantType>(m_value.index()); }
+    bool isEmpty() const { return type() == VariantType::Empty; }
 
     // Each accessor gives the type's empty value when the variant holds another type.
-    bool AsBool() const;
-    std::int32_t AsInt() const;
-    std::u16string AsString() const;
-    std::shared_ptr<DispatchObject> AsObject() const;
+    bool asBool() const;
+    std::int32_t asInt() const;
+    std::u16string asString() const;
+    std::shared_ptr<DispatchObject> asObject() const;
 
 private:
     std::variant<std::monostate, bool, std::int32_t, std::u16string, std::shared_ptr<DispatchObject>> m_value;
 };
 
-const char16_t* VariantTypeName(VariantType type);
+const char16_t* variantTypeName(VariantType type);

@@ -1,6 +1,6 @@
-#include "CancellableFileStream.h"
+#include "preview/mailcomponent/CancellableFileStream.h"
 
-#include "CallCancellation.h"
+#include "preview/dispatch/CallCancellation.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,99 +13,99 @@ G_DEFINE_TYPE(CancellableFileStream, cancellable_file_stream, GMIME_TYPE_STREAM)
 
 namespace {
 
-CancellableFileStream* Self(GMimeStream* stream)
+CancellableFileStream* self(GMimeStream* stream)
 {
     return reinterpret_cast<CancellableFileStream*>(stream);
 }
 
-gint64 FileSize(int fd)
+gint64 fileSize(int fd)
 {
     struct stat info {};
     return ::fstat(fd, &info) == 0 ? static_cast<gint64>(info.st_size) : -1;
 }
 
-bool AtBoundEnd(GMimeStream* stream)
+bool atBoundEnd(GMimeStream* stream)
 {
     return stream->bound_end != -1 && stream->position >= stream->bound_end;
 }
 
-ssize_t Read(GMimeStream* stream, char* buffer, size_t length)
+ssize_t read(GMimeStream* stream, char* buffer, size_t length)
 {
-    if (CallCancellation::Requested() || AtBoundEnd(stream))
+    if (CallCancellation::requested() || atBoundEnd(stream))
         return -1;
     if (stream->bound_end != -1)
         length = static_cast<size_t>(std::min<gint64>(stream->bound_end - stream->position, length));
     ssize_t got;
     do {
-        got = ::pread(Self(stream)->fd, buffer, length, stream->position);
+        got = ::pread(self(stream)->fd, buffer, length, stream->position);
     } while (got < 0 && errno == EINTR);
     if (got > 0)
         stream->position += got;
     else if (got == 0)
-        Self(stream)->eos = TRUE;
+        self(stream)->eos = TRUE;
     return got;
 }
 
-ssize_t Write(GMimeStream*, const char*, size_t)
+ssize_t write(GMimeStream*, const char*, size_t)
 {
     return -1;
 }
 
-int Flush(GMimeStream*)
+int flush(GMimeStream*)
 {
     return 0;
 }
 
-int Close(GMimeStream*)
+int close(GMimeStream*)
 {
     return 0;  // the descriptor goes with the last stream that uses it
 }
 
-gboolean Eos(GMimeStream* stream)
+gboolean eos(GMimeStream* stream)
 {
-    return Self(stream)->eos || AtBoundEnd(stream);
+    return self(stream)->eos || atBoundEnd(stream);
 }
 
-int Reset(GMimeStream* stream)
+int reset(GMimeStream* stream)
 {
     stream->position = stream->bound_start;
-    Self(stream)->eos = FALSE;
+    self(stream)->eos = FALSE;
     return 0;
 }
 
-gint64 End(GMimeStream* stream)
+gint64 end(GMimeStream* stream)
 {
-    return stream->bound_end != -1 ? stream->bound_end : FileSize(Self(stream)->fd);
+    return stream->bound_end != -1 ? stream->bound_end : fileSize(self(stream)->fd);
 }
 
-gint64 Seek(GMimeStream* stream, gint64 offset, GMimeSeekWhence whence)
+gint64 seek(GMimeStream* stream, gint64 offset, GMimeSeekWhence whence)
 {
     gint64 target = offset;
     if (whence == GMIME_STREAM_SEEK_CUR)
         target = stream->position + offset;
     else if (whence == GMIME_STREAM_SEEK_END)
-        target = End(stream) + offset;
+        target = end(stream) + offset;
     if (stream->bound_end != -1)
         target = std::min(target, stream->bound_end);
     target = std::max(target, stream->bound_start);
     if (target != stream->position)
-        Self(stream)->eos = FALSE;
+        self(stream)->eos = FALSE;
     stream->position = target;
     return target;
 }
 
-gint64 Tell(GMimeStream* stream)
+gint64 tell(GMimeStream* stream)
 {
     return stream->position;
 }
 
-gint64 Length(GMimeStream* stream)
+gint64 length(GMimeStream* stream)
 {
-    const gint64 end = End(stream);
-    return end < stream->bound_start ? -1 : end - stream->bound_start;
+    const gint64 last = end(stream);
+    return last < stream->bound_start ? -1 : last - stream->bound_start;
 }
 
-GMimeStream* NewOnDescriptor(int fd, gboolean owner, gint64 start, gint64 end)
+GMimeStream* newOnDescriptor(int fd, gboolean owner, gint64 start, gint64 end)
 {
     auto* stream = static_cast<CancellableFileStream*>(g_object_new(cancellable_file_stream_get_type(), nullptr));
     stream->fd = fd;
@@ -115,12 +115,12 @@ GMimeStream* NewOnDescriptor(int fd, gboolean owner, gint64 start, gint64 end)
 }
 
 // The substream keeps this stream, and so the descriptor, alive (GMime holds it as its super stream).
-GMimeStream* Substream(GMimeStream* stream, gint64 start, gint64 end)
+GMimeStream* substream(GMimeStream* stream, gint64 start, gint64 end)
 {
-    return NewOnDescriptor(Self(stream)->fd, FALSE, start, end);
+    return newOnDescriptor(self(stream)->fd, FALSE, start, end);
 }
 
-void Finalize(GObject* object)
+void finalize(GObject* object)
 {
     auto* stream = reinterpret_cast<CancellableFileStream*>(object);
     if (stream->owner && stream->fd >= 0)
@@ -132,18 +132,18 @@ void Finalize(GObject* object)
 
 static void cancellable_file_stream_class_init(CancellableFileStreamClass* klass)
 {
-    G_OBJECT_CLASS(klass)->finalize = Finalize;
+    G_OBJECT_CLASS(klass)->finalize = finalize;
     GMimeStreamClass* stream = GMIME_STREAM_CLASS(klass);
-    stream->read = Read;
-    stream->write = Write;
-    stream->flush = Flush;
-    stream->close = Close;
-    stream->eos = Eos;
-    stream->reset = Reset;
-    stream->seek = Seek;
-    stream->tell = Tell;
-    stream->length = Length;
-    stream->substream = Substream;
+    stream->read = read;
+    stream->write = write;
+    stream->flush = flush;
+    stream->close = close;
+    stream->eos = eos;
+    stream->reset = reset;
+    stream->seek = seek;
+    stream->tell = tell;
+    stream->length = length;
+    stream->substream = substream;
 }
 
 static void cancellable_file_stream_init(CancellableFileStream* stream)
@@ -153,8 +153,8 @@ static void cancellable_file_stream_init(CancellableFileStream* stream)
     stream->eos = FALSE;
 }
 
-GMimeStream* NewCancellableFileStream(const char* path)
+GMimeStream* newCancellableFileStream(const char* path)
 {
     const int fd = ::open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    return fd < 0 ? nullptr : NewOnDescriptor(fd, TRUE, 0, -1);
+    return fd < 0 ? nullptr : newOnDescriptor(fd, TRUE, 0, -1);
 }

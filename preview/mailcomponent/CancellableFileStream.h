@@ -21,4 +21,4 @@ struct CancellableFileStreamClass {
 GType cancellable_file_stream_get_type();
 
 // Opens `path` for reading (a link is followed); null when it cannot be opened.
-GMimeStream* NewCancellableFileStream(const char* path);
+GMimeStream* newCancellableFileStream(const char* path);

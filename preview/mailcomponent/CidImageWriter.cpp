@@ -1,7 +1,7 @@
-#include "CidImageWriter.h"
+#include "preview/mailcomponent/CidImageWriter.h"
 
-#include "CidReferences.h"
-#include "FileWrite.h"
+#include "preview/mailcomponent/CidReferences.h"
+#include "base/FileWrite.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,13 +15,13 @@ namespace {
 // Nesting deeper than this is not searched for Content-IDs.
 constexpr int kMaxDepth = 64;
 
-bool IsImage(GMimeObject* object)
+bool isImage(GMimeObject* object)
 {
     GMimeContentType* type = g_mime_object_get_content_type(object);
     return GMIME_IS_PART(object) && type && g_mime_content_type_is_type(type, "image", "*");
 }
 
-std::string ImageExtension(GMimeObject* image)
+std::string imageExtension(GMimeObject* image)
 {
     static const std::pair<const char*, const char*> kExtensions[] = {
         {"png", ".png"},   {"jpeg", ".jpg"},     {"jpg", ".jpg"},    {"pjpeg", ".jpg"},
@@ -38,7 +38,7 @@ std::string ImageExtension(GMimeObject* image)
 }
 
 // The part's content with its transfer encoding undone; false when it has none.
-bool DecodePart(GMimePart* part, std::string& bytes)
+bool decodePart(GMimePart* part, std::string& bytes)
 {
     GMimeDataWrapper* content = g_mime_part_get_content(part);
     if (!content)
@@ -53,12 +53,12 @@ bool DecodePart(GMimePart* part, std::string& bytes)
 }
 
 // Creates a new file (never one that exists, never through a link) holding `bytes`.
-bool WriteNewFile(const std::string& path, std::string_view bytes)
+bool writeNewFile(const std::string& path, std::string_view bytes)
 {
     int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (handle < 0)
         return false;
-    bool written = WriteAll(handle, bytes);
+    bool written = writeAll(handle, bytes);
     written = ::close(handle) == 0 && written;
     if (!written)
         ::unlink(path.c_str());
@@ -75,27 +75,27 @@ CidImageWriter::CidImageWriter(GMimeObject* root, const std::string& messagePath
     m_fileName = messagePath.substr(nameStart);
 }
 
-void CidImageWriter::Rewrite(std::string& html)
+void CidImageWriter::rewrite(std::string& html)
 {
-    RewriteCidReferences(html, [this](const std::string& contentId) { return UrlFor(contentId); });
+    rewriteCidReferences(html, [this](const std::string& contentId) { return urlFor(contentId); });
 }
 
-std::string CidImageWriter::UrlFor(const std::string& contentId)
+std::string CidImageWriter::urlFor(const std::string& contentId)
 {
-    IndexContentIds();
+    indexContentIds();
     auto part = m_partsById.find(contentId);
-    if (part == m_partsById.end() || !IsImage(part->second))
+    if (part == m_partsById.end() || !isImage(part->second))
         return {};
     auto known = m_urls.find(part->second);
     if (known != m_urls.end())
         return known->second;
-    std::string url = WriteImage(GMIME_PART(part->second));
+    std::string url = writeImage(GMIME_PART(part->second));
     m_urls.emplace(part->second, url);
     return url;
 }
 
 // Content-IDs of every part of the message proper, not of enclosed messages; the first in MIME order wins.
-void CidImageWriter::IndexContentIds()
+void CidImageWriter::indexContentIds()
 {
     if (m_indexed)
         return;
@@ -118,16 +118,16 @@ void CidImageWriter::IndexContentIds()
 }
 
 // The relative URL of the written file, or "" when nothing was written.
-std::string CidImageWriter::WriteImage(GMimePart* part)
+std::string CidImageWriter::writeImage(GMimePart* part)
 {
     std::string bytes;
-    if (m_fileName.empty() || m_filesTried >= kMaxFiles || !DecodePart(part, bytes)
+    if (m_fileName.empty() || m_filesTried >= kMaxFiles || !decodePart(part, bytes)
         || bytes.size() > kMaxBytes - m_bytesWritten)
         return {};
     ++m_filesTried;
-    std::string name = m_fileName + "." + std::to_string(m_filesTried) + ImageExtension(GMIME_OBJECT(part));
-    if (!WriteNewFile(m_folder + name, bytes))
+    std::string name = m_fileName + "." + std::to_string(m_filesTried) + imageExtension(GMIME_OBJECT(part));
+    if (!writeNewFile(m_folder + name, bytes))
         return {};
     m_bytesWritten += bytes.size();
-    return PercentEncodeUrlPath(name);
+    return percentEncodeUrlPath(name);
 }

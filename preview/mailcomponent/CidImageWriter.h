@@ -20,12 +20,12 @@ public:
     // `root` is the message's top part, which must outlive the writer.
     CidImageWriter(GMimeObject* root, const std::string& messagePath);
 
-    void Rewrite(std::string& html);
+    void rewrite(std::string& html);
 
 private:
-    std::string UrlFor(const std::string& contentId);
-    void IndexContentIds();
-    std::string WriteImage(GMimePart* part);
+    std::string urlFor(const std::string& contentId);
+    void indexContentIds();
+    std::string writeImage(GMimePart* part);
 
     GMimeObject* m_root;
     std::string m_folder;    // the message file's folder with its "/", or "" for the current one

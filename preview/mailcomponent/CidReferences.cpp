@@ -1,72 +1,72 @@
-#include "CidReferences.h"
+#include "preview/mailcomponent/CidReferences.h"
 
 namespace {
 
 constexpr std::string_view kScheme = "cid";
 
-bool IsHtmlSpace(char c)
+bool isHtmlSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-bool EndsReference(char c)
+bool endsReference(char c)
 {
-    return c == '"' || c == '\'' || c == ')' || c == '>' || IsHtmlSpace(c);
+    return c == '"' || c == '\'' || c == ')' || c == '>' || isHtmlSpace(c);
 }
 
-bool OpensValue(char c)
+bool opensValue(char c)
 {
     return c == '"' || c == '\'' || c == '=' || c == '(' || c == ',';
 }
 
-char LowerAscii(char c)
+char lowerAscii(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // True when "cid" ends right before `colon` and starts a value rather than a word.
-bool IsReferenceAt(std::string_view html, std::size_t colon)
+bool isReferenceAt(std::string_view html, std::size_t colon)
 {
     if (colon < kScheme.size())
         return false;
     std::size_t start = colon - kScheme.size();
     for (std::size_t i = 0; i < kScheme.size(); ++i) {
-        if (LowerAscii(html[start + i]) != kScheme[i])
+        if (lowerAscii(html[start + i]) != kScheme[i])
             return false;
     }
     std::size_t before = start;
-    while (before > 0 && IsHtmlSpace(html[before - 1]))
+    while (before > 0 && isHtmlSpace(html[before - 1]))
         --before;
-    return before > 0 && OpensValue(html[before - 1]);
+    return before > 0 && opensValue(html[before - 1]);
 }
 
 // Where the URL after "cid:" ends; an id written as a raw "<...>" keeps its ">".
-std::size_t ReferenceEnd(std::string_view html, std::size_t idStart)
+std::size_t referenceEnd(std::string_view html, std::size_t idStart)
 {
     bool bracketed = idStart < html.size() && html[idStart] == '<';
     std::size_t end = idStart;
-    while (end < html.size() && !EndsReference(html[end]))
+    while (end < html.size() && !endsReference(html[end]))
         ++end;
     if (bracketed && end < html.size() && html[end] == '>')
         ++end;
     return end;
 }
 
-int HexValue(char c)
+int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
-    c = LowerAscii(c);
+    c = lowerAscii(c);
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
-std::string PercentDecode(std::string_view text)
+std::string percentDecode(std::string_view text)
 {
     std::string decoded;
     decoded.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        int high = text[i] == '%' && i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
-        int low = high >= 0 ? HexValue(text[i + 2]) : -1;
+        int high = text[i] == '%' && i + 2 < text.size() ? hexValue(text[i + 1]) : -1;
+        int low = high >= 0 ? hexValue(text[i + 2]) : -1;
         if (low >= 0) {
             decoded += static_cast<char>(high * 16 + low);
             i += 2;
@@ -77,9 +77,9 @@ std::string PercentDecode(std::string_view text)
     return decoded;
 }
 
-std::string ContentIdOf(std::string_view url)
+std::string contentIdOf(std::string_view url)
 {
-    std::string id = PercentDecode(url);
+    std::string id = percentDecode(url);
     if (id.size() >= 2 && id.front() == '<' && id.back() == '>')
         id = id.substr(1, id.size() - 2);
     return id;
@@ -87,18 +87,18 @@ std::string ContentIdOf(std::string_view url)
 
 }  // namespace
 
-void RewriteCidReferences(std::string& html, const CidResolver& resolve)
+void rewriteCidReferences(std::string& html, const CidResolver& resolve)
 {
     std::string rewritten;
     std::size_t copied = 0;
     std::size_t colon = html.find(':');
     while (colon != std::string::npos) {
-        if (!IsReferenceAt(html, colon)) {
+        if (!isReferenceAt(html, colon)) {
             colon = html.find(':', colon + 1);
             continue;
         }
-        std::size_t end = ReferenceEnd(html, colon + 1);
-        std::string id = ContentIdOf(std::string_view(html).substr(colon + 1, end - colon - 1));
+        std::size_t end = referenceEnd(html, colon + 1);
+        std::string id = contentIdOf(std::string_view(html).substr(colon + 1, end - colon - 1));
         std::string url = id.empty() ? std::string() : resolve(id);
         if (!url.empty()) {
             if (rewritten.empty())
@@ -116,7 +116,7 @@ void RewriteCidReferences(std::string& html, const CidResolver& resolve)
     html = std::move(rewritten);
 }
 
-std::string PercentEncodeUrlPath(std::string_view name)
+std::string percentEncodeUrlPath(std::string_view name)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string encoded;

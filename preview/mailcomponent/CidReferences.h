@@ -13,7 +13,7 @@ using CidResolver = std::function<std::string(const std::string& contentId)>;
 // (after a quote, "=", "(" or ",", white space allowed between) and runs up to a
 // quote, white space, ")" or ">". "cid" is matched in any letter case. Untouched
 // when nothing is replaced.
-void RewriteCidReferences(std::string& html, const CidResolver& resolve);
+void rewriteCidReferences(std::string& html, const CidResolver& resolve);
 
 // Every byte but ASCII letters, digits and "-._~" as %XX, so a file name is a safe relative URL.
-std::string PercentEncodeUrlPath(std::string_view name);
+std::string percentEncodeUrlPath(std::string_view name);

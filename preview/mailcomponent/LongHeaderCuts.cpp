@@ -1,4 +1,4 @@
-#include "LongHeaderCuts.h"
+#include "preview/mailcomponent/LongHeaderCuts.h"
 
 #include <cstring>
 #include <vector>
@@ -20,7 +20,7 @@ public:
     explicit HeaderScan(std::size_t limit) : m_limit(static_cast<gint64>(limit)) {}
 
     // Takes the next block; false once the blank line that ends the header block is found.
-    bool Take(const char* bytes, std::size_t size, gint64 blockStart)
+    bool take(const char* bytes, std::size_t size, gint64 blockStart)
     {
         std::size_t i = 0;
         while (i < size) {
@@ -38,11 +38,11 @@ public:
             const gint64 lineBreak = blockStart + static_cast<gint64>(j);
             const gint64 length = lineBreak - m_lineStart;
             if (length == 0 || (length == 1 && m_first == '\r')) {
-                FinishField(m_previousLineEnd);
+                finishField(m_previousLineEnd);
                 return false;
             }
             const bool crlf = (j > 0 ? bytes[j - 1] : m_lastByte) == '\r';
-            StartLine();
+            startLine();
             m_previousLineEnd = crlf ? lineBreak - 1 : lineBreak;
             m_atLineStart = true;
             i = j + 1;
@@ -52,29 +52,29 @@ public:
     }
 
     // The file (or the readable part of it) ended at `end` inside the header block.
-    void End(gint64 end)
+    void end(gint64 end)
     {
         if (m_atLineStart) {
-            FinishField(m_previousLineEnd);
+            finishField(m_previousLineEnd);
             return;
         }
-        StartLine();
-        FinishField(end);
+        startLine();
+        finishField(end);
     }
 
-    const std::vector<Cut>& Cuts() const { return m_cuts; }
+    const std::vector<Cut>& cuts() const { return m_cuts; }
 
 private:
     // A line that does not start with white space starts a new field.
-    void StartLine()
+    void startLine()
     {
         if (m_fieldStart >= 0 && (m_first == ' ' || m_first == '\t'))
             return;
-        FinishField(m_previousLineEnd);
+        finishField(m_previousLineEnd);
         m_fieldStart = m_lineStart;
     }
 
-    void FinishField(gint64 contentEnd)
+    void finishField(gint64 contentEnd)
     {
         if (m_fieldStart >= 0 && contentEnd - m_fieldStart > m_limit)
             m_cuts.push_back({m_fieldStart + m_limit, contentEnd});
@@ -91,7 +91,7 @@ private:
     std::vector<Cut> m_cuts;
 };
 
-std::vector<Cut> FindLongFields(GMimeStream* message, std::size_t limit)
+std::vector<Cut> findLongFields(GMimeStream* message, std::size_t limit)
 {
     HeaderScan scan(limit);
     std::vector<char> block(kScanBlock);
@@ -100,19 +100,19 @@ std::vector<Cut> FindLongFields(GMimeStream* message, std::size_t limit)
         const gint64 blockStart = g_mime_stream_tell(message);
         const ssize_t got = g_mime_stream_read(message, block.data(), block.size());
         if (got <= 0) {
-            scan.End(blockStart);
+            scan.end(blockStart);
             break;
         }
-        if (!scan.Take(block.data(), static_cast<std::size_t>(got), blockStart))
+        if (!scan.take(block.data(), static_cast<std::size_t>(got), blockStart))
             break;
     }
     g_mime_stream_reset(message);
-    return scan.Cuts();
+    return scan.cuts();
 }
 
 // The kept part must not end in a line break: with the field's own line break after it,
 // that would make a blank line and end the header block early.
-gint64 KeepEndWithoutLineBreak(GMimeStream* message, gint64 keepEnd)
+gint64 keepEndWithoutLineBreak(GMimeStream* message, gint64 keepEnd)
 {
     char tail[64];
     const gint64 from = keepEnd - static_cast<gint64>(sizeof tail);
@@ -125,7 +125,7 @@ gint64 KeepEndWithoutLineBreak(GMimeStream* message, gint64 keepEnd)
     return from + static_cast<gint64>(kept);
 }
 
-void AddPiece(GMimeStream* cat, GMimeStream* message, gint64 start, gint64 end)
+void addPiece(GMimeStream* cat, GMimeStream* message, gint64 start, gint64 end)
 {
     GMimeStream* piece = g_mime_stream_substream(message, start, end);
     g_mime_stream_cat_add_source(GMIME_STREAM_CAT(cat), piece);
@@ -134,9 +134,9 @@ void AddPiece(GMimeStream* cat, GMimeStream* message, gint64 start, gint64 end)
 
 }  // namespace
 
-GMimeStream* CutLongHeaders(GMimeStream* message, std::size_t limit)
+GMimeStream* cutLongHeaders(GMimeStream* message, std::size_t limit)
 {
-    const std::vector<Cut> cuts = FindLongFields(message, limit);
+    const std::vector<Cut> cuts = findLongFields(message, limit);
     if (cuts.empty()) {
         g_object_ref(message);
         return message;
@@ -144,10 +144,10 @@ GMimeStream* CutLongHeaders(GMimeStream* message, std::size_t limit)
     GMimeStream* cat = g_mime_stream_cat_new();
     gint64 start = message->bound_start;
     for (const Cut& cut : cuts) {
-        AddPiece(cat, message, start, KeepEndWithoutLineBreak(message, cut.keepEnd));
+        addPiece(cat, message, start, keepEndWithoutLineBreak(message, cut.keepEnd));
         start = cut.resumeAt;
     }
-    AddPiece(cat, message, start, message->bound_end);
+    addPiece(cat, message, start, message->bound_end);
     g_mime_stream_reset(message);
     return cat;
 }

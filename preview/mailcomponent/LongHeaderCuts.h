@@ -10,4 +10,4 @@
 // each field of the message's header block longer than `limit` bytes keeps only its
 // first `limit` bytes, or `message` itself (a new reference) when no field is that long.
 // The result stays seekable, so the parser still leaves part contents on disk.
-GMimeStream* CutLongHeaders(GMimeStream* message, std::size_t limit);
+GMimeStream* cutLongHeaders(GMimeStream* message, std::size_t limit);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DispatchObject.h"
+#include "preview/dispatch/DispatchObject.h"
 
 #include <string>
 
@@ -9,7 +9,7 @@ class MailAttachment : public DispatchObject {
 public:
     explicit MailAttachment(std::u16string fileName) : m_fileName(std::move(fileName)) {}
 
-    bool Invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
+    bool invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
                 DispatchError& error) override;
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DispatchObject.h"
+#include "preview/dispatch/DispatchObject.h"
 
 #include <memory>
 #include <string>
@@ -12,7 +12,7 @@ public:
     explicit MailAttachmentCollection(std::shared_ptr<const std::vector<std::u16string>> names)
         : m_names(std::move(names)) {}
 
-    bool Invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
+    bool invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
                 DispatchError& error) override;
 
 private:

@@ -1,10 +1,10 @@
-#include "MailComponent.h"
+#include "preview/mailcomponent/MailComponent.h"
 
-#include "MailSession.h"
-#include "MailSessionInterface.h"
-#include "ProgIdRegistry.h"
+#include "preview/mailcomponent/MailSession.h"
+#include "preview/dispatch/MailSessionInterface.h"
+#include "preview/dispatch/ProgIdRegistry.h"
 
-void RegisterMailComponent(ProgIdRegistry& registry)
+void registerMailComponent(ProgIdRegistry& registry)
 {
-    registry.Register(mailsession::kProgId, [] { return std::make_shared<MailSession>(); });
+    registry.registerFactory(mailsession::kProgId, [] { return std::make_shared<MailSession>(); });
 }

@@ -9,4 +9,4 @@ class ProgIdRegistry;
 
 inline constexpr char kMailComponentVersion[] = "19.12.0";
 
-void RegisterMailComponent(ProgIdRegistry& registry);
+void registerMailComponent(ProgIdRegistry& registry);

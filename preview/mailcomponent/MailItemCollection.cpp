@@ -1,14 +1,14 @@
-#include "MailItemCollection.h"
+#include "preview/mailcomponent/MailItemCollection.h"
 
-#include "DispatchArguments.h"
-#include "MailMessage.h"
-#include "MailSessionInterface.h"
-#include "MailStore.h"
+#include "preview/dispatch/DispatchArguments.h"
+#include "preview/mailcomponent/MailMessage.h"
+#include "preview/dispatch/MailSessionInterface.h"
+#include "preview/mailcomponent/MailStore.h"
 
 using namespace mailsession::items;
 namespace {
 
-bool IsNoteClass(const std::u16string& messageClass)
+bool isNoteClass(const std::u16string& messageClass)
 {
     static const std::u16string note = u"ipm.note";
     if (messageClass.size() != note.size())
@@ -24,16 +24,16 @@ bool IsNoteClass(const std::u16string& messageClass)
 }
 }  // namespace
 
-bool MailItemCollection::Invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
+bool MailItemCollection::invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
                                 DispatchError& error)
 {
     if (id != kAdd || kind != CallKind::Method)
-        return FailUnknownMember(id, kind, error);
-    if (!CheckArguments(id, args, {VariantType::String}, error))
+        return failUnknownMember(id, kind, error);
+    if (!checkArguments(id, args, {VariantType::String}, error))
         return false;
-    if (!IsNoteClass(args[0].AsString()))
-        return FailWith(u"Unsupported message class " + args[0].AsString(), error);
-    m_store->CountNewMessage();
+    if (!isNoteClass(args[0].asString()))
+        return failWith(u"Unsupported message class " + args[0].asString(), error);
+    m_store->countNewMessage();
     result = Variant(std::make_shared<MailMessage>());
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DispatchObject.h"
+#include "preview/dispatch/DispatchObject.h"
 
 #include <memory>
 
@@ -11,7 +11,7 @@ class MailItemCollection : public DispatchObject {
 public:
     explicit MailItemCollection(std::shared_ptr<MailStore> store) : m_store(std::move(store)) {}
 
-    bool Invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
+    bool invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
                 DispatchError& error) override;
 
 private:

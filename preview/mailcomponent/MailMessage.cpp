@@ -1,25 +1,25 @@
-#include "MailMessage.h"
+#include "preview/mailcomponent/MailMessage.h"
 
-#include "DispatchArguments.h"
-#include "MailAttachmentCollection.h"
-#include "MailSessionInterface.h"
-#include "MimeMessageContent.h"
-#include "MimeText.h"
-#include "NativePath.h"
-#include "Text.h"
+#include "preview/dispatch/DispatchArguments.h"
+#include "preview/mailcomponent/MailAttachmentCollection.h"
+#include "preview/dispatch/MailSessionInterface.h"
+#include "preview/mailcomponent/MimeMessageContent.h"
+#include "preview/mailcomponent/MimeText.h"
+#include "base/NativePath.h"
+#include "base/Text.h"
 
 using namespace mailsession::message;
 
 MailMessage::MailMessage() : m_attachmentNames(std::make_shared<std::vector<std::u16string>>()) {}
 
-bool MailMessage::Invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
+bool MailMessage::invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
                          DispatchError& error)
 {
     if (id == kImport && kind == CallKind::Method)
-        return Import(args, error);
+        return import(args, error);
     if (kind != CallKind::Get || (id != kHtmlBody && id != kAttachments))
-        return FailUnknownMember(id, kind, error);
-    if (!CheckArguments(id, args, {}, error))
+        return failUnknownMember(id, kind, error);
+    if (!checkArguments(id, args, {}, error))
         return false;
     if (id == kHtmlBody)
         result = Variant(m_htmlBody);
@@ -28,20 +28,20 @@ bool MailMessage::Invoke(DispId id, CallKind kind, const std::vector<Variant>& a
     return true;
 }
 
-bool MailMessage::Import(const std::vector<Variant>& args, DispatchError& error)
+bool MailMessage::import(const std::vector<Variant>& args, DispatchError& error)
 {
-    if (!CheckArguments(kImport, args, {VariantType::String, VariantType::Int}, error))
+    if (!checkArguments(kImport, args, {VariantType::String, VariantType::Int}, error))
         return false;
-    if (args[1].AsInt() != kMimeFormat)
-        return FailWith(u"Unsupported import format " + text::FromAscii(std::to_string(args[1].AsInt())), error);
+    if (args[1].asInt() != kMimeFormat)
+        return failWith(u"Unsupported import format " + text::fromAscii(std::to_string(args[1].asInt())), error);
     MimeMessageContent content;
-    if (!content.Load(PathToNative(args[0].AsString())))
-        return FailWith(u"Cannot read a MIME message from " + args[0].AsString(), error);
-    m_htmlBody = Utf8ToU16(content.HtmlBody());
+    if (!content.load(pathToNative(args[0].asString())))
+        return failWith(u"Cannot read a MIME message from " + args[0].asString(), error);
+    m_htmlBody = utf8ToU16(content.htmlBody());
     auto names = std::make_shared<std::vector<std::u16string>>();
-    names->reserve(content.AttachmentNames().size());
-    for (const std::string& name : content.AttachmentNames())
-        names->push_back(Utf8ToU16(name));
+    names->reserve(content.attachmentNames().size());
+    for (const std::string& name : content.attachmentNames())
+        names->push_back(utf8ToU16(name));
     m_attachmentNames = std::move(names);
     return true;
 }

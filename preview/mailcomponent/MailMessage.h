@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DispatchObject.h"
+#include "preview/dispatch/DispatchObject.h"
 
 #include <memory>
 #include <string>
@@ -12,11 +12,11 @@ class MailMessage : public DispatchObject {
 public:
     MailMessage();
 
-    bool Invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
+    bool invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
                 DispatchError& error) override;
 
 private:
-    bool Import(const std::vector<Variant>& args, DispatchError& error);
+    bool import(const std::vector<Variant>& args, DispatchError& error);
 
     std::u16string m_htmlBody;
     std::shared_ptr<const std::vector<std::u16string>> m_attachmentNames;

@@ -1,13 +1,13 @@
-#include "MailSession.h"
+#include "preview/mailcomponent/MailSession.h"
 
-#include "DispatchArguments.h"
-#include "MailComponent.h"
-#include "MailSessionInterface.h"
-#include "MailStore.h"
-#include "MailStoreCollection.h"
-#include "MimeText.h"
-#include "NativePath.h"
-#include "Text.h"
+#include "preview/dispatch/DispatchArguments.h"
+#include "preview/mailcomponent/MailComponent.h"
+#include "preview/dispatch/MailSessionInterface.h"
+#include "preview/mailcomponent/MailStore.h"
+#include "preview/mailcomponent/MailStoreCollection.h"
+#include "preview/mailcomponent/MimeText.h"
+#include "base/NativePath.h"
+#include "base/Text.h"
 
 using namespace mailsession::session;
 
@@ -15,7 +15,7 @@ namespace {
 constexpr DispId kBoolOptions[] = {kOptionBeforeLogon, kOptionAfterLogon1, kOptionAfterLogon2};
 constexpr DispId kIntOption = kIntOptionAfterLogon;
 
-bool IsBoolOption(DispId id)
+bool isBoolOption(DispId id)
 {
     for (DispId option : kBoolOptions) {
         if (option == id)
@@ -25,23 +25,23 @@ bool IsBoolOption(DispId id)
 }
 }  // namespace
 
-bool MailSession::Invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
+bool MailSession::invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
                          DispatchError& error)
 {
     if (kind == CallKind::Put)
-        return PutOption(id, args, error);
+        return putOption(id, args, error);
     if (kind == CallKind::Method && id == kLogonStore)
-        return Logon(args, result, error);
+        return logon(args, result, error);
     bool knownGet = kind == CallKind::Get && (id == kVersion || id == kStores || id == kLoggedOn);
     bool knownMethod = kind == CallKind::Method && id == kLogoff;
     if (!knownGet && !knownMethod)
-        return FailUnknownMember(id, kind, error);
-    if (!CheckArguments(id, args, {}, error))
+        return failUnknownMember(id, kind, error);
+    if (!checkArguments(id, args, {}, error))
         return false;
     if (id == kStores)
-        return StoreCollection(result, error);
+        return storeCollection(result, error);
     if (id == kVersion)
-        result = Variant(text::FromAscii(kMailComponentVersion));
+        result = Variant(text::fromAscii(kMailComponentVersion));
     else if (id == kLoggedOn)
         result = Variant(m_store != nullptr);
     else
@@ -49,35 +49,35 @@ bool MailSession::Invoke(DispId id, CallKind kind, const std::vector<Variant>& a
     return true;
 }
 
-bool MailSession::Logon(const std::vector<Variant>& args, Variant& result, DispatchError& error)
+bool MailSession::logon(const std::vector<Variant>& args, Variant& result, DispatchError& error)
 {
     using T = VariantType;
-    if (!CheckArguments(kLogonStore, args, {T::String, T::Int, T::String, T::String, T::Int}, error))
+    if (!checkArguments(kLogonStore, args, {T::String, T::Int, T::String, T::String, T::Int}, error))
         return false;
-    const std::u16string path = args[0].AsString();
+    const std::u16string path = args[0].asString();
     if (path.empty())
-        return FailWith(u"The store path is empty", error);
+        return failWith(u"The store path is empty", error);
     auto store = std::make_shared<MailStore>();
-    if (!store->Open(PathToNative(path)))
-        return FailWith(u"Cannot create the store file " + path, error);
+    if (!store->open(pathToNative(path)))
+        return failWith(u"Cannot create the store file " + path, error);
     m_store = store;
     result = Variant(std::static_pointer_cast<DispatchObject>(store));
     return true;
 }
 
-bool MailSession::StoreCollection(Variant& result, DispatchError& error)
+bool MailSession::storeCollection(Variant& result, DispatchError& error)
 {
     if (!m_store)
-        return FailWith(u"The session is not logged on", error);
+        return failWith(u"The session is not logged on", error);
     result = Variant(std::make_shared<MailStoreCollection>(m_store));
     return true;
 }
 
-bool MailSession::PutOption(DispId id, const std::vector<Variant>& args, DispatchError& error)
+bool MailSession::putOption(DispId id, const std::vector<Variant>& args, DispatchError& error)
 {
-    if (IsBoolOption(id))
-        return CheckArguments(id, args, {VariantType::Bool}, error);
+    if (isBoolOption(id))
+        return checkArguments(id, args, {VariantType::Bool}, error);
     if (id == kIntOption)
-        return CheckArguments(id, args, {VariantType::Int}, error);
-    return FailUnknownMember(id, CallKind::Put, error);
+        return checkArguments(id, args, {VariantType::Int}, error);
+    return failUnknownMember(id, CallKind::Put, error);
 }

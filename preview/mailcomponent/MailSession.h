@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DispatchObject.h"
+#include "preview/dispatch/DispatchObject.h"
 
 #include <memory>
 
@@ -11,13 +11,13 @@ class MailStore;
 // properties a caller sets, which this component accepts and does not need.
 class MailSession : public DispatchObject {
 public:
-    bool Invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
+    bool invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
                 DispatchError& error) override;
 
 private:
-    bool Logon(const std::vector<Variant>& args, Variant& result, DispatchError& error);
-    bool StoreCollection(Variant& result, DispatchError& error);
-    bool PutOption(DispId id, const std::vector<Variant>& args, DispatchError& error);
+    bool logon(const std::vector<Variant>& args, Variant& result, DispatchError& error);
+    bool storeCollection(Variant& result, DispatchError& error);
+    bool putOption(DispId id, const std::vector<Variant>& args, DispatchError& error);
 
     std::shared_ptr<MailStore> m_store;
 };

@@ -1,16 +1,16 @@
-#include "MailStore.h"
+#include "preview/mailcomponent/MailStore.h"
 
-#include "DispatchArguments.h"
-#include "MailFolder.h"
-#include "MailSessionInterface.h"
-#include "Text.h"
+#include "preview/dispatch/DispatchArguments.h"
+#include "preview/mailcomponent/MailFolder.h"
+#include "preview/dispatch/MailSessionInterface.h"
+#include "base/Text.h"
 
 #include <filesystem>
 #include <fstream>
 
 using namespace mailsession::store;
 
-bool MailStore::Open(const std::string& path)
+bool MailStore::open(const std::string& path)
 {
     std::error_code error;
     if (std::filesystem::is_regular_file(path, error))
@@ -20,15 +20,15 @@ bool MailStore::Open(const std::string& path)
     return static_cast<bool>(file);
 }
 
-bool MailStore::Invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
+bool MailStore::invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
                        DispatchError& error)
 {
     if (id != kDefaultFolder || kind != CallKind::Method)
-        return FailUnknownMember(id, kind, error);
-    if (!CheckArguments(id, args, {VariantType::Int}, error))
+        return failUnknownMember(id, kind, error);
+    if (!checkArguments(id, args, {VariantType::Int}, error))
         return false;
-    if (args[0].AsInt() != kMessagesFolder)
-        return FailWith(u"The store has no default folder " + text::FromAscii(std::to_string(args[0].AsInt())), error);
+    if (args[0].asInt() != kMessagesFolder)
+        return failWith(u"The store has no default folder " + text::fromAscii(std::to_string(args[0].asInt())), error);
     result = Variant(std::make_shared<MailFolder>(shared_from_this()));
     return true;
 }

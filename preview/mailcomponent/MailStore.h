@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DispatchObject.h"
+#include "preview/dispatch/DispatchObject.h"
 
 #include <cstdint>
 #include <string>
@@ -10,13 +10,13 @@
 class MailStore : public DispatchObject, public std::enable_shared_from_this<MailStore> {
 public:
     // Uses the file at `path` (UTF-8) or, when there is none, creates it.
-    bool Open(const std::string& path);
+    bool open(const std::string& path);
 
-    bool Invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
+    bool invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
                 DispatchError& error) override;
 
-    void CountNewMessage() { ++m_messageCount; }
-    std::int64_t MessageCount() const { return m_messageCount; }
+    void countNewMessage() { ++m_messageCount; }
+    std::int64_t messageCount() const { return m_messageCount; }
 
 private:
     std::int64_t m_messageCount = 0;

@@ -1,17 +1,17 @@
-#include "MailStoreCollection.h"
+#include "preview/mailcomponent/MailStoreCollection.h"
 
-#include "DispatchArguments.h"
-#include "MailSessionInterface.h"
-#include "MailStore.h"
+#include "preview/dispatch/DispatchArguments.h"
+#include "preview/dispatch/MailSessionInterface.h"
+#include "preview/mailcomponent/MailStore.h"
 
 using namespace mailsession::stores;
 
-bool MailStoreCollection::Invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
+bool MailStoreCollection::invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
                                  DispatchError& error)
 {
     if (id != kDefaultStore || kind != CallKind::Get)
-        return FailUnknownMember(id, kind, error);
-    if (!CheckArguments(id, args, {}, error))
+        return failUnknownMember(id, kind, error);
+    if (!checkArguments(id, args, {}, error))
         return false;
     result = Variant(std::static_pointer_cast<DispatchObject>(m_store));
     return true;

@@ -1,11 +1,11 @@
-#include "MimeMessageContent.h"
+#include "preview/mailcomponent/MimeMessageContent.h"
 
-#include "CallCancellation.h"
-#include "CancellableFileStream.h"
-#include "CidImageWriter.h"
-#include "LongHeaderCuts.h"
-#include "MimeText.h"
-#include "PlainTextHtml.h"
+#include "preview/dispatch/CallCancellation.h"
+#include "preview/mailcomponent/CancellableFileStream.h"
+#include "preview/mailcomponent/CidImageWriter.h"
+#include "preview/mailcomponent/LongHeaderCuts.h"
+#include "preview/mailcomponent/MimeText.h"
+#include "preview/mailcomponent/PlainTextHtml.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,36 +19,36 @@ constexpr int kMaxDepth = 64;
 
 using BodyParts = std::vector<GMimeObject*>;
 
-void InitGMimeOnce()
+void initGMimeOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] { g_mime_init(); });
 }
 
-bool IsType(GMimeObject* object, const char* type, const char* subtype)
+bool isType(GMimeObject* object, const char* type, const char* subtype)
 {
     GMimeContentType* contentType = g_mime_object_get_content_type(object);
     return contentType && g_mime_content_type_is_type(contentType, type, subtype);
 }
 
-bool IsAttachmentDisposition(GMimeObject* object)
+bool isAttachmentDisposition(GMimeObject* object)
 {
     GMimeContentDisposition* disposition = g_mime_object_get_content_disposition(object);
     return disposition && g_mime_content_disposition_is_attachment(disposition);
 }
 
-bool IsTextBody(GMimeObject* object)
+bool isTextBody(GMimeObject* object)
 {
-    return GMIME_IS_PART(object) && !IsAttachmentDisposition(object)
-        && (IsType(object, "text", "plain") || IsType(object, "text", "html"));
+    return GMIME_IS_PART(object) && !isAttachmentDisposition(object)
+        && (isType(object, "text", "plain") || isType(object, "text", "html"));
 }
 
-void FindBodies(GMimeObject* object, int depth, BodyParts& bodies);
+void findBodies(GMimeObject* object, int depth, BodyParts& bodies);
 
-bool HasHtml(const BodyParts& bodies)
+bool hasHtml(const BodyParts& bodies)
 {
     for (GMimeObject* body : bodies) {
-        if (IsType(body, "text", "html"))
+        if (isType(body, "text", "html"))
             return true;
     }
     return false;
@@ -56,7 +56,7 @@ bool HasHtml(const BodyParts& bodies)
 
 // The child of a multipart/alternative a client shows: the last one with an HTML
 // body, else the last one with any text body; -1 when none. `chosenBodies` gets its body parts.
-int ChooseAlternative(GMimeMultipart* multipart, int depth, BodyParts& chosenBodies)
+int chooseAlternative(GMimeMultipart* multipart, int depth, BodyParts& chosenBodies)
 {
     int chosen = -1;
     bool chosenHtml = false;
@@ -64,10 +64,10 @@ int ChooseAlternative(GMimeMultipart* multipart, int depth, BodyParts& chosenBod
     int count = g_mime_multipart_get_count(multipart);
     for (int i = 0; i < count; ++i) {
         BodyParts bodies;
-        FindBodies(g_mime_multipart_get_part(multipart, i), depth + 1, bodies);
+        findBodies(g_mime_multipart_get_part(multipart, i), depth + 1, bodies);
         if (bodies.empty())
             continue;
-        bool html = HasHtml(bodies);
+        bool html = hasHtml(bodies);
         if (html || !chosenHtml) {
             chosen = i;
             chosenBodies = std::move(bodies);
@@ -78,7 +78,7 @@ int ChooseAlternative(GMimeMultipart* multipart, int depth, BodyParts& chosenBod
 }
 
 // The root of a multipart/related: the part its "start" parameter names, else the first.
-GMimeObject* RelatedRoot(GMimeMultipart* multipart)
+GMimeObject* findRelatedRoot(GMimeMultipart* multipart)
 {
     const char* start = g_mime_object_get_content_type_parameter(GMIME_OBJECT(multipart), "start");
     int count = g_mime_multipart_get_count(multipart);
@@ -96,68 +96,68 @@ GMimeObject* RelatedRoot(GMimeMultipart* multipart)
     return count > 0 ? g_mime_multipart_get_part(multipart, 0) : nullptr;
 }
 
-bool HasFileName(GMimeObject* object)
+bool hasFileName(GMimeObject* object)
 {
     return GMIME_IS_PART(object) && g_mime_part_get_filename(GMIME_PART(object)) != nullptr;
 }
 
 // Of a mixed (or unknown) multipart every inline text part is shown, in order, the way
 // clients show text interleaved with attachments; after the first, named text parts count as attachments.
-void FindBodiesInMixed(GMimeMultipart* multipart, int depth, BodyParts& bodies)
+void findBodiesInMixed(GMimeMultipart* multipart, int depth, BodyParts& bodies)
 {
     int count = g_mime_multipart_get_count(multipart);
     if (GMIME_IS_MULTIPART_SIGNED(multipart))
         count = count > 0 ? 1 : 0;
     for (int i = 0; i < count; ++i) {
         GMimeObject* part = g_mime_multipart_get_part(multipart, i);
-        if (IsAttachmentDisposition(part) || (!bodies.empty() && HasFileName(part)))
+        if (isAttachmentDisposition(part) || (!bodies.empty() && hasFileName(part)))
             continue;
-        FindBodies(part, depth + 1, bodies);
+        findBodies(part, depth + 1, bodies);
     }
 }
 
 // Appends the text parts shown as the message body.
-void FindBodies(GMimeObject* object, int depth, BodyParts& bodies)
+void findBodies(GMimeObject* object, int depth, BodyParts& bodies)
 {
     if (!object || depth > kMaxDepth)
         return;
     if (!GMIME_IS_MULTIPART(object)) {
-        if (IsTextBody(object))
+        if (isTextBody(object))
             bodies.push_back(object);
         return;
     }
     GMimeMultipart* multipart = GMIME_MULTIPART(object);
     if (GMIME_IS_MULTIPART_ENCRYPTED(object))
         return;
-    if (IsType(object, "multipart", "alternative")) {
+    if (isType(object, "multipart", "alternative")) {
         BodyParts chosen;
-        ChooseAlternative(multipart, depth, chosen);
+        chooseAlternative(multipart, depth, chosen);
         bodies.insert(bodies.end(), chosen.begin(), chosen.end());
-    } else if (IsType(object, "multipart", "related")) {
-        FindBodies(RelatedRoot(multipart), depth + 1, bodies);
+    } else if (isType(object, "multipart", "related")) {
+        findBodies(findRelatedRoot(multipart), depth + 1, bodies);
     } else {
-        FindBodiesInMixed(multipart, depth, bodies);
+        findBodiesInMixed(multipart, depth, bodies);
     }
 }
 
-std::string ParameterValue(GMimeObject* object, const char* name)
+std::string parameterValue(GMimeObject* object, const char* name)
 {
     const char* value = g_mime_object_get_content_type_parameter(object, name);
     return value ? std::string(value) : std::string();
 }
 
-std::string DispositionFileName(GMimeObject* object)
+std::string dispositionFileName(GMimeObject* object)
 {
     const char* value = g_mime_object_get_content_disposition_parameter(object, "filename");
     return value ? std::string(value) : std::string();
 }
 
-std::string EnclosedMessageName(GMimeMessagePart* part)
+std::string enclosedMessageName(GMimeMessagePart* part)
 {
     GMimeObject* object = GMIME_OBJECT(part);
-    std::string name = DispositionFileName(object);
+    std::string name = dispositionFileName(object);
     if (name.empty())
-        name = ParameterValue(object, "name");
+        name = parameterValue(object, "name");
     if (!name.empty())
         return name;
     GMimeMessage* message = g_mime_message_part_get_message(part);
@@ -167,7 +167,7 @@ std::string EnclosedMessageName(GMimeMessagePart* part)
 
 // Bytes before the message proper: an mbox "From " line, or the byte-count
 // line of an Apple Mail file, which also gives the message's length.
-void SkipPrefixLine(const std::string& head, gint64& start, gint64& end)
+void skipPrefixLine(const std::string& head, gint64& start, gint64& end)
 {
     std::size_t lineEnd = head.find('\n');
     if (lineEnd == std::string::npos)
@@ -188,17 +188,17 @@ void SkipPrefixLine(const std::string& head, gint64& start, gint64& end)
 
 // Where the headers start and (-1: the end of the file) where the message ends.
 // White space before the first header is skipped, as clients do.
-void MessageBounds(const std::string& head, gint64& start, gint64& end)
+void messageBounds(const std::string& head, gint64& start, gint64& end)
 {
     start = 0;
     end = -1;
-    SkipPrefixLine(head, start, end);
+    skipPrefixLine(head, start, end);
     std::size_t firstHeader = head.find_first_not_of(" \t\r\n", static_cast<std::size_t>(start));
     if (firstHeader != std::string::npos)
         start = static_cast<gint64>(firstHeader);
 }
 
-std::string ReadHead(GMimeStream* stream)
+std::string readHead(GMimeStream* stream)
 {
     char buffer[4096];
     ssize_t read = g_mime_stream_read(stream, buffer, sizeof buffer);
@@ -208,20 +208,20 @@ std::string ReadHead(GMimeStream* stream)
 
 // Parts' contents stay in the file (the parser keeps only their places in the seekable
 // stream), so a message of any size takes little memory.
-GMimeMessage* ParseMessageFile(const std::string& path)
+GMimeMessage* parseMessageFile(const std::string& path)
 {
-    GMimeStream* file = NewCancellableFileStream(path.c_str());
+    GMimeStream* file = newCancellableFileStream(path.c_str());
     if (!file)
         return nullptr;
     gint64 start = 0;
     gint64 end = -1;
-    MessageBounds(ReadHead(file), start, end);
+    messageBounds(readHead(file), start, end);
     GMimeStream* bounded = file;
     if (start > 0 || end >= 0) {
         bounded = g_mime_stream_substream(file, start, end);
         g_object_unref(file);
     }
-    GMimeStream* stream = CutLongHeaders(bounded, MimeMessageContent::kMaxHeaderBytes);
+    GMimeStream* stream = cutLongHeaders(bounded, MimeMessageContent::kMaxHeaderBytes);
     g_object_unref(bounded);
     GMimeParser* parser = g_mime_parser_new_with_stream(stream);
     g_mime_parser_set_format(parser, GMIME_FORMAT_MESSAGE);
@@ -229,7 +229,7 @@ GMimeMessage* ParseMessageFile(const std::string& path)
     GMimeMessage* message = g_mime_parser_construct_message(parser, nullptr);
     g_object_unref(parser);
     g_object_unref(stream);
-    if (message && CallCancellation::Requested()) {
+    if (message && CallCancellation::requested()) {
         g_object_unref(message);
         return nullptr;
     }
@@ -237,7 +237,7 @@ GMimeMessage* ParseMessageFile(const std::string& path)
 }
 
 // The line under a body cut at kMaxBodyBytes.
-std::string CutNotice()
+std::string cutNotice()
 {
     return "<p style=\"border-top: 1px solid gray; padding-top: 4px; font-style: italic\">"
            "The message text is longer than 16 MB; only its first 16 MB are shown.</p>";
@@ -245,23 +245,23 @@ std::string CutNotice()
 
 }  // namespace
 
-bool MimeMessageContent::Load(const std::string& path)
+bool MimeMessageContent::load(const std::string& path)
 {
-    InitGMimeOnce();
+    initGMimeOnce();
     m_htmlBody.clear();
     m_attachmentNames.clear();
-    GMimeMessage* message = ParseMessageFile(path);
+    GMimeMessage* message = parseMessageFile(path);
     if (!message)
         return false;
     GMimeObject* root = g_mime_message_get_mime_part(message);
     std::vector<GMimeObject*> bodies;
-    FindBodies(root, 0, bodies);
+    findBodies(root, 0, bodies);
     CidImageWriter images(root, path);
-    ReadBody(bodies, images);
+    readBody(bodies, images);
     if (root)
-        CollectAttachments(root, std::unordered_set<GMimeObject*>(bodies.begin(), bodies.end()));
+        collectAttachments(root, std::unordered_set<GMimeObject*>(bodies.begin(), bodies.end()));
     g_object_unref(message);
-    if (!CallCancellation::Requested())
+    if (!CallCancellation::requested())
         return true;
     m_htmlBody.clear();
     m_attachmentNames.clear();
@@ -270,7 +270,7 @@ bool MimeMessageContent::Load(const std::string& path)
 
 // One part gives the page as it is (plain text made a page); several are joined,
 // HTML as written (its cid: images made files) and plain text as blocks.
-void MimeMessageContent::ReadBody(const std::vector<GMimeObject*>& bodies, CidImageWriter& images)
+void MimeMessageContent::readBody(const std::vector<GMimeObject*>& bodies, CidImageWriter& images)
 {
     bool anyHtml = false;
     bool cut = false;
@@ -278,36 +278,36 @@ void MimeMessageContent::ReadBody(const std::vector<GMimeObject*>& bodies, CidIm
     std::string joined;
     for (GMimeObject* body : bodies) {
         cut = cut || left == 0;
-        if (cut || CallCancellation::Requested())
+        if (cut || CallCancellation::requested())
             break;
-        bool html = IsType(body, "text", "html");
-        std::string text = DecodeTextPart(GMIME_PART(body), html, left, cut);
+        bool html = isType(body, "text", "html");
+        std::string text = decodeTextPart(GMIME_PART(body), html, left, cut);
         left -= std::min(left, text.size());
         anyHtml = anyHtml || html;
         if (html) {
-            images.Rewrite(text);
+            images.rewrite(text);
             joined += text;
             continue;
         }
-        std::string format = ParameterValue(body, "format");
+        std::string format = parameterValue(body, "format");
         if (g_ascii_strcasecmp(format.c_str(), "flowed") == 0)
-            text = UnwrapFlowed(text, g_ascii_strcasecmp(ParameterValue(body, "delsp").c_str(), "yes") == 0);
-        joined += PlainTextToHtmlBlock(text);
+            text = unwrapFlowed(text, g_ascii_strcasecmp(parameterValue(body, "delsp").c_str(), "yes") == 0);
+        joined += plainTextToHtmlBlock(text);
     }
     if (cut)
-        joined += CutNotice();
+        joined += cutNotice();
     if (bodies.empty())
         m_htmlBody.clear();
     else if (anyHtml)
         m_htmlBody = std::move(joined);
     else
-        m_htmlBody = HtmlPage(joined);
+        m_htmlBody = htmlPage(joined);
 }
 
 // Walks the parts in MIME order: of an alternative only the shown branch counts,
 // of a related group only the root and the parts no Content-ID points to, and
 // of a signed part only the content (clients show the signature as a status, not a file).
-void MimeMessageContent::CollectAttachments(GMimeObject* root, const std::unordered_set<GMimeObject*>& bodies)
+void MimeMessageContent::collectAttachments(GMimeObject* root, const std::unordered_set<GMimeObject*>& bodies)
 {
     struct Pending {
         GMimeObject* object;
@@ -321,38 +321,38 @@ void MimeMessageContent::CollectAttachments(GMimeObject* root, const std::unorde
         if (!object || current.depth > kMaxDepth || bodies.count(object) > 0)
             continue;
         if (!GMIME_IS_MULTIPART(object)) {
-            AddAttachment(object);
+            addAttachment(object);
             continue;
         }
         GMimeMultipart* multipart = GMIME_MULTIPART(object);
         int count = g_mime_multipart_get_count(multipart);
         if (GMIME_IS_MULTIPART_SIGNED(object) && count > 1)
             count = 1;
-        if (IsType(object, "multipart", "alternative")) {
+        if (isType(object, "multipart", "alternative")) {
             BodyParts shown;
-            int chosen = ChooseAlternative(multipart, current.depth, shown);
+            int chosen = chooseAlternative(multipart, current.depth, shown);
             if (chosen >= 0) {
                 stack.push_back({g_mime_multipart_get_part(multipart, chosen), current.depth + 1});
                 continue;
             }
         }
-        bool related = IsType(object, "multipart", "related");
-        GMimeObject* relatedRoot = related ? RelatedRoot(multipart) : nullptr;
+        bool related = isType(object, "multipart", "related");
+        GMimeObject* relatedRoot = related ? findRelatedRoot(multipart) : nullptr;
         for (int i = count - 1; i >= 0; --i) {
             GMimeObject* part = g_mime_multipart_get_part(multipart, i);
-            if (related && part != relatedRoot && g_mime_object_get_content_id(part) && !IsAttachmentDisposition(part))
+            if (related && part != relatedRoot && g_mime_object_get_content_id(part) && !isAttachmentDisposition(part))
                 continue;
             stack.push_back({part, current.depth + 1});
         }
     }
 }
 
-void MimeMessageContent::AddAttachment(GMimeObject* object)
+void MimeMessageContent::addAttachment(GMimeObject* object)
 {
     if (GMIME_IS_MESSAGE_PART(object)) {
-        m_attachmentNames.push_back(EnclosedMessageName(GMIME_MESSAGE_PART(object)));
+        m_attachmentNames.push_back(enclosedMessageName(GMIME_MESSAGE_PART(object)));
         return;
     }
     const char* name = GMIME_IS_PART(object) ? g_mime_part_get_filename(GMIME_PART(object)) : nullptr;
-    m_attachmentNames.push_back(name ? ConvertToUtf8(name, "utf-8") : std::string());
+    m_attachmentNames.push_back(name ? convertToUtf8(name, "utf-8") : std::string());
 }

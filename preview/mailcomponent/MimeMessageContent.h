@@ -21,15 +21,15 @@ public:
 
     // False when the file cannot be opened, holds no message or the caller abandoned
     // the call (CallCancellation); the content is then empty.
-    bool Load(const std::string& path);
+    bool load(const std::string& path);
 
-    const std::string& HtmlBody() const { return m_htmlBody; }                          // UTF-8, "" when none
-    const std::vector<std::string>& AttachmentNames() const { return m_attachmentNames; }  // UTF-8
+    const std::string& htmlBody() const { return m_htmlBody; }                          // UTF-8, "" when none
+    const std::vector<std::string>& attachmentNames() const { return m_attachmentNames; }  // UTF-8
 
 private:
-    void ReadBody(const std::vector<GMimeObject*>& bodies, CidImageWriter& images);
-    void CollectAttachments(GMimeObject* root, const std::unordered_set<GMimeObject*>& bodies);
-    void AddAttachment(GMimeObject* object);
+    void readBody(const std::vector<GMimeObject*>& bodies, CidImageWriter& images);
+    void collectAttachments(GMimeObject* root, const std::unordered_set<GMimeObject*>& bodies);
+    void addAttachment(GMimeObject* object);
 
     std::string m_htmlBody;
     std::vector<std::string> m_attachmentNames;

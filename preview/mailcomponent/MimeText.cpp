@@ -1,11 +1,11 @@
-#include "MimeText.h"
+#include "preview/mailcomponent/MimeText.h"
 
 #include <cctype>
 #include <memory>
 
 namespace {
 
-std::string LowerAscii(std::string_view text)
+std::string lowerAscii(std::string_view text)
 {
     std::string lower(text);
     for (char& c : lower) {
@@ -16,9 +16,9 @@ std::string LowerAscii(std::string_view text)
 }
 
 // The charset an HTML page names in its first bytes ("charset=..."), or "".
-std::string SniffHtmlCharset(std::string_view html)
+std::string sniffHtmlCharset(std::string_view html)
 {
-    std::string head = LowerAscii(html.substr(0, 2048));
+    std::string head = lowerAscii(html.substr(0, 2048));
     std::size_t at = head.find("charset=");
     if (at == std::string::npos)
         return {};
@@ -32,12 +32,12 @@ std::string SniffHtmlCharset(std::string_view html)
     return head.substr(start, end - start);
 }
 
-bool IsUtf8Family(const std::string& lower)
+bool isUtf8Family(const std::string& lower)
 {
     return lower.empty() || lower == "utf-8" || lower == "utf8" || lower == "us-ascii" || lower == "ascii";
 }
 
-bool ConvertWithIconv(std::string_view bytes, const char* from, std::string& out)
+bool convertWithIconv(std::string_view bytes, const char* from, std::string& out)
 {
     iconv_t cd = g_mime_iconv_open("UTF-8", from);
     if (cd == reinterpret_cast<iconv_t>(-1))
@@ -51,7 +51,7 @@ bool ConvertWithIconv(std::string_view bytes, const char* from, std::string& out
     return true;
 }
 
-std::string MakeValidUtf8(std::string_view bytes)
+std::string makeValidUtf8(std::string_view bytes)
 {
     if (g_utf8_validate(bytes.data(), static_cast<gssize>(bytes.size()), nullptr))
         return std::string(bytes);
@@ -64,7 +64,7 @@ std::string MakeValidUtf8(std::string_view bytes)
 // Up to `maxBytes` of the content with its transfer encoding undone (as GMime's own
 // writing of the content undoes it), read in blocks from the content's stream, which
 // the parser left in the file.
-std::string ReadDecoded(GMimeDataWrapper* content, std::size_t maxBytes, bool& cut)
+std::string readDecoded(GMimeDataWrapper* content, std::size_t maxBytes, bool& cut)
 {
     GMimeStream* source = g_mime_data_wrapper_get_stream(content);
     if (!source)
@@ -96,44 +96,44 @@ std::string ReadDecoded(GMimeDataWrapper* content, std::size_t maxBytes, bool& c
 
 }  // namespace
 
-std::string ConvertToUtf8(std::string_view bytes, const char* charset)
+std::string convertToUtf8(std::string_view bytes, const char* charset)
 {
-    std::string lower = LowerAscii(charset ? charset : "");
+    std::string lower = lowerAscii(charset ? charset : "");
     bool validUtf8 = g_utf8_validate(bytes.data(), static_cast<gssize>(bytes.size()), nullptr);
-    if (IsUtf8Family(lower) && validUtf8)
+    if (isUtf8Family(lower) && validUtf8)
         return std::string(bytes);
     // Mail labelled Latin-1 is written by Windows clients in windows-1252, as browsers assume too.
-    if (IsUtf8Family(lower) || lower == "iso-8859-1" || lower == "latin1")
+    if (isUtf8Family(lower) || lower == "iso-8859-1" || lower == "latin1")
         lower = "windows-1252";
     std::string converted;
-    if (ConvertWithIconv(bytes, g_mime_charset_iconv_name(lower.c_str()), converted))
-        return MakeValidUtf8(converted);
+    if (convertWithIconv(bytes, g_mime_charset_iconv_name(lower.c_str()), converted))
+        return makeValidUtf8(converted);
     if (validUtf8)
         return std::string(bytes);
-    if (ConvertWithIconv(bytes, "CP1252", converted))
-        return MakeValidUtf8(converted);
-    return MakeValidUtf8(bytes);
+    if (convertWithIconv(bytes, "CP1252", converted))
+        return makeValidUtf8(converted);
+    return makeValidUtf8(bytes);
 }
 
-std::string DecodeTextPart(GMimePart* part, bool html, std::size_t maxBytes, bool& cut)
+std::string decodeTextPart(GMimePart* part, bool html, std::size_t maxBytes, bool& cut)
 {
     cut = false;
     GMimeDataWrapper* content = g_mime_part_get_content(part);
     if (!content)
         return {};
-    std::string bytes = ReadDecoded(content, maxBytes, cut);
+    std::string bytes = readDecoded(content, maxBytes, cut);
     const char* charset = g_mime_object_get_content_type_parameter(GMIME_OBJECT(part), "charset");
     std::string sniffed;
     if ((!charset || !*charset) && html) {
-        sniffed = SniffHtmlCharset(bytes);
+        sniffed = sniffHtmlCharset(bytes);
         charset = sniffed.c_str();
     }
-    return ConvertToUtf8(bytes, charset);
+    return convertToUtf8(bytes, charset);
 }
 
-std::u16string Utf8ToU16(std::string_view utf8)
+std::u16string utf8ToU16(std::string_view utf8)
 {
-    std::string valid = MakeValidUtf8(utf8);
+    std::string valid = makeValidUtf8(utf8);
     glong written = 0;
     gunichar2* wide = g_utf8_to_utf16(valid.data(), static_cast<glong>(valid.size()), nullptr, &written, nullptr);
     if (!wide)

@@ -12,10 +12,10 @@
 // The part's content with its transfer encoding undone and its charset
 // (or, for HTML without one, the page's own meta charset) converted to UTF-8.
 // Only the first `maxBytes` decoded bytes are read; `cut` tells whether there were more.
-std::string DecodeTextPart(GMimePart* part, bool html, std::size_t maxBytes, bool& cut);
+std::string decodeTextPart(GMimePart* part, bool html, std::size_t maxBytes, bool& cut);
 
 // Bytes in `charset` to UTF-8; unknown or missing charsets read as UTF-8 when
 // valid and as windows-1252 otherwise; undecodable bytes become U+FFFD.
-std::string ConvertToUtf8(std::string_view bytes, const char* charset);
+std::string convertToUtf8(std::string_view bytes, const char* charset);
 
-std::u16string Utf8ToU16(std::string_view utf8);
+std::u16string utf8ToU16(std::string_view utf8);

@@ -1,4 +1,4 @@
-#include "PlainTextHtml.h"
+#include "preview/mailcomponent/PlainTextHtml.h"
 
 #include <cctype>
 #include <vector>
@@ -11,7 +11,7 @@ struct FlowedLine {
     bool soft = false;
 };
 
-FlowedLine SplitFlowedLine(std::string_view line, bool delSp)
+FlowedLine splitFlowedLine(std::string_view line, bool delSp)
 {
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
@@ -29,7 +29,7 @@ FlowedLine SplitFlowedLine(std::string_view line, bool delSp)
     return result;
 }
 
-bool AsciiStartsWithNoCase(std::string_view text, std::string_view prefix)
+bool asciiStartsWithNoCase(std::string_view text, std::string_view prefix)
 {
     if (text.size() < prefix.size())
         return false;
@@ -43,26 +43,26 @@ bool AsciiStartsWithNoCase(std::string_view text, std::string_view prefix)
     return true;
 }
 
-std::size_t LinkPrefixLength(std::string_view rest)
+std::size_t linkPrefixLength(std::string_view rest)
 {
     for (std::string_view prefix : {"http://", "https://", "mailto:"}) {
-        if (AsciiStartsWithNoCase(rest, prefix))
+        if (asciiStartsWithNoCase(rest, prefix))
             return prefix.size();
     }
     return 0;
 }
 
-bool EndsLink(char c)
+bool endsLink(char c)
 {
     return static_cast<unsigned char>(c) <= ' ' || c == '<' || c == '>' || c == '"' || c == '\'' || c == '`';
 }
 
-bool IsTrailingPunctuation(char c)
+bool isTrailingPunctuation(char c)
 {
     return c == '.' || c == ',' || c == ';' || c == ':' || c == '!' || c == '?' || c == ')' || c == ']';
 }
 
-bool StartsWord(std::string_view text, std::size_t pos)
+bool startsWord(std::string_view text, std::size_t pos)
 {
     if (pos == 0)
         return true;
@@ -71,22 +71,22 @@ bool StartsWord(std::string_view text, std::size_t pos)
 }
 
 // Length of the link starting at `pos`, 0 when none starts there.
-std::size_t LinkLength(std::string_view text, std::size_t pos)
+std::size_t linkLength(std::string_view text, std::size_t pos)
 {
-    std::size_t prefix = LinkPrefixLength(text.substr(pos));
-    if (prefix == 0 || !StartsWord(text, pos))
+    std::size_t prefix = linkPrefixLength(text.substr(pos));
+    if (prefix == 0 || !startsWord(text, pos))
         return 0;
     std::size_t end = pos + prefix;
-    while (end < text.size() && !EndsLink(text[end]))
+    while (end < text.size() && !endsLink(text[end]))
         ++end;
-    while (end > pos + prefix && IsTrailingPunctuation(text[end - 1]))
+    while (end > pos + prefix && isTrailingPunctuation(text[end - 1]))
         --end;
     return end > pos + prefix ? end - pos : 0;
 }
 
 }  // namespace
 
-std::string UnwrapFlowed(std::string_view text, bool delSp)
+std::string unwrapFlowed(std::string_view text, bool delSp)
 {
     std::string result;
     result.reserve(text.size());
@@ -98,7 +98,7 @@ std::string UnwrapFlowed(std::string_view text, bool delSp)
         bool last = end == std::string_view::npos;
         if (last)
             end = text.size();
-        FlowedLine line = SplitFlowedLine(text.substr(start, end - start), delSp);
+        FlowedLine line = splitFlowedLine(text.substr(start, end - start), delSp);
         if (joining && line.quoteDepth != joinDepth)
             result += '\n';
         if (!joining || line.quoteDepth != joinDepth) {
@@ -118,7 +118,7 @@ std::string UnwrapFlowed(std::string_view text, bool delSp)
     return result;
 }
 
-std::string EscapeHtml(std::string_view text)
+std::string escapeHtml(std::string_view text)
 {
     std::string result;
     result.reserve(text.size() + text.size() / 8);
@@ -135,7 +135,7 @@ std::string EscapeHtml(std::string_view text)
     return result;
 }
 
-std::string PlainTextToHtmlBlock(std::string_view text)
+std::string plainTextToHtmlBlock(std::string_view text)
 {
     std::string block;
     block.reserve(text.size() + text.size() / 4 + 128);
@@ -146,23 +146,23 @@ std::string PlainTextToHtmlBlock(std::string_view text)
         std::size_t length = 0;
         char c = text[pos];
         if (c == 'h' || c == 'H' || c == 'm' || c == 'M')
-            length = LinkLength(text, pos);
+            length = linkLength(text, pos);
         if (length == 0) {
             ++pos;
             continue;
         }
-        block += EscapeHtml(text.substr(plainStart, pos - plainStart));
-        std::string link = EscapeHtml(text.substr(pos, length));
+        block += escapeHtml(text.substr(plainStart, pos - plainStart));
+        std::string link = escapeHtml(text.substr(pos, length));
         block += "<a href=\"" + link + "\">" + link + "</a>";
         pos += length;
         plainStart = pos;
     }
-    block += EscapeHtml(text.substr(plainStart));
+    block += escapeHtml(text.substr(plainStart));
     block += "</div>";
     return block;
 }
 
-std::string HtmlPage(std::string_view bodyHtml)
+std::string htmlPage(std::string_view bodyHtml)
 {
     std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head>\n<body>";
     page += bodyHtml;
@@ -170,7 +170,7 @@ std::string HtmlPage(std::string_view bodyHtml)
     return page;
 }
 
-std::string PlainTextToHtml(std::string_view text)
+std::string plainTextToHtml(std::string_view text)
 {
-    return HtmlPage(PlainTextToHtmlBlock(text));
+    return htmlPage(plainTextToHtmlBlock(text));
 }

@@ -8,12 +8,12 @@
 // Undoes format=flowed wrapping: soft-broken lines (ending in a space) of the
 // same quote depth are joined, space-stuffing is removed, and with `delSp`
 // the space before each soft break goes too. The signature separator "-- " stays a hard break.
-std::string UnwrapFlowed(std::string_view text, bool delSp);
+std::string unwrapFlowed(std::string_view text, bool delSp);
 
 // Escapes the text, keeps its line breaks and white space and makes
 // http, https and mailto links clickable; a whole HTML page.
-std::string PlainTextToHtml(std::string_view text);
-std::string PlainTextToHtmlBlock(std::string_view text);  // the same as one block of a page
-std::string HtmlPage(std::string_view bodyHtml);          // a UTF-8 page around body content
+std::string plainTextToHtml(std::string_view text);
+std::string plainTextToHtmlBlock(std::string_view text);  // the same as one block of a page
+std::string htmlPage(std::string_view bodyHtml);          // a UTF-8 page around body content
 
-std::string EscapeHtml(std::string_view text);
+std::string escapeHtml(std::string_view text);

@@ -1,44 +1,44 @@
-#include "PreviewCycle.h"
+#include "preview/rendering/PreviewCycle.h"
 
-#include "CallCancellation.h"
-#include "NativePath.h"
-#include "OutlookSession.h"
-#include "PreviewFiles.h"
+#include "preview/dispatch/CallCancellation.h"
+#include "base/NativePath.h"
+#include "preview/rendering/PreviewSession.h"
+#include "preview/rendering/PreviewFiles.h"
 
 #include <unistd.h>
 
 namespace {
 
-bool Cancelled(const std::atomic<bool>* cancel)
+bool cancelled(const std::atomic<bool>* cancel)
 {
     return cancel && cancel->load();
 }
 
 }  // namespace
 
-PreviewPage PreviewMessageFile(COutlookSession& session, const std::u16string& messageFile,
+PreviewPage previewMessageFile(PreviewSession& session, const std::u16string& messageFile,
                                const std::atomic<bool>* cancel)
 {
     PreviewPage page;
-    const TempFolderState temp = InspectTempFolder();
-    if (!temp.Usable()) {
+    const TempFolderState temp = inspectTempFolder();
+    if (!temp.usable()) {
         page.notice = temp.problem + u" " + temp.remedy;
         return page;
     }
-    page.copyPath = PreparePreviewFolder() + u"/" + NewGuidString() + u".eml";
-    if (!CopyFileNoOverwrite(messageFile, page.copyPath, &page.notice, cancel) || Cancelled(cancel))
+    page.copyPath = preparePreviewFolder() + u"/" + newGuidString() + u".eml";
+    if (!copyFileNoOverwrite(messageFile, page.copyPath, &page.notice, cancel) || cancelled(cancel))
         return page;
     page.pagePath = page.copyPath + u".html";
     {
         const CallCancellation abandon(cancel);
-        page.rendered = session.RenderToHtml(page.copyPath, page.pagePath, page.attachmentNames);
+        page.rendered = session.renderToHtml(page.copyPath, page.pagePath, page.attachmentNames);
     }
-    if (Cancelled(cancel))
+    if (cancelled(cancel))
         return page;
     if (page.rendered) {
-        ::unlink(PathToNative(page.copyPath).c_str());
-    } else if (PathExists(page.copyPath)) {
-        MoveFileNoOverwrite(page.copyPath, page.pagePath);
+        ::unlink(pathToNative(page.copyPath).c_str());
+    } else if (pathExists(page.copyPath)) {
+        moveFileNoOverwrite(page.copyPath, page.pagePath);
     } else {
         page.pagePath = page.copyPath;
     }

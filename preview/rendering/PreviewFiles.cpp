@@ -1,9 +1,9 @@
-#include "PreviewFiles.h"
+#include "preview/rendering/PreviewFiles.h"
 
-#include "FileLarge.h"
-#include "FileWrite.h"
-#include "NativePath.h"
-#include "Text.h"
+#include "base/LargeFileReader.h"
+#include "base/FileWrite.h"
+#include "base/NativePath.h"
+#include "base/Text.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,19 +23,19 @@ namespace {
 constexpr char16_t kPreviewFolderName[] = u"VERADazeder";
 constexpr std::size_t kMaxFolderPath = 240;
 
-std::u16string Trim(std::u16string_view text)
+std::u16string trim(std::u16string_view text)
 {
-    return std::u16string(text::Trim(text));
+    return std::u16string(text::trim(text));
 }
 
-void TrimTrailingSlashes(std::u16string& path)
+void trimTrailingSlashes(std::u16string& path)
 {
     while (!path.empty() && path.back() == u'/')
         path.pop_back();
 }
 
 // Removes every entry of the open folder `folder` (a descriptor it takes over), without following links.
-void EmptyFolder(int folder)
+void emptyFolder(int folder)
 {
     DIR* listing = ::fdopendir(folder);
     if (!listing) {
@@ -55,7 +55,7 @@ void EmptyFolder(int folder)
         if (S_ISDIR(info.st_mode)) {
             int child = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (child >= 0)
-                EmptyFolder(child);
+                emptyFolder(child);
             ::unlinkat(folder, name.c_str(), AT_REMOVEDIR);
         } else {
             ::unlinkat(folder, name.c_str(), 0);
@@ -64,7 +64,7 @@ void EmptyFolder(int folder)
     ::closedir(listing);
 }
 
-void DeleteNativeTree(const std::string& path)
+void deleteNativeTree(const std::string& path)
 {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0)
@@ -75,26 +75,26 @@ void DeleteNativeTree(const std::string& path)
     }
     int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder >= 0)
-        EmptyFolder(folder);
+        emptyFolder(folder);
     ::rmdir(path.c_str());
 }
 
 // The system's text for an error number, in parentheses.
-std::u16string SystemReason(int code)
+std::u16string systemReason(int code)
 {
     std::u16string text = u"(";
-    text += FormatSystemError(code);
+    text += formatSystemError(code);
     text += u")";
     return text;
 }
 
 // Why the folder at `native` cannot be the private temporary folder: a clause after
 // its name ("is a link"), or "" when it is a folder of this user that only this user may enter.
-std::u16string WhyNotPrivate(const std::string& native, int makeError)
+std::u16string whyNotPrivate(const std::string& native, int makeError)
 {
     struct stat info {};
     if (::lstat(native.c_str(), &info) != 0)
-        return u"cannot be made " + SystemReason(makeError ? makeError : errno);
+        return u"cannot be made " + systemReason(makeError ? makeError : errno);
     if (S_ISLNK(info.st_mode))
         return u"is a link";
     if (!S_ISDIR(info.st_mode))
@@ -106,7 +106,7 @@ std::u16string WhyNotPrivate(const std::string& native, int makeError)
     return {};
 }
 
-std::u16string RemedyFor(const std::u16string& path, const std::string& native)
+std::u16string remedyFor(const std::u16string& path, const std::string& native)
 {
     struct stat info {};
     const bool exists = ::lstat(native.c_str(), &info) == 0;
@@ -118,7 +118,7 @@ std::u16string RemedyFor(const std::u16string& path, const std::string& native)
     return u"Remove it (it is not the viewer's own folder), then start the viewer again.";
 }
 
-bool Failed(std::u16string* reason, std::u16string why)
+bool failed(std::u16string* reason, std::u16string why)
 {
     if (reason)
         *reason = std::move(why);
@@ -126,7 +126,7 @@ bool Failed(std::u16string* reason, std::u16string why)
 }
 
 // What a file that is not a regular file is, for the reason the user reads.
-std::u16string FileKind(mode_t mode)
+std::u16string fileKind(mode_t mode)
 {
     if (S_ISDIR(mode))
         return u"a folder";
@@ -141,7 +141,7 @@ std::u16string FileKind(mode_t mode)
 
 // Copies the first `size` bytes of `input` (fewer when it ends sooner) to `output`;
 // "" when done or cancelled, else the system's reason in parentheses.
-std::u16string CopyBytes(int input, int output, off_t size, const std::atomic<bool>* cancel)
+std::u16string copyBytes(int input, int output, off_t size, const std::atomic<bool>* cancel)
 {
     std::vector<char> buffer(1 << 20);
     off_t left = size;
@@ -151,11 +151,11 @@ std::u16string CopyBytes(int input, int output, off_t size, const std::atomic<bo
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return SystemReason(errno);
+            return systemReason(errno);
         if (got == 0)
             break;
-        if (!WriteAll(output, std::string_view(buffer.data(), static_cast<std::size_t>(got))))
-            return SystemReason(errno);
+        if (!writeAll(output, std::string_view(buffer.data(), static_cast<std::size_t>(got))))
+            return systemReason(errno);
         left -= got;
     }
     return {};
@@ -163,42 +163,42 @@ std::u16string CopyBytes(int input, int output, off_t size, const std::atomic<bo
 
 }  // namespace
 
-TempFolderState InspectTempFolder()
+TempFolderState inspectTempFolder()
 {
     const char* variable = std::getenv("TMPDIR");
-    std::u16string base = variable && *variable ? PathFromNative(variable) : u"/tmp";
-    TrimTrailingSlashes(base);
+    std::u16string base = variable && *variable ? pathFromNative(variable) : u"/tmp";
+    trimTrailingSlashes(base);
     TempFolderState state;
-    state.path = base + u"/zozadizuv-" + text::FromAscii(std::to_string(::getuid()));
-    const std::string native = PathToNative(state.path);
+    state.path = base + u"/zozadizuv-" + text::fromAscii(std::to_string(::getuid()));
+    const std::string native = pathToNative(state.path);
     const int makeError = ::mkdir(native.c_str(), 0700) == 0 ? 0 : errno;
-    const std::u16string why = WhyNotPrivate(native, makeError);
+    const std::u16string why = whyNotPrivate(native, makeError);
     if (!why.empty()) {
         state.problem = u"The private temporary folder " + state.path + u" " + why + u".";
-        state.remedy = RemedyFor(state.path, native);
+        state.remedy = remedyFor(state.path, native);
     }
     return state;
 }
 
-std::u16string GetTempFolderPath()
+std::u16string getTempFolderPath()
 {
-    TempFolderState state = InspectTempFolder();
-    return state.Usable() ? state.path : std::u16string();
+    TempFolderState state = inspectTempFolder();
+    return state.usable() ? state.path : std::u16string();
 }
 
-std::u16string GetProgramFolderPath()
+std::u16string getProgramFolderPath()
 {
     std::string buffer(4096, '\0');
     ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size())
         return {};
     buffer.resize(static_cast<std::size_t>(length));
-    std::u16string path = PathFromNative(buffer);
+    std::u16string path = pathFromNative(buffer);
     std::size_t slash = path.rfind(u'/');
     return slash == std::u16string::npos ? std::u16string() : path.substr(0, slash);
 }
 
-std::u16string NewGuidString()
+std::u16string newGuidString()
 {
     unsigned char bytes[16] = {};
     std::size_t filled = 0;
@@ -222,42 +222,42 @@ std::u16string NewGuidString()
     return text;
 }
 
-std::u16string PreviewFolderPath()
+std::u16string previewFolderPath()
 {
-    std::u16string temp = GetTempFolderPath();
+    std::u16string temp = getTempFolderPath();
     return temp.empty() ? std::u16string() : temp + u"/" + kPreviewFolderName;
 }
 
-std::u16string PreparePreviewFolder()
+std::u16string preparePreviewFolder()
 {
-    std::u16string folder = PreviewFolderPath();
+    std::u16string folder = previewFolderPath();
     if (folder.empty())
         return {};
-    DeleteFolderTree(folder);
-    return CreateFolderIfMissing(folder);
+    deleteFolderTree(folder);
+    return createFolderIfMissing(folder);
 }
 
-void DeleteFolderTree(const std::u16string& path)
+void deleteFolderTree(const std::u16string& path)
 {
-    std::u16string trimmed = Trim(path);
+    std::u16string trimmed = trim(path);
     if (trimmed.empty())
         return;
     std::u16string parent;
     std::u16string name;
     if (trimmed.front() == u'/') {
         std::size_t slash = trimmed.rfind(u'/');
-        parent = Trim(std::u16string_view(trimmed).substr(0, slash));
-        name = Trim(std::u16string_view(trimmed).substr(slash + 1));
+        parent = trim(std::u16string_view(trimmed).substr(0, slash));
+        name = trim(std::u16string_view(trimmed).substr(slash + 1));
     } else {
-        parent = Trim(GetProgramFolderPath());
+        parent = trim(getProgramFolderPath());
         name = trimmed;
     }
     if (parent.empty() || name.empty())
         return;
-    DeleteNativeTree(PathToNative(parent + u"/" + name));
+    deleteNativeTree(pathToNative(parent + u"/" + name));
 }
 
-std::u16string CleanFolderName(const std::u16string& name)
+std::u16string cleanFolderName(const std::u16string& name)
 {
     static constexpr std::u16string_view kRemoved = u"\n\t\r*/?<>\"|:\\";
     std::u16string kept;
@@ -266,7 +266,7 @@ std::u16string CleanFolderName(const std::u16string& name)
         if (kRemoved.find(c) == std::u16string_view::npos)
             kept += c;
     }
-    std::u16string trimmed = Trim(kept);
+    std::u16string trimmed = trim(kept);
     std::u16string cleaned;
     cleaned.reserve(trimmed.size());
     for (char16_t c : trimmed) {
@@ -276,70 +276,70 @@ std::u16string CleanFolderName(const std::u16string& name)
     return cleaned;
 }
 
-std::u16string CreateFolderIfMissing(const std::u16string& path)
+std::u16string createFolderIfMissing(const std::u16string& path)
 {
     std::u16string trimmed = path;
-    TrimTrailingSlashes(trimmed);
+    trimTrailingSlashes(trimmed);
     std::size_t slash = trimmed.rfind(u'/');
     if (slash == std::u16string::npos || slash == 0)
         return trimmed;  // no parent to create it in
     std::u16string parent = trimmed.substr(0, slash);
-    TrimTrailingSlashes(parent);
-    std::u16string folder = parent + u"/" + CleanFolderName(trimmed.substr(slash + 1));
+    trimTrailingSlashes(parent);
+    std::u16string folder = parent + u"/" + cleanFolderName(trimmed.substr(slash + 1));
     if (folder.size() > kMaxFolderPath) {
         folder.resize(kMaxFolderPath);
-        TrimTrailingSlashes(folder);
+        trimTrailingSlashes(folder);
     }
-    std::string native = PathToNative(folder);
+    std::string native = pathToNative(folder);
     struct stat info {};
     if (::lstat(native.c_str(), &info) != 0)
         ::mkdir(native.c_str(), 0700);
     return folder;
 }
 
-bool CopyFileNoOverwrite(const std::u16string& source, const std::u16string& target, std::u16string* reason,
+bool copyFileNoOverwrite(const std::u16string& source, const std::u16string& target, std::u16string* reason,
                          const std::atomic<bool>* cancel)
 {
     // Without O_NONBLOCK opening a named pipe waits for a writer, for ever.
-    const int input = ::open(PathToNative(source).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int input = ::open(pathToNative(source).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (input < 0)
-        return Failed(reason, source + u" cannot be opened " + SystemReason(errno) + u".");
+        return failed(reason, source + u" cannot be opened " + systemReason(errno) + u".");
     struct stat info {};
     std::u16string why;
     if (::fstat(input, &info) != 0)
-        why = source + u" cannot be read " + SystemReason(errno) + u".";
+        why = source + u" cannot be read " + systemReason(errno) + u".";
     else if (!S_ISREG(info.st_mode))
-        why = source + u" is not a regular file (it is " + FileKind(info.st_mode) + u").";
+        why = source + u" is not a regular file (it is " + fileKind(info.st_mode) + u").";
     if (!why.empty()) {
         ::close(input);
-        return Failed(reason, why);
+        return failed(reason, why);
     }
     const int output =
-        ::open(PathToNative(target).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        ::open(pathToNative(target).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (output < 0) {
-        why = u"The preview copy " + target + u" cannot be made " + SystemReason(errno) + u".";
+        why = u"The preview copy " + target + u" cannot be made " + systemReason(errno) + u".";
         ::close(input);
-        return Failed(reason, why);
+        return failed(reason, why);
     }
-    why = CopyBytes(input, output, info.st_size, cancel);
+    why = copyBytes(input, output, info.st_size, cancel);
     ::close(input);
     if (::close(output) != 0 && why.empty())
-        why = SystemReason(errno);
+        why = systemReason(errno);
     const bool cancelled = cancel && cancel->load();
     if (why.empty() && !cancelled)
         return true;
-    ::unlink(PathToNative(target).c_str());
-    return cancelled ? false : Failed(reason, source + u" cannot be copied for the preview " + why + u".");
+    ::unlink(pathToNative(target).c_str());
+    return cancelled ? false : failed(reason, source + u" cannot be copied for the preview " + why + u".");
 }
 
-bool MoveFileNoOverwrite(const std::u16string& source, const std::u16string& target)
+bool moveFileNoOverwrite(const std::u16string& source, const std::u16string& target)
 {
-    return ::renameat2(AT_FDCWD, PathToNative(source).c_str(), AT_FDCWD, PathToNative(target).c_str(),
+    return ::renameat2(AT_FDCWD, pathToNative(source).c_str(), AT_FDCWD, pathToNative(target).c_str(),
                        RENAME_NOREPLACE) == 0;
 }
 
-bool PathExists(const std::u16string& path)
+bool pathExists(const std::u16string& path)
 {
     struct stat info {};
-    return ::lstat(PathToNative(path).c_str(), &info) == 0;
+    return ::lstat(pathToNative(path).c_str(), &info) == 0;
 }

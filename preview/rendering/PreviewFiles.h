@@ -12,33 +12,33 @@ struct TempFolderState {
     std::u16string path;     // $TMPDIR (else /tmp) + "/zozadizuv-" + the user id
     std::u16string problem;  // "" when usable, else a sentence naming the folder and the reason
     std::u16string remedy;   // the fix, as a sentence ("" when usable)
-    bool Usable() const { return problem.empty(); }
+    bool usable() const { return problem.empty(); }
 };
 
 // Makes the folder with mode 0700 when missing; a folder of that name that is a link,
 // is not a folder, belongs to someone else or is open to others is refused.
-TempFolderState InspectTempFolder();
+TempFolderState inspectTempFolder();
 // The folder's path when usable, else "".
-std::u16string GetTempFolderPath();
-std::u16string GetProgramFolderPath();  // the folder of /proc/self/exe
-std::u16string NewGuidString();         // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper case, random
+std::u16string getTempFolderPath();
+std::u16string getProgramFolderPath();  // the folder of /proc/self/exe
+std::u16string newGuidString();         // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper case, random
 // The temporary folder + "/VERADazeder" ("" without a temporary folder); nothing is created there.
-std::u16string PreviewFolderPath();
+std::u16string previewFolderPath();
 // Empties and recreates the preview folder and returns it ("" without a temporary folder).
-std::u16string PreparePreviewFolder();
+std::u16string preparePreviewFolder();
 // Removes a folder with everything below it; links are removed, never followed.
 // An absolute path is split into parent and name; any other path is a name under the program folder.
-void DeleteFolderTree(const std::u16string& path);
+void deleteFolderTree(const std::u16string& path);
 // Creates the last level of `path` with its name cleaned, when nothing exists there; returns the folder path.
-std::u16string CreateFolderIfMissing(const std::u16string& path);
-std::u16string CleanFolderName(const std::u16string& name);
+std::u16string createFolderIfMissing(const std::u16string& path);
+std::u16string cleanFolderName(const std::u16string& name);
 
 // Copies a regular file (a link to one is followed) to a new file `target` (never a link,
 // never overwritten, mode 0600). The source is opened without waiting, so a pipe or a
 // device is refused by what fstat says, and at most the size fstat reported is copied,
 // so a file that keeps growing ends. A failure removes the target and sets `reason`
 // (a sentence naming the file); a set `cancel` stops the copy the same way, with no reason.
-bool CopyFileNoOverwrite(const std::u16string& source, const std::u16string& target, std::u16string* reason = nullptr,
+bool copyFileNoOverwrite(const std::u16string& source, const std::u16string& target, std::u16string* reason = nullptr,
                          const std::atomic<bool>* cancel = nullptr);
-bool MoveFileNoOverwrite(const std::u16string& source, const std::u16string& target);
-bool PathExists(const std::u16string& path);  // anything at the path, a broken link included
+bool moveFileNoOverwrite(const std::u16string& source, const std::u16string& target);
+bool pathExists(const std::u16string& path);  // anything at the path, a broken link included

@@ -1,8 +1,8 @@
-#include "PreviewWorker.h"
+#include "preview/rendering/PreviewWorker.h"
 
-#include "PreviewFiles.h"
+#include "preview/rendering/PreviewFiles.h"
 
-PreviewWorker::PreviewWorker(COutlookSession& session, Delivery deliver)
+PreviewWorker::PreviewWorker(PreviewSession& session, Delivery deliver)
     : m_session(session)
     , m_deliver(std::move(deliver))
     , m_thread([this] { Run(); })
@@ -11,15 +11,15 @@ PreviewWorker::PreviewWorker(COutlookSession& session, Delivery deliver)
 
 PreviewWorker::~PreviewWorker()
 {
-    Stop();
+    stop();
 }
 
-std::uint64_t PreviewWorker::Request(std::u16string messageFile)
+std::uint64_t PreviewWorker::request(std::u16string messageFile)
 {
     return Queue(false, std::move(messageFile));
 }
 
-void PreviewWorker::Clear()
+void PreviewWorker::clear()
 {
     Queue(true, {});
 }
@@ -39,13 +39,13 @@ std::uint64_t PreviewWorker::Queue(bool clearOnly, std::u16string messageFile)
     return number;
 }
 
-bool PreviewWorker::IsNewest(std::uint64_t request) const
+bool PreviewWorker::isNewest(std::uint64_t request) const
 {
     const std::lock_guard lock(m_mutex);
     return request == m_newest && !m_stopping;
 }
 
-void PreviewWorker::Stop()
+void PreviewWorker::stop()
 {
     {
         const std::lock_guard lock(m_mutex);
@@ -71,14 +71,14 @@ void PreviewWorker::Run()
             m_pending.reset();
             m_abandon = false;
         }
-        RunJob(job);
+        runJob(job);
     }
 }
 
-void PreviewWorker::RunJob(const Job& job)
+void PreviewWorker::runJob(const Job& job)
 {
     if (!job.clearOnly) {
-        PreviewPage page = PreviewMessageFile(m_session, job.messageFile, &m_abandon);
+        PreviewPage page = previewMessageFile(m_session, job.messageFile, &m_abandon);
         const std::lock_guard lock(m_mutex);
         if (job.number == m_newest && !m_stopping) {
             m_deliver(job.number, std::move(page));
@@ -86,5 +86,5 @@ void PreviewWorker::RunJob(const Job& job)
         }
     }
     // Abandoned: what the cycle wrote goes now, not at the next selection.
-    DeleteFolderTree(PreviewFolderPath());
+    deleteFolderTree(previewFolderPath());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PreviewCycle.h"
+#include "preview/rendering/PreviewCycle.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-class COutlookSession;
+class PreviewSession;
 
 // Runs the preview cycle on a thread of its own, so the window never waits for a message
 // file, a copy or an import. Only the newest request counts: a newer one (or Clear)
@@ -23,19 +23,19 @@ public:
     // worker's thread; the receiver hands it on to its own thread.
     using Delivery = std::function<void(std::uint64_t request, PreviewPage page)>;
 
-    PreviewWorker(COutlookSession& session, Delivery deliver);
+    PreviewWorker(PreviewSession& session, Delivery deliver);
     ~PreviewWorker();
     PreviewWorker(const PreviewWorker&) = delete;
     PreviewWorker& operator=(const PreviewWorker&) = delete;
 
     // Queues the cycle for `messageFile` and returns the request's number.
-    std::uint64_t Request(std::u16string messageFile);
+    std::uint64_t request(std::u16string messageFile);
     // Abandons every request and empties the preview folder.
-    void Clear();
-    bool IsNewest(std::uint64_t request) const;
+    void clear();
+    bool isNewest(std::uint64_t request) const;
     // Abandons the request in progress and waits for the thread, which ends within one
     // block of the copy or one read of the import. Nothing is delivered afterwards.
-    void Stop();
+    void stop();
 
 private:
     struct Job {
@@ -46,9 +46,9 @@ private:
 
     std::uint64_t Queue(bool clearOnly, std::u16string messageFile);
     void Run();
-    void RunJob(const Job& job);
+    void runJob(const Job& job);
 
-    COutlookSession& m_session;
+    PreviewSession& m_session;
     Delivery m_deliver;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;

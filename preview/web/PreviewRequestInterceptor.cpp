@@ -1,6 +1,6 @@
-#include "PreviewRequestInterceptor.h"
+#include "preview/web/PreviewRequestInterceptor.h"
 
-#include "PreviewUrlPolicy.h"
+#include "preview/web/PreviewUrlPolicy.h"
 
 PreviewRequestInterceptor::PreviewRequestInterceptor(QString previewFolder, QObject* parent)
     : QWebEngineUrlRequestInterceptor(parent)
@@ -10,6 +10,6 @@ PreviewRequestInterceptor::PreviewRequestInterceptor(QString previewFolder, QObj
 
 void PreviewRequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info)
 {
-    if (!MayLoadInPreview(info.requestUrl(), m_previewFolder))
+    if (!mayLoadInPreview(info.requestUrl(), m_previewFolder))
         info.block(true);
 }

@@ -1,4 +1,4 @@
-#include "PreviewUrlPolicy.h"
+#include "preview/web/PreviewUrlPolicy.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -8,7 +8,7 @@
 
 namespace {
 
-bool StartsInside(const QString& path, const QString& folder)
+bool startsInside(const QString& path, const QString& folder)
 {
     return !folder.isEmpty() && path.size() > folder.size() + 1 && path.startsWith(folder)
         && path.at(folder.size()) == QLatin1Char('/');
@@ -21,7 +21,7 @@ constexpr std::array<QLatin1String, 6> kMailFields = {
 };
 
 // The field a written key names (percent-encoding undone, letter case ignored); empty when none.
-QLatin1String MailField(const QString& encodedKey)
+QLatin1String mailField(const QString& encodedKey)
 {
     const QString key = QUrl::fromPercentEncoding(encodedKey.toUtf8());
     for (const QLatin1String field : kMailFields) {
@@ -33,11 +33,11 @@ QLatin1String MailField(const QString& encodedKey)
 
 // The address with the known fields only; a fragment goes too, since a mail
 // program may read "#&attach=..." as one more field.
-QUrl MailtoWithKnownFields(const QUrl& url)
+QUrl mailtoWithKnownFields(const QUrl& url)
 {
     QUrlQuery kept;
     for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyEncoded)) {
-        const QLatin1String field = MailField(key);
+        const QLatin1String field = mailField(key);
         if (!field.isEmpty())
             kept.addQueryItem(field, value);
     }
@@ -49,19 +49,19 @@ QUrl MailtoWithKnownFields(const QUrl& url)
 
 }  // namespace
 
-bool IsInsidePreviewFolder(const QString& localPath, const QString& folder)
+bool isInsidePreviewFolder(const QString& localPath, const QString& folder)
 {
     const QString cleanFolder = QDir::cleanPath(folder);
-    if (!QDir::isAbsolutePath(localPath) || !StartsInside(QDir::cleanPath(localPath), cleanFolder))
+    if (!QDir::isAbsolutePath(localPath) || !startsInside(QDir::cleanPath(localPath), cleanFolder))
         return false;
     const QFileInfo target(localPath);
     if (!target.exists() && !target.isSymLink())
         return true;  // a missing page: the view shows its own error page
     const QString realFolder = QFileInfo(cleanFolder).canonicalFilePath();
-    return StartsInside(target.canonicalFilePath(), realFolder);
+    return startsInside(target.canonicalFilePath(), realFolder);
 }
 
-bool MayLoadInPreview(const QUrl& url, const QString& previewFolder)
+bool mayLoadInPreview(const QUrl& url, const QString& previewFolder)
 {
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("data"))
@@ -70,10 +70,10 @@ bool MayLoadInPreview(const QUrl& url, const QString& previewFolder)
         return url.path() == QLatin1String("blank");
     if (scheme != QLatin1String("file") || !url.host().isEmpty())
         return false;
-    return IsInsidePreviewFolder(url.toLocalFile(), previewFolder);
+    return isInsidePreviewFolder(url.toLocalFile(), previewFolder);
 }
 
-bool OpensInSystemBrowser(const QUrl& url)
+bool opensInSystemBrowser(const QUrl& url)
 {
     if (!url.isValid())
         return false;
@@ -83,7 +83,7 @@ bool OpensInSystemBrowser(const QUrl& url)
     return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }
 
-QUrl LinkForSystem(const QUrl& url)
+QUrl linkForSystem(const QUrl& url)
 {
-    return url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0 ? MailtoWithKnownFields(url) : url;
+    return url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) == 0 ? mailtoWithKnownFields(url) : url;
 }

@@ -8,13 +8,13 @@
 
 // True when `localPath` names something inside `folder` (not the folder itself),
 // both by its written path and, when it exists, by where its links lead.
-bool IsInsidePreviewFolder(const QString& localPath, const QString& folder);
+bool isInsidePreviewFolder(const QString& localPath, const QString& folder);
 // A file inside the preview folder, inline data, or the empty page.
-bool MayLoadInPreview(const QUrl& url, const QString& previewFolder);
+bool mayLoadInPreview(const QUrl& url, const QString& previewFolder);
 // A clicked link that the system browser (or mail program) opens: http, https and mailto.
-bool OpensInSystemBrowser(const QUrl& url);
+bool opensInSystemBrowser(const QUrl& url);
 // What the system is handed for such a link. A mailto link keeps its address and
 // only the fields to, cc, bcc, subject, body and in-reply-to (key names in any
 // letter case, values as written, no fragment): some mail programs attach local
 // files a link names in attach= or attachment=. Web links go unchanged.
-QUrl LinkForSystem(const QUrl& url);
+QUrl linkForSystem(const QUrl& url);

@@ -1,7 +1,7 @@
-#include "PreviewWebEngine.h"
+#include "preview/web/PreviewWebEngine.h"
 
-#include "PreviewFiles.h"
-#include "PreviewRequestInterceptor.h"
+#include "preview/rendering/PreviewFiles.h"
+#include "preview/web/PreviewRequestInterceptor.h"
 
 #include <QCoreApplication>
 #include <QWebEngineProfile>
@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-void PrepareWebEngine()
+void prepareWebEngine()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
@@ -18,7 +18,7 @@ void PrepareWebEngine()
 
 namespace {
 
-void ApplyPreviewSettings(QWebEngineSettings* settings)
+void applyPreviewSettings(QWebEngineSettings* settings)
 {
     using S = QWebEngineSettings;
     for (S::WebAttribute off :
@@ -38,22 +38,22 @@ void ApplyPreviewSettings(QWebEngineSettings* settings)
 
 }  // namespace
 
-QWebEngineProfile* PreviewWebProfile()
+QWebEngineProfile* previewWebProfile()
 {
     static QWebEngineProfile* profile = [] {
         auto* created = new QWebEngineProfile(QCoreApplication::instance());  // no storage name: off the record
         created->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
         created->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
         created->setSpellCheckEnabled(false);
-        ApplyPreviewSettings(created->settings());
-        created->setUrlRequestInterceptor(new PreviewRequestInterceptor(PreviewPageFolder(), created));
+        applyPreviewSettings(created->settings());
+        created->setUrlRequestInterceptor(new PreviewRequestInterceptor(previewPageFolder(), created));
         return created;
     }();
     return profile;
 }
 
-const QString& PreviewPageFolder()
+const QString& previewPageFolder()
 {
-    static const QString folder = QString::fromStdU16String(PreviewFolderPath());
+    static const QString folder = QString::fromStdU16String(previewFolderPath());
     return folder;
 }

@@ -8,10 +8,10 @@ class QWebEngineProfile;
 
 // Before the QApplication exists: the attributes the web engine needs, and no
 // sandbox when running as root (the engine refuses to start sandboxed as root).
-void PrepareWebEngine();
+void prepareWebEngine();
 // The one profile of message pages: off the record (no cache or cookies on disk),
 // no JavaScript, no plug-ins, and a request filter that keeps every load inside
 // the preview folder. Created on first use, owned by the application.
-QWebEngineProfile* PreviewWebProfile();
+QWebEngineProfile* previewWebProfile();
 // The folder message pages come from, read once: the only place they may load files from.
-const QString& PreviewPageFolder();
+const QString& previewPageFolder();

@@ -1,7 +1,7 @@
-#include "PreviewWebPage.h"
+#include "preview/web/PreviewWebPage.h"
 
-#include "PreviewUrlPolicy.h"
-#include "ShellOpener.h"
+#include "preview/web/PreviewUrlPolicy.h"
+#include "uibase/ShellOpener.h"
 
 #include <QWebEngineNewWindowRequest>
 
@@ -9,38 +9,38 @@ PreviewWebPage::PreviewWebPage(QWebEngineProfile* profile, QString previewFolder
     : QWebEnginePage(profile, parent)
     , m_previewFolder(std::move(previewFolder))
 {
-    connect(this, &QWebEnginePage::newWindowRequested, this, &PreviewWebPage::OnNewWindowRequested);
+    connect(this, &QWebEnginePage::newWindowRequested, this, &PreviewWebPage::onNewWindowRequested);
 }
 
 bool PreviewWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
     if (type == NavigationTypeLinkClicked) {
-        if (isMainFrame && IsSameDocument(url))
+        if (isMainFrame && isSameDocument(url))
             return true;  // an anchor within the message
-        OpenLink(url);
+        openLink(url);
         return false;
     }
     if (type == NavigationTypeFormSubmitted)
         return false;
-    return MayLoadInPreview(url, m_previewFolder);
+    return mayLoadInPreview(url, m_previewFolder);
 }
 
 // A link with a target opens no second view: it is handled like any clicked link.
-void PreviewWebPage::OnNewWindowRequested(QWebEngineNewWindowRequest& request)
+void PreviewWebPage::onNewWindowRequested(QWebEngineNewWindowRequest& request)
 {
     if (request.isUserInitiated())
-        OpenLink(request.requestedUrl());
+        openLink(request.requestedUrl());
 }
 
-bool PreviewWebPage::IsSameDocument(const QUrl& url) const
+bool PreviewWebPage::isSameDocument(const QUrl& url) const
 {
     return url.hasFragment() && url.adjusted(QUrl::RemoveFragment) == this->url().adjusted(QUrl::RemoveFragment);
 }
 
-void PreviewWebPage::OpenLink(const QUrl& url)
+void PreviewWebPage::openLink(const QUrl& url)
 {
-    if (OpensInSystemBrowser(url))
-        ShellOpener().OpenUrl(LinkForSystem(url).toString(QUrl::FullyEncoded));
+    if (opensInSystemBrowser(url))
+        shellOpener().openUrl(linkForSystem(url).toString(QUrl::FullyEncoded));
 }
 
 QStringList PreviewWebPage::chooseFiles(FileSelectionMode, const QStringList&, const QStringList&)

@@ -20,9 +20,9 @@ protected:
                                   const QString& sourceID) override;
 
 private:
-    void OnNewWindowRequested(QWebEngineNewWindowRequest& request);
-    bool IsSameDocument(const QUrl& url) const;
-    static void OpenLink(const QUrl& url);
+    void onNewWindowRequested(QWebEngineNewWindowRequest& request);
+    bool isSameDocument(const QUrl& url) const;
+    static void openLink(const QUrl& url);
 
     const QString m_previewFolder;
 };

@@ -1,9 +1,9 @@
 // Texts from messages, files and folders in the shell's own widgets: the caption
 // bar and the message boxes show them as written, never as markup.
-#include "CaptionBar.h"
-#include "MessageBoxes.h"
-#include "PlainToolTip.h"
-#include "ShownText.h"
+#include "app/CaptionBar.h"
+#include "uibase/MessageBoxes.h"
+#include "uibase/PlainToolTip.h"
+#include "tests/support/ShownText.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,17 +21,17 @@ namespace {
 
 TEST(CaptionBar, FolderNameShowsAsWritten)
 {
-    CCaptionBar bar;
+    CaptionBar bar;
     for (const QString& text : kMarkupTexts) {
         const QString caption = text + QStringLiteral(" (Item Count = 1)");
-        bar.SetText(caption);
-        EXPECT_EQ(bar.Text(), caption);
-        EXPECT_EQ(TextAsShown(bar.toolTip()), caption);
+        bar.setText(caption);
+        EXPECT_EQ(bar.text(), caption);
+        EXPECT_EQ(textAsShown(bar.toolTip()), caption);
     }
 }
 
 // The label of the tooltip Qt shows for `tip`.
-QSize ShownToolTipSize(const QString& tip)
+QSize shownToolTipSize(const QString& tip)
 {
     QToolTip::showText(QPoint(10, 10), tip);
     QSize size;
@@ -49,17 +49,17 @@ TEST(PlainToolTip, LooksLikeAPlainTooltip)
     for (const QString& text : {QStringLiteral("A subject of some length that a narrow tooltip would wrap into lines"),
                                 QStringLiteral("first line\nsecond line")}) {
         SCOPED_TRACE(text.toStdString());
-        const QSize plain = ShownToolTipSize(text);
-        const QSize escaped = ShownToolTipSize(PlainToolTip(text));
+        const QSize plain = shownToolTipSize(text);
+        const QSize escaped = shownToolTipSize(plainToolTip(text));
         ASSERT_FALSE(plain.isEmpty());
         EXPECT_NEAR(escaped.width(), plain.width(), 4);
         EXPECT_NEAR(escaped.height(), plain.height(), 4);
     }
-    EXPECT_TRUE(PlainToolTip(QString()).isEmpty());  // no tooltip at all
+    EXPECT_TRUE(plainToolTip(QString()).isEmpty());  // no tooltip at all
 }
 
 // Runs `answer` on the next message box as soon as it is shown.
-void WhenBoxShows(const std::function<void(QMessageBox&)>& answer)
+void whenBoxShows(const std::function<void(QMessageBox&)>& answer)
 {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, [poll, answer] {
@@ -78,19 +78,19 @@ TEST(MessageBoxes, TextsShowAsWritten)
         SCOPED_TRACE(text.toStdString());
         const QString notice = QStringLiteral("EML Folder \"%1\" already added in the Tree.").arg(text);
         QString shown;
-        WhenBoxShows([&](QMessageBox& box) {
-            shown = TextAsShown(box.text(), box.textFormat());
+        whenBoxShows([&](QMessageBox& box) {
+            shown = textAsShown(box.text(), box.textFormat());
             box.button(QMessageBox::Ok)->click();
         });
-        MessageBoxes().ShowNotice(nullptr, notice);
+        messageBoxes().showNotice(nullptr, notice);
         EXPECT_EQ(shown, notice);
 
         shown.clear();
-        WhenBoxShows([&](QMessageBox& box) {
-            shown = TextAsShown(box.text(), box.textFormat());
+        whenBoxShows([&](QMessageBox& box) {
+            shown = textAsShown(box.text(), box.textFormat());
             box.button(QMessageBox::Yes)->click();
         });
-        EXPECT_TRUE(MessageBoxes().AskYesNo(nullptr, text, QStringLiteral("Confirmation")));
+        EXPECT_TRUE(messageBoxes().askYesNo(nullptr, text, QStringLiteral("Confirmation")));
         EXPECT_EQ(shown, text);
     }
 }

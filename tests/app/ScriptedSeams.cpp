@@ -1,29 +1,29 @@
-#include "ScriptedSeams.h"
+#include "tests/app/ScriptedSeams.h"
 
-void CScriptedSeams::ShowNotice(QWidget*, const QString& text, const QString& caption, bool withIcon)
+void ScriptedSeams::showNotice(QWidget*, const QString& text, const QString& caption, bool withIcon)
 {
     notices.push_back({text, caption, withIcon});
 }
 
-bool CScriptedSeams::AskYesNo(QWidget*, const QString& text, const QString& caption, bool withIcon)
+bool ScriptedSeams::askYesNo(QWidget*, const QString& text, const QString& caption, bool withIcon)
 {
     questions.push_back({text, caption, withIcon});
     return answerYes;
 }
 
-bool CScriptedSeams::OpenUrl(const QString& address)
+bool ScriptedSeams::openUrl(const QString& address)
 {
     openedUrls.append(address);
     return true;
 }
 
-bool CScriptedSeams::OpenFile(const QString& path)
+bool ScriptedSeams::openFile(const QString& path)
 {
     openedFiles.append(path);
     return true;
 }
 
-QString CScriptedSeams::ChooseFolder(QWidget* owner, const QString& title)
+QString ScriptedSeams::chooseFolder(QWidget* owner, const QString& title)
 {
     folderRequests.append(title);
     if (onChooseFolder)
@@ -31,7 +31,7 @@ QString CScriptedSeams::ChooseFolder(QWidget* owner, const QString& title)
     return folderToChoose;
 }
 
-void CScriptedSeams::Clear()
+void ScriptedSeams::clear()
 {
     notices.clear();
     questions.clear();

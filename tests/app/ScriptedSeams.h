@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FolderBrowser.h"
-#include "MessageBoxes.h"
-#include "ShellOpener.h"
+#include "uibase/FolderBrowser.h"
+#include "uibase/MessageBoxes.h"
+#include "uibase/ShellOpener.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,7 +12,7 @@
 
 // Stands in for message boxes, the shell's open and the folder chooser:
 // records every call and answers as the test set it up.
-class CScriptedSeams : public IMessageBoxes, public IShellOpener, public IFolderBrowser {
+class ScriptedSeams : public MessageBoxes, public ShellOpener, public FolderBrowser {
 public:
     struct Box {
         QString text;
@@ -20,13 +20,13 @@ public:
         bool withIcon;
     };
 
-    void ShowNotice(QWidget* owner, const QString& text, const QString& caption, bool withIcon) override;
-    bool AskYesNo(QWidget* owner, const QString& text, const QString& caption, bool withIcon) override;
-    bool OpenUrl(const QString& address) override;
-    bool OpenFile(const QString& path) override;
-    QString ChooseFolder(QWidget* owner, const QString& title) override;
+    void showNotice(QWidget* owner, const QString& text, const QString& caption, bool withIcon) override;
+    bool askYesNo(QWidget* owner, const QString& text, const QString& caption, bool withIcon) override;
+    bool openUrl(const QString& address) override;
+    bool openFile(const QString& path) override;
+    QString chooseFolder(QWidget* owner, const QString& title) override;
 
-    void Clear();
+    void clear();
 
     bool answerYes = false;
     QString folderToChoose;

@@ -1,6 +1,6 @@
-#include "ShellTest.h"
+#include "tests/app/ShellTest.h"
 
-#include "MainFrame.h"
+#include "app/MainWindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,35 +9,35 @@
 
 void ShellTest::SetUp()
 {
-    m_configHome = QString::fromStdString(m_dir.MakeDir("config"));
-    m_runtimeDir = QString::fromStdString(m_dir.MakeDir("runtime"));
+    m_configHome = QString::fromStdString(m_dir.makeDir("config"));
+    m_runtimeDir = QString::fromStdString(m_dir.makeDir("runtime"));
     QFile::setPermissions(m_runtimeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_CONFIG_HOME", m_configHome.toUtf8());
     qputenv("XDG_RUNTIME_DIR", m_runtimeDir.toUtf8());
-    SetMessageBoxesForTesting(&m_seams);
-    SetShellOpenerForTesting(&m_seams);
-    SetFolderBrowserForTesting(&m_seams);
+    setMessageBoxesForTesting(&m_seams);
+    setShellOpenerForTesting(&m_seams);
+    setFolderBrowserForTesting(&m_seams);
 }
 
 void ShellTest::TearDown()
 {
     delete m_frame;
-    FlushDeletes();
-    SetMessageBoxesForTesting(nullptr);
-    SetShellOpenerForTesting(nullptr);
-    SetFolderBrowserForTesting(nullptr);
+    flushDeletes();
+    setMessageBoxesForTesting(nullptr);
+    setShellOpenerForTesting(nullptr);
+    setFolderBrowserForTesting(nullptr);
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_RUNTIME_DIR");
 }
 
-CMainFrame* ShellTest::NewFrame()
+MainWindow* ShellTest::newFrame()
 {
-    m_frame = new CMainFrame;
+    m_frame = new MainWindow;
     m_frame->show();
     return m_frame;
 }
 
-void ShellTest::FlushDeletes()
+void ShellTest::flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "ScriptedSeams.h"
-#include "TempDir.h"
+#include "tests/app/ScriptedSeams.h"
+#include "tests/support/TempDir.h"
 
 #include <QPointer>
 #include <QString>
 
 #include <gtest/gtest.h>
 
-class CMainFrame;
+class MainWindow;
 
 // Each test gets its own settings and runtime folders (XDG_CONFIG_HOME,
 // XDG_RUNTIME_DIR) and scripted message boxes, shell and folder chooser.
@@ -17,13 +17,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    CMainFrame* NewFrame();
+    MainWindow* newFrame();
     // Runs the deletions a closed window has queued.
-    static void FlushDeletes();
+    static void flushDeletes();
 
     TempDir m_dir;
     QString m_configHome;
     QString m_runtimeDir;
-    CScriptedSeams m_seams;
-    QPointer<CMainFrame> m_frame;
+    ScriptedSeams m_seams;
+    QPointer<MainWindow> m_frame;
 };

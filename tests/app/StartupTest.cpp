@@ -1,9 +1,9 @@
-#include "CorvellApp.h"
-#include "MainFrame.h"
-#include "ProductInfo.h"
-#include "SCFoldersTree.h"
-#include "SCPreviewView.h"
-#include "ShellTest.h"
+#include "app/ViewerApplication.h"
+#include "app/MainWindow.h"
+#include "uibase/ProductInfo.h"
+#include "views/FolderTree.h"
+#include "preview/PreviewPane.h"
+#include "tests/app/ShellTest.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -40,7 +40,7 @@ public:
     }
 
     // Reads stderr until `text` shows or the process ends.
-    bool WaitForOutput(const QString& text)
+    bool waitForOutput(const QString& text)
     {
         const QDeadlineTimer deadline(60000);
         while (!m_output.contains(text)) {
@@ -52,7 +52,7 @@ public:
         return true;
     }
     // True when the process still runs after `ms` milliseconds (reading its stderr meanwhile).
-    bool RunsFor(int ms)
+    bool runsFor(int ms)
     {
         const QDeadlineTimer deadline(ms);
         while (!deadline.hasExpired()) {
@@ -63,19 +63,19 @@ public:
         }
         return m_process.state() == QProcess::Running;
     }
-    bool WaitForExit()
+    bool waitForExit()
     {
         const bool finished = m_process.waitForFinished(60000);
         m_output += QString::fromUtf8(m_process.readAllStandardError());
         return finished;
     }
-    void Kill()
+    void kill()
     {
         m_process.kill();  // SIGKILL: the lock file stays behind
         m_process.waitForFinished();
     }
-    bool IsRunning() const { return m_process.state() == QProcess::Running; }
-    QString Output() const { return m_output; }
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+    QString output() const { return m_output; }
 
 private:
     QProcess m_process;
@@ -86,12 +86,12 @@ private:
 
 TEST_F(ShellTest, StartupShowsTheWindowThenOpensTheAddDialog)
 {
-    CCorvellApp app;
+    ViewerApplication app;
     QString dialogTitle;
     bool frameVisibleThen = false;
 
-    ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.MainFrame();
+    ASSERT_TRUE(app.initInstance());
+    MainWindow* frame = app.mainFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->isVisible());
     QTimer::singleShot(0, [&] {
@@ -105,35 +105,35 @@ TEST_F(ShellTest, StartupShowsTheWindowThenOpensTheAddDialog)
     QCoreApplication::processEvents();  // the start-up step runs from the event loop
     EXPECT_EQ(dialogTitle, QStringLiteral("Add EML Files Folder"));
     EXPECT_TRUE(frameVisibleThen);
-    EXPECT_EQ(frame->windowTitle(), GetProductTitle());
-    EXPECT_TRUE(frame->FoldersTree()->Root()->isExpanded());
-    EXPECT_TRUE(frame->PreviewView()->IsShowingDefault());
+    EXPECT_EQ(frame->windowTitle(), getProductTitle());
+    EXPECT_TRUE(frame->foldersTree()->rootNode()->isExpanded());
+    EXPECT_TRUE(frame->previewView()->isShowingDefault());
 
-    CCorvellApp second;  // while the first holds the marker
-    EXPECT_FALSE(second.InitInstance());
-    EXPECT_EQ(second.MainFrame(), nullptr);
+    ViewerApplication second;  // while the first holds the marker
+    EXPECT_FALSE(second.initInstance());
+    EXPECT_EQ(second.mainFrame(), nullptr);
     ASSERT_EQ(m_seams.notices.size(), 1u);
     EXPECT_EQ(m_seams.notices[0].text, kAnotherInstance);
-    EXPECT_EQ(m_seams.notices[0].caption, GetProductTitle());
+    EXPECT_EQ(m_seams.notices[0].caption, getProductTitle());
     EXPECT_FALSE(m_seams.notices[0].withIcon);
 
-    EXPECT_EQ(app.ExitInstance(3), 3);
-    EXPECT_EQ(m_seams.openedUrls, QStringList{GetProductSettings().homePage});
+    EXPECT_EQ(app.exitInstance(3), 3);
+    EXPECT_EQ(m_seams.openedUrls, QStringList{getProductSettings().homePage});
 }
 
 TEST_F(ShellTest, SecondProcessEndsAndADeadFirstOneDoesNotBlock)
 {
     ViewerProcess first(m_configHome, m_runtimeDir);
-    ASSERT_TRUE(first.RunsFor(1500)) << first.Output().toStdString();
+    ASSERT_TRUE(first.runsFor(1500)) << first.output().toStdString();
 
     ViewerProcess second(m_configHome, m_runtimeDir);
-    ASSERT_TRUE(second.WaitForExit());
-    EXPECT_TRUE(second.Output().contains(kAnotherInstance)) << second.Output().toStdString();
-    EXPECT_TRUE(first.IsRunning());
+    ASSERT_TRUE(second.waitForExit());
+    EXPECT_TRUE(second.output().contains(kAnotherInstance)) << second.output().toStdString();
+    EXPECT_TRUE(first.isRunning());
 
-    first.Kill();
+    first.kill();
     EXPECT_FALSE(QDir(m_runtimeDir).entryList({QStringLiteral("*.lock")}, QDir::Files).isEmpty());
     ViewerProcess third(m_configHome, m_runtimeDir);
-    EXPECT_TRUE(third.RunsFor(1500)) << third.Output().toStdString();
-    EXPECT_FALSE(third.Output().contains(kAnotherInstance));
+    EXPECT_TRUE(third.runsFor(1500)) << third.output().toStdString();
+    EXPECT_FALSE(third.output().contains(kAnotherInstance));
 }

@@ -1,8 +1,8 @@
-#include "AppSettings.h"
-#include "MainFrame.h"
-#include "ProductInfo.h"
-#include "RibbonBar.h"
-#include "ShellTest.h"
+#include "app/AppSettings.h"
+#include "app/MainWindow.h"
+#include "uibase/ProductInfo.h"
+#include "app/RibbonBar.h"
+#include "tests/app/ShellTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,9 +40,9 @@ const std::vector<StyleRow> kStyles = {
     {32951, 28, "Office 2016 &Blac&k Gray Theme", true},
 };
 
-QMenu* StyleMenu(CMainFrame* frame)
+QMenu* styleMenu(MainWindow* frame)
 {
-    for (QToolButton* button : frame->RibbonBar()->findChildren<QToolButton*>()) {
+    for (QToolButton* button : frame->ribbonBar()->findChildren<QToolButton*>()) {
         if (button->text() == QStringLiteral("Style"))
             return button->menu();
     }
@@ -53,8 +53,8 @@ QMenu* StyleMenu(CMainFrame* frame)
 
 TEST_F(ShellTest, StyleMenuOffersTheFifteenLooksAndMarksTheCurrentOne)
 {
-    CMainFrame* frame = NewFrame();
-    QMenu* menu = StyleMenu(frame);
+    MainWindow* frame = newFrame();
+    QMenu* menu = styleMenu(frame);
     ASSERT_NE(menu, nullptr);
     const QList<QAction*> items = menu->actions();
     ASSERT_EQ(items.size(), static_cast<qsizetype>(kStyles.size()));
@@ -66,14 +66,14 @@ TEST_F(ShellTest, StyleMenuOffersTheFifteenLooksAndMarksTheCurrentOne)
         SCOPED_TRACE(row.menuText);
         QAction* item = items[static_cast<qsizetype>(i)];
         EXPECT_EQ(item->text(), QString::fromLatin1(row.menuText));
-        EXPECT_EQ(item, frame->Action(row.command));
+        EXPECT_EQ(item, frame->action(row.command));
 
         frame->setWindowTitle(QStringLiteral("something else"));
         item->trigger();
-        EXPECT_EQ(frame->windowTitle(), GetProductTitle());
-        EXPECT_EQ(frame->VisualStyle(), row.storedValue);
+        EXPECT_EQ(frame->windowTitle(), getProductTitle());
+        EXPECT_EQ(frame->visualStyle(), row.storedValue);
         const QColor accent = row.greenAccent ? green : blue;
-        EXPECT_EQ(frame->AccentColor(), accent);
+        EXPECT_EQ(frame->accentColor(), accent);
         EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), accent);
         for (QAction* other : items)
             EXPECT_EQ(other->isChecked(), other == item) << other->text().toStdString();
@@ -82,19 +82,19 @@ TEST_F(ShellTest, StyleMenuOffersTheFifteenLooksAndMarksTheCurrentOne)
 
 TEST_F(ShellTest, LookIsRememberedForTheNextStart)
 {
-    CMainFrame* first = NewFrame();
-    EXPECT_EQ(first->VisualStyle(), 27);  // the first start: Office 2016 White
-    EXPECT_TRUE(first->Action(32950)->isChecked());
-    first->Action(32947)->trigger();  // Office 2013 Dark Gray
+    MainWindow* first = newFrame();
+    EXPECT_EQ(first->visualStyle(), 27);  // the first start: Office 2016 White
+    EXPECT_TRUE(first->action(32950)->isChecked());
+    first->action(32947)->trigger();  // Office 2013 Dark Gray
     delete first;
-    EXPECT_EQ(ReadRecentVisualTheme(0), 21);
+    EXPECT_EQ(readRecentVisualTheme(0), 21);
 
-    CMainFrame* second = NewFrame();
-    EXPECT_EQ(second->VisualStyle(), 21);
-    EXPECT_TRUE(second->Action(32947)->isChecked());
+    MainWindow* second = newFrame();
+    EXPECT_EQ(second->visualStyle(), 21);
+    EXPECT_TRUE(second->action(32947)->isChecked());
     delete second;
 
-    WriteRecentVisualTheme(99);  // not a look
-    CMainFrame* third = NewFrame();
-    EXPECT_EQ(third->VisualStyle(), 27);
+    writeRecentVisualTheme(99);  // not a look
+    MainWindow* third = newFrame();
+    EXPECT_EQ(third->visualStyle(), 27);
 }

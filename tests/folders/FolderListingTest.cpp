@@ -1,5 +1,5 @@
-#include "EMLFolderScanner.h"
-#include "TempDir.h"
+#include "folders/FolderScanner.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -12,67 +12,67 @@
 namespace {
 
 // Plays the progress window and the item list: every handed-over row is kept.
-class RecordingListing : public IItemList, public IItemProgressWindow {
+class RecordingListing : public ListRowTarget, public ListingWindow {
 public:
-    void AppendRow(const ST_EML_LIST_ROW_INFO& row) override { rows.push_back(row); }
-    void SendItemFound(const ST_EML_LIST_ROW_INFO& row) override
+    void appendRow(const ListRow& row) override { rows.push_back(row); }
+    void sendItemFound(const ListRow& row) override
     {
-        AppendRow(row);
+        appendRow(row);
         if (onRow)
             onRow();
     }
-    std::vector<ST_EML_LIST_ROW_INFO> rows;
+    std::vector<ListRow> rows;
     std::function<void()> onRow;
 };
 
-void WriteMessages(const TempDir& dir, int count)
+void writeMessages(const TempDir& dir, int count)
 {
     for (int i = 0; i < count; ++i)
-        dir.Write("box/m" + std::to_string(i) + ".eml", "From: n" + std::to_string(i) + "@x\r\n\r\n");
+        dir.write("box/m" + std::to_string(i) + ".eml", "From: n" + std::to_string(i) + "@x\r\n\r\n");
 }
 
 TEST(FolderListing, ListsMessageFilesDirectlyInTheFolder)
 {
     TempDir dir;
-    WriteMessages(dir, 250);
-    dir.Write("box/notes.txt", "From: x@x\r\n\r\n");
-    dir.Write("box/report.eml.txt", "From: x@x\r\n\r\n");
-    dir.Write("box/image.png", "x");
-    dir.Write("box/report.EMLX", "To: t@x\r\n\r\n");
-    dir.Write("box/sub/deeper.eml", "From: x@x\r\n\r\n");
+    writeMessages(dir, 250);
+    dir.write("box/notes.txt", "From: x@x\r\n\r\n");
+    dir.write("box/report.eml.txt", "From: x@x\r\n\r\n");
+    dir.write("box/image.png", "x");
+    dir.write("box/report.EMLX", "To: t@x\r\n\r\n");
+    dir.write("box/sub/deeper.eml", "From: x@x\r\n\r\n");
     RecordingListing listing;
-    CEMLFolderScanner scanner;
-    scanner.ListFolderMessages(U16(dir.Join("box")), &listing, &listing);
+    FolderScanner scanner;
+    scanner.listFolderMessages(U16(dir.join("box")), &listing, &listing);
     ASSERT_EQ(listing.rows.size(), 251u);
     const auto emlx = std::find_if(listing.rows.begin(), listing.rows.end(),
                                    [](const auto& row) { return row.to == u"t@x"; });
     ASSERT_NE(emlx, listing.rows.end());
     EXPECT_EQ(emlx->subject, u"report");  // no Subject header: the file's base name
-    EXPECT_EQ(emlx->filePath, U16(dir.Join("box/report.EMLX")));
-    EXPECT_EQ(scanner.m_pItemList, nullptr);
+    EXPECT_EQ(emlx->filePath, U16(dir.join("box/report.EMLX")));
+    EXPECT_EQ(scanner.m_itemList, nullptr);
 }
 
 TEST(FolderListing, WithoutAListNothingIsListed)
 {
     TempDir dir;
-    WriteMessages(dir, 3);
+    writeMessages(dir, 3);
     RecordingListing listing;
-    CEMLFolderScanner scanner;
-    scanner.ListFolderMessages(U16(dir.Join("box")), nullptr, &listing);
+    FolderScanner scanner;
+    scanner.listFolderMessages(U16(dir.join("box")), nullptr, &listing);
     EXPECT_TRUE(listing.rows.empty());
-    scanner.ListFolderMessages(U16(dir.Join("missing")), &listing, &listing);
+    scanner.listFolderMessages(U16(dir.join("missing")), &listing, &listing);
     EXPECT_TRUE(listing.rows.empty());
 }
 
 TEST(FolderListing, UnreadableMessageIsListedByItsName)
 {
     TempDir dir;
-    const std::string path = dir.Write("box/Locked Note.eml", "From: f@x\r\n\r\n");
+    const std::string path = dir.write("box/Locked Note.eml", "From: f@x\r\n\r\n");
     const int fd = open(path.c_str(), O_RDONLY);
     ASSERT_EQ(flock(fd, LOCK_EX), 0);
     RecordingListing listing;
-    CEMLFolderScanner scanner;
-    scanner.ListFolderMessages(U16(dir.Join("box")), &listing, &listing);
+    FolderScanner scanner;
+    scanner.listFolderMessages(U16(dir.join("box")), &listing, &listing);
     close(fd);
     ASSERT_EQ(listing.rows.size(), 1u);
     EXPECT_EQ(listing.rows[0].subject, u"Locked Note");
@@ -82,32 +82,32 @@ TEST(FolderListing, UnreadableMessageIsListedByItsName)
 TEST(FolderListing, PauseAnsweredNoLosesNothingAndStopKeepsEarlierRows)
 {
     TempDir dir;
-    WriteMessages(dir, 40);
+    writeMessages(dir, 40);
     {
         RecordingListing listing;
-        CEMLFolderScanner scanner;
+        FolderScanner scanner;
         std::thread answer;
         listing.onRow = [&] {
             if (listing.rows.size() == 10) {
-                scanner.SetRunState(kRunStatePause);  // the stop question is open
+                scanner.setRunState(kRunStatePause);  // the stop question is open
                 answer = std::thread([&] {
                     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                    scanner.SetRunState(kRunStateRun);  // "No"
+                    scanner.setRunState(kRunStateRun);  // "No"
                 });
             }
         };
-        scanner.ListFolderMessages(U16(dir.Join("box")), &listing, &listing);
+        scanner.listFolderMessages(U16(dir.join("box")), &listing, &listing);
         answer.join();
         EXPECT_EQ(listing.rows.size(), 40u);
     }
     {
         RecordingListing listing;
-        CEMLFolderScanner scanner;
+        FolderScanner scanner;
         listing.onRow = [&] {
             if (listing.rows.size() == 10)
-                scanner.SetRunState(kRunStateStop);  // "Yes"
+                scanner.setRunState(kRunStateStop);  // "Yes"
         };
-        scanner.ListFolderMessages(U16(dir.Join("box")), &listing, &listing);
+        scanner.listFolderMessages(U16(dir.join("box")), &listing, &listing);
         EXPECT_EQ(listing.rows.size(), 10u);
     }
 }

@@ -1,4 +1,4 @@
-#include "AddressLists.h"
+#include "mailread/AddressLists.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST(CleanToAddressListTest, DropsClosingQuotesAndCommasBeforeQuotedNames)
         {"empty", u"", u""},
     };
     for (const AddressCase& c : cases)
-        EXPECT_EQ(CleanToAddressList(c.input), c.expected) << c.label;
+        EXPECT_EQ(cleanToAddressList(c.input), c.expected) << c.label;
 }
 
 TEST(CleanFromAddressTest, AlsoDropsQuotesAtBothEnds)
@@ -43,7 +43,7 @@ TEST(CleanFromAddressTest, AlsoDropsQuotesAtBothEnds)
         {"empty", u"", u""},
     };
     for (const AddressCase& c : cases)
-        EXPECT_EQ(CleanFromAddress(c.input), c.expected) << c.label;
+        EXPECT_EQ(cleanFromAddress(c.input), c.expected) << c.label;
 }
 
 }  // namespace

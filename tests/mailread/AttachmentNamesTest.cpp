@@ -1,4 +1,4 @@
-#include "AttachmentNames.h"
+#include "mailread/AttachmentNames.h"
 
 #include <gtest/gtest.h>
 
@@ -26,14 +26,14 @@ TEST(GetDispositionParametersTest, ReturnsWhatFollowsTheDispositionName)
         {"empty", u"", u""},
     };
     for (const ParametersCase& c : cases)
-        EXPECT_EQ(GetDispositionParameters(c.value), c.expected) << c.label;
+        EXPECT_EQ(getDispositionParameters(c.value), c.expected) << c.label;
 }
 
 class AddAttachmentNameTest : public ::testing::Test {
 protected:
-    bool Add(std::u16string_view value) { return AddAttachmentName(m_record, value); }
+    bool add(std::u16string_view value) { return addAttachmentName(m_record, value); }
 
-    ST_EML_HEADER_INFO m_record;
+    MessageHeader m_record;
 };
 
 struct NameCase {
@@ -72,8 +72,8 @@ TEST(AttachmentNameTest, ExtractsOneName)
         {"name of quotes only", u"Content-Disposition: attachment; filename=\"\"", false, u""},
     };
     for (const NameCase& c : cases) {
-        ST_EML_HEADER_INFO record;
-        EXPECT_EQ(AddAttachmentName(record, c.value), c.found) << c.label;
+        MessageHeader record;
+        EXPECT_EQ(addAttachmentName(record, c.value), c.found) << c.label;
         EXPECT_EQ(record.attachments, c.attachments) << c.label;
         EXPECT_EQ(record.attachmentNames.size(), c.found ? 1u : 0u) << c.label;
     }
@@ -81,26 +81,26 @@ TEST(AttachmentNameTest, ExtractsOneName)
 
 TEST_F(AddAttachmentNameTest, JoinsNamesInTheOrderFound)
 {
-    EXPECT_TRUE(Add(u"Content-Disposition: attachment; filename=\"a.txt\""));
-    EXPECT_TRUE(Add(u"Content-Disposition: attachment; filename=\"b.txt\""));
+    EXPECT_TRUE(add(u"Content-Disposition: attachment; filename=\"a.txt\""));
+    EXPECT_TRUE(add(u"Content-Disposition: attachment; filename=\"b.txt\""));
     EXPECT_EQ(m_record.attachments, u"a.txt <;> b.txt");
     EXPECT_EQ(m_record.attachmentNames, (std::unordered_set<std::u16string>{u"a.txt", u"b.txt"}));
 }
 
 TEST_F(AddAttachmentNameTest, AddsANameOnceWhateverItsCase)
 {
-    EXPECT_TRUE(Add(u"Content-Disposition: attachment; filename=\"Report.pdf\""));
-    EXPECT_TRUE(Add(u"Content-Disposition: attachment; filename=\"Report.pdf\""));
-    EXPECT_TRUE(Add(u"Content-Disposition: attachment; filename=\"REPORT.PDF\"; size=9"));
-    EXPECT_TRUE(Add(u"Content-Disposition: attachment; filename=c.txt"));
+    EXPECT_TRUE(add(u"Content-Disposition: attachment; filename=\"Report.pdf\""));
+    EXPECT_TRUE(add(u"Content-Disposition: attachment; filename=\"Report.pdf\""));
+    EXPECT_TRUE(add(u"Content-Disposition: attachment; filename=\"REPORT.PDF\"; size=9"));
+    EXPECT_TRUE(add(u"Content-Disposition: attachment; filename=c.txt"));
     EXPECT_EQ(m_record.attachments, u"Report.pdf <;> c.txt");
     EXPECT_EQ(m_record.attachmentNames, (std::unordered_set<std::u16string>{u"report.pdf", u"c.txt"}));
 }
 
 TEST_F(AddAttachmentNameTest, NameOfQuotesOnlyLeavesNoEmptyEntry)
 {
-    EXPECT_TRUE(Add(u"Content-Disposition: attachment; filename=a.txt"));
-    EXPECT_FALSE(Add(u"Content-Disposition: attachment; filename=\"\""));
+    EXPECT_TRUE(add(u"Content-Disposition: attachment; filename=a.txt"));
+    EXPECT_FALSE(add(u"Content-Disposition: attachment; filename=\"\""));
     EXPECT_EQ(m_record.attachments, u"a.txt");
 }
 

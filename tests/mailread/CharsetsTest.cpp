@@ -1,4 +1,4 @@
-#include "Charsets.h"
+#include "mailread/Charsets.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +12,16 @@ struct CharsetCase {
     unsigned codePage;
 };
 
-void ExpectCodePages(const std::vector<CharsetCase>& cases)
+void expectCodePages(const std::vector<CharsetCase>& cases)
 {
     for (const CharsetCase& c : cases)
-        EXPECT_EQ(CharsetToCodePage(c.name), c.codePage)
+        EXPECT_EQ(charsetToCodePage(c.name), c.codePage)
             << std::string(c.name.begin(), c.name.end());  // names are ASCII
 }
 
 TEST(CharsetToCodePageTest, NormalisesTheName)
 {
-    ExpectCodePages({
+    expectCodePages({
         {u"utf-8", 65001},
         {u"UTF-8", 65001},
         {u"=?utf-8", 65001},
@@ -35,7 +35,7 @@ TEST(CharsetToCodePageTest, NormalisesTheName)
 
 TEST(CharsetToCodePageTest, IsoNames)
 {
-    ExpectCodePages({
+    expectCodePages({
         {u"csISO2022JP", 50221},
         {u"iso-8859-8-i", 38598},
         {u"ISO-2022-JP", 50220},
@@ -52,7 +52,7 @@ TEST(CharsetToCodePageTest, IsoNames)
 
 TEST(CharsetToCodePageTest, IbmNames)
 {
-    ExpectCodePages({
+    expectCodePages({
         {u"ibm-thai", 20838},
         {u"ibm420", 20420},
         {u"IBM273", 20273},
@@ -69,7 +69,7 @@ TEST(CharsetToCodePageTest, IbmNames)
 
 TEST(CharsetToCodePageTest, MacintoshAndXNames)
 {
-    ExpectCodePages({
+    expectCodePages({
         {u"macintosh", 10000},
         {u"x-mac-japanese", 10001},
         {u"x-mac-ce", 10029},
@@ -89,7 +89,7 @@ TEST(CharsetToCodePageTest, MacintoshAndXNames)
 
 TEST(CharsetToCodePageTest, WindowsNames)
 {
-    ExpectCodePages({
+    expectCodePages({
         {u"windows-1251", 1251},
         {u"Windows-1252", 1252},
         {u"windows-874", 874},
@@ -101,7 +101,7 @@ TEST(CharsetToCodePageTest, WindowsNames)
 
 TEST(CharsetToCodePageTest, OtherNames)
 {
-    ExpectCodePages({
+    expectCodePages({
         {u"koi8-u", 21866},     {u"shift_jis", 932},     {u"gb2312", 936},     {u"ks_c_5601-1987", 949},
         {u"big5", 950},         {u"utf-16", 1200},       {u"unicodeFFFE", 1201}, {u"johab", 1361},
         {u"utf-32", 12000},     {u"utf-32be", 12001},    {u"us-ascii", 20127}, {u"euc-jp", 20932},
@@ -112,7 +112,7 @@ TEST(CharsetToCodePageTest, OtherNames)
 
 TEST(CharsetToCodePageTest, UnknownNamesGiveZero)
 {
-    ExpectCodePages({
+    expectCodePages({
         {u"koi8-r", 0},
         {u"cp1252", 0},
         {u"gbk", 0},

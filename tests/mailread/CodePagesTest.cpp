@@ -1,4 +1,4 @@
-#include "CodePages.h"
+#include "mailread/CodePages.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ TEST(CodePageCharsetNameTest, NamesTheFirstCharsetTried)
         {1252, "CP1252"},        {874, "CP874"},         {37, "CP37"},          {0, ""},
     };
     for (const CharsetNameCase& c : cases)
-        EXPECT_EQ(CodePageCharsetName(c.codePage), c.charset) << c.codePage;
+        EXPECT_EQ(codePageCharsetName(c.codePage), c.charset) << c.codePage;
 }
 
 struct ConversionCase {
@@ -54,7 +54,7 @@ TEST(MultiByteToTextTest, ConvertsThroughTheCodePagesCharset)
         {"windows-1258 composed letter", "Vi\xEA\xF2t", 1258, u"Việt"},
     };
     for (const ConversionCase& c : cases)
-        EXPECT_EQ(MultiByteToText(c.bytes, c.codePage), c.expected) << c.label;
+        EXPECT_EQ(multiByteToText(c.bytes, c.codePage), c.expected) << c.label;
 }
 
 TEST(MultiByteToTextTest, ReplacesEachBadByteAndGoesOn)
@@ -67,29 +67,29 @@ TEST(MultiByteToTextTest, ReplacesEachBadByteAndGoesOn)
         {"odd byte of utf-16", std::string("h\0i", 3), 1200, u"h\uFFFD"},
     };
     for (const ConversionCase& c : cases)
-        EXPECT_EQ(MultiByteToText(c.bytes, c.codePage), c.expected) << c.label;
+        EXPECT_EQ(multiByteToText(c.bytes, c.codePage), c.expected) << c.label;
 }
 
 TEST(MultiByteToTextTest, UnknownCodePageConvertsToNothing)
 {
-    EXPECT_EQ(MultiByteToText("abc", 0), u"");
-    EXPECT_EQ(MultiByteToText("abc", 12345), u"");
-    EXPECT_EQ(MultiByteToText("abc", 4294967295u), u"");
-    EXPECT_EQ(MultiByteToText("", 65001), u"");
+    EXPECT_EQ(multiByteToText("abc", 0), u"");
+    EXPECT_EQ(multiByteToText("abc", 12345), u"");
+    EXPECT_EQ(multiByteToText("abc", 4294967295u), u"");
+    EXPECT_EQ(multiByteToText("", 65001), u"");
 }
 
 TEST(MultiByteToTextTest, EveryConversionStartsInTheInitialShiftState)
 {
     // Left in JIS X 0208 mode: a reused descriptor must not carry that mode over.
-    EXPECT_EQ(MultiByteToText("\x1B$B$3", 50220), u"こ");
-    EXPECT_EQ(MultiByteToText("$3", 50220), u"$3");
+    EXPECT_EQ(multiByteToText("\x1B$B$3", 50220), u"こ");
+    EXPECT_EQ(multiByteToText("$3", 50220), u"$3");
 }
 
 TEST(MultiByteToTextTest, LongOutputGrowsTheBuffer)
 {
     // Every invalid byte of a long run becomes one replacement character.
     const std::string bytes(100000, '\xFF');
-    EXPECT_EQ(MultiByteToText(bytes, 65001), std::u16string(100000, u'\uFFFD'));
+    EXPECT_EQ(multiByteToText(bytes, 65001), std::u16string(100000, u'\uFFFD'));
 }
 
 TEST(MultiByteToTextTest, WorksOnEveryThreadWithItsOwnDescriptors)
@@ -99,7 +99,7 @@ TEST(MultiByteToTextTest, WorksOnEveryThreadWithItsOwnDescriptors)
     for (size_t i = 0; i < results.size(); ++i)
         threads.emplace_back([&results, i] {
             for (int round = 0; round < 50; ++round)
-                results[i] = MultiByteToText("\x1B$B$3$s\x1B(B", 50220) + MultiByteToText("\xF9\xEC\xE5\xED", 1255);
+                results[i] = multiByteToText("\x1B$B$3$s\x1B(B", 50220) + multiByteToText("\xF9\xEC\xE5\xED", 1255);
         });
     for (std::thread& t : threads)
         t.join();
@@ -123,7 +123,7 @@ TEST(ConvertFromCodePageTest, CutsAtTheFirstUnitAboveFDFCAndFallsBackToAnsi)
         {"windows-1255", "\xF9\xEC\xE5\xED", 1255, u"שלום"},
     };
     for (const ConversionCase& c : cases)
-        EXPECT_EQ(ConvertFromCodePage(c.bytes, c.codePage), c.expected) << c.label;
+        EXPECT_EQ(convertFromCodePage(c.bytes, c.codePage), c.expected) << c.label;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "HeaderWords.h"
+#include "mailread/HeaderWords.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,14 @@ struct WordsCase {
     std::u16string expected;
 };
 
-void ExpectDecoded(const std::vector<WordsCase>& cases)
+void expectDecoded(const std::vector<WordsCase>& cases)
 {
     for (const WordsCase& c : cases)
-        EXPECT_EQ(DecodeHeaderWords(c.input), c.expected) << c.label;
+        EXPECT_EQ(decodeHeaderWords(c.input), c.expected) << c.label;
 }
 
 // `piece` repeated `times` times between `before` and `after`.
-std::u16string Repeat(std::u16string_view piece, size_t times, std::u16string_view before = {},
+std::u16string repeat(std::u16string_view piece, size_t times, std::u16string_view before = {},
                       std::u16string_view after = {})
 {
     std::u16string out(before);
@@ -33,7 +33,7 @@ std::u16string Repeat(std::u16string_view piece, size_t times, std::u16string_vi
 
 TEST(DecodeHeaderWordsTest, PlainOrShortValuesComeBackTrimmed)
 {
-    ExpectDecoded({
+    expectDecoded({
         {"plain text", u"  Quarterly report \t", u"Quarterly report"},
         {"shorter than 8 characters after trimming", u"  =?a?B?Q  ", u"=?a?B?Q"},
         {"neither marker", u"hello =?x?Y?abc?= world", u"hello =?x?Y?abc?= world"},
@@ -44,7 +44,7 @@ TEST(DecodeHeaderWordsTest, PlainOrShortValuesComeBackTrimmed)
 
 TEST(DecodeHeaderWordsTest, DecodesWordsAndKeepsTheTextAround)
 {
-    ExpectDecoded({
+    expectDecoded({
         {"one B word", u"=?utf-8?B?SGVsbG8=?=", u"Hello"},
         {"prefix kept with its blank", u"Re: =?utf-8?B?SGVsbG8=?=", u"Re: Hello"},
         {"two words joined by their blank", u"=?utf-8?B?SGVsbG8=?= =?utf-8?B?V29ybGQ=?=", u"Hello World"},
@@ -67,12 +67,12 @@ TEST(DecodeHeaderWordsTest, UpperCaseMarkerIsPreferredAnywhereInTheRest)
 {
     // "?b?" is looked for only when no "?B?" follows, so here the later "?B?" wins
     // and the whole text before it becomes the charset of an unknown name.
-    EXPECT_EQ(DecodeHeaderWords(u"=?utf-8?b?SGk=?= =?utf-8?B?SGVsbG8=?="), u"Hello");
+    EXPECT_EQ(decodeHeaderWords(u"=?utf-8?b?SGk=?= =?utf-8?B?SGVsbG8=?="), u"Hello");
 }
 
 TEST(DecodeHeaderWordsTest, CharsetDecidesHowBytesBecomeText)
 {
-    ExpectDecoded({
+    expectDecoded({
         {"iso-8859-1 has no code page: ANSI reading", u"=?iso-8859-1?Q?caf=E9?=", u"café"},
         {"unknown charset: ANSI reading of single bytes", u"=?koi8-r?Q?=E9t=E9?=", u"été"},
         {"unknown charset: ANSI reading of a UTF-8 line", u"=?x-unknown?Q?=C3=A9t=C3=A9?=", u"été"},
@@ -90,30 +90,30 @@ TEST(DecodeHeaderWordsTest, CharsetDecidesHowBytesBecomeText)
 TEST(DecodeHeaderWordsTest, HostileValuesEndInLinearTime)
 {
     constexpr size_t kTimes = 350000;  // about 1 MB of text
-    const std::u16string openings = Repeat(u"=?", kTimes);
-    EXPECT_EQ(DecodeHeaderWords(openings), openings);
+    const std::u16string openings = repeat(u"=?", kTimes);
+    EXPECT_EQ(decodeHeaderWords(openings), openings);
 
-    const std::u16string markers = Repeat(u"?B?", kTimes, u"=?");
-    EXPECT_FALSE(DecodeHeaderWords(markers).empty());
+    const std::u16string markers = repeat(u"?B?", kTimes, u"=?");
+    EXPECT_FALSE(decodeHeaderWords(markers).empty());
 
-    const std::u16string lowerMarkers = Repeat(u"?q?", kTimes, u"x =?");
-    EXPECT_FALSE(DecodeHeaderWords(lowerMarkers).empty());
+    const std::u16string lowerMarkers = repeat(u"?q?", kTimes, u"x =?");
+    EXPECT_FALSE(decodeHeaderWords(lowerMarkers).empty());
 
-    const std::u16string words = Repeat(u"=?a?B?QQ==?=", kTimes / 4);
-    EXPECT_EQ(DecodeHeaderWords(words), std::u16string(kTimes / 4, u'A'));
+    const std::u16string words = repeat(u"=?a?B?QQ==?=", kTimes / 4);
+    EXPECT_EQ(decodeHeaderWords(words), std::u16string(kTimes / 4, u'A'));
 
-    const std::u16string zeroBytes = Repeat(u"=G1", kTimes);
-    EXPECT_EQ(DecodeHeaderWords(Repeat(u"=G1", kTimes, u"=?utf-8?Q?", u"?=")), zeroBytes);
+    const std::u16string zeroBytes = repeat(u"=G1", kTimes);
+    EXPECT_EQ(decodeHeaderWords(repeat(u"=G1", kTimes, u"=?utf-8?Q?", u"?=")), zeroBytes);
 
     // Every '=' starts the same run of soft line breaks that ends at a bad '='.
-    const std::u16string softBreaks = Repeat(u"=\r\n", kTimes, u"x", u"= y");
-    EXPECT_EQ(DecodeQWord(softBreaks, u"utf-8"), softBreaks);
+    const std::u16string softBreaks = repeat(u"=\r\n", kTimes, u"x", u"= y");
+    EXPECT_EQ(decodeQWord(softBreaks, u"utf-8"), softBreaks);
 
-    const std::u16string qWords = Repeat(u"=?a?Q?x?=", kTimes / 3);  // no "?B?" anywhere
-    EXPECT_EQ(DecodeHeaderWords(qWords), std::u16string(kTimes / 3, u'x'));
+    const std::u16string qWords = repeat(u"=?a?Q?x?=", kTimes / 3);  // no "?B?" anywhere
+    EXPECT_EQ(decodeHeaderWords(qWords), std::u16string(kTimes / 3, u'x'));
 
-    const std::u16string neither = Repeat(u" =?x?Y?", kTimes / 3, u"x");
-    EXPECT_FALSE(DecodeHeaderWords(neither).empty());
+    const std::u16string neither = repeat(u" =?x?Y?", kTimes / 3, u"x");
+    EXPECT_FALSE(decodeHeaderWords(neither).empty());
 }
 
 struct WordCase {
@@ -134,7 +134,7 @@ TEST(DecodeWordTest, BWord)
         {"charset with its opening", u"w6k=", u"=?utf-8", u"é"},
     };
     for (const WordCase& c : cases)
-        EXPECT_EQ(DecodeBWord(c.encoded, c.charset), c.expected) << c.label;
+        EXPECT_EQ(decodeBWord(c.encoded, c.charset), c.expected) << c.label;
 }
 
 TEST(DecodeWordTest, QWord)
@@ -155,7 +155,7 @@ TEST(DecodeWordTest, QWord)
         {"decodes to blanks only: encoded text", u"__", u"utf-8", u"__"},
     };
     for (const WordCase& c : cases)
-        EXPECT_EQ(DecodeQWord(c.encoded, c.charset), c.expected) << c.label;
+        EXPECT_EQ(decodeQWord(c.encoded, c.charset), c.expected) << c.label;
 }
 
 struct Base64Case {
@@ -179,7 +179,7 @@ TEST(DecodeBase64Test, DecodesGroupsAndSkipsOtherCharacters)
     };
     for (const Base64Case& c : cases) {
         unsigned char out[32] = {};
-        const DecodeResult r = DecodeBase64(reinterpret_cast<const unsigned char*>(c.input.data()), c.input.size(), out,
+        const DecodeResult r = decodeBase64(reinterpret_cast<const unsigned char*>(c.input.data()), c.input.size(), out,
                                             sizeof out);
         EXPECT_TRUE(r.ok) << c.label;
         EXPECT_EQ(std::string(reinterpret_cast<char*>(out), r.count), c.expected) << c.label;
@@ -190,7 +190,7 @@ TEST(DecodeBase64Test, ShortCapacityWritesWhatFitsAndCountsAll)
 {
     const std::string input = "QUJDREVG";  // ABCDEF
     unsigned char out[8] = {};
-    const DecodeResult r = DecodeBase64(reinterpret_cast<const unsigned char*>(input.data()), input.size(), out, 4);
+    const DecodeResult r = decodeBase64(reinterpret_cast<const unsigned char*>(input.data()), input.size(), out, 4);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.count, 6u);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(out)), "ABCD");
@@ -221,7 +221,7 @@ TEST(DecodeQuotedPrintableTest, DecodesAndStopsAtABadEquals)
     };
     for (const QpCase& c : cases) {
         std::string out = "stale";
-        const DecodeResult r = DecodeQuotedPrintable(reinterpret_cast<const unsigned char*>(c.input.data()),
+        const DecodeResult r = decodeQuotedPrintable(reinterpret_cast<const unsigned char*>(c.input.data()),
                                                      c.input.size(), out);
         EXPECT_EQ(out, c.expected) << c.label;
         EXPECT_EQ(r.count, c.expected.size()) << c.label;

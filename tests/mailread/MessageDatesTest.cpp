@@ -1,8 +1,8 @@
-#include "HeaderInfo.h"
-#include "MessageDates.h"
-#include "ScopedTimeZone.h"
-#include "TempDir.h"
-#include "Text.h"
+#include "mailread/MessageHeader.h"
+#include "mailread/MessageDates.h"
+#include "tests/support/ScopedTimeZone.h"
+#include "tests/support/TempDir.h"
+#include "base/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +30,12 @@ protected:
     ScopedTimeZone m_zone{"UTC0"};
 };
 
-LocalDateTime At(int year, int month, int day, int hour, int minute, int second)
+LocalDateTime at(int year, int month, int day, int hour, int minute, int second)
 {
     return LocalDateTime{year, month, day, hour, minute, second, true};
 }
 
-LocalDateTime Invalid()
+LocalDateTime invalid()
 {
     LocalDateTime value;
     value.valid = false;
@@ -48,17 +48,17 @@ struct HeaderCase {
     bool dateKnown;
 };
 
-void ExpectHeaderCases(const std::vector<HeaderCase>& cases)
+void expectHeaderCases(const std::vector<HeaderCase>& cases)
 {
     for (const HeaderCase& c : cases) {
         SCOPED_TRACE(c.value);
-        ST_EML_HEADER_INFO record;
+        MessageHeader record;
         const LocalDateTime listingTime = record.date;
-        ParseDateHeader(record, U16(c.value));
-        EXPECT_EQ(text::ToUtf8(record.dateText), c.dateText);
+        parseDateHeader(record, U16(c.value));
+        EXPECT_EQ(text::toUtf8(record.dateText), c.dateText);
         EXPECT_EQ(record.dateKnown, c.dateKnown);
         if (c.dateKnown) {
-            EXPECT_EQ(FormatDateText(record.date), record.dateText);
+            EXPECT_EQ(formatDateText(record.date), record.dateText);
         } else {
             EXPECT_EQ(record.date, listingTime);
         }
@@ -67,7 +67,7 @@ void ExpectHeaderCases(const std::vector<HeaderCase>& cases)
 
 TEST_F(MessageDatesTest, DateHeaderBecomesLocalTimeAndText)
 {
-    ExpectHeaderCases({
+    expectHeaderCases({
         // Numeric zones: a positive one is subtracted, a negative one added (local is UTC+1 in winter).
         {"Tue, 01 Jan 2019 10:00:00 +0200", "Tue,01 Jan 2019 09:00:00", true},
         {"Tue, 01 Jan 2019 10:00:00 -0500", "Tue,01 Jan 2019 16:00:00", true},
@@ -108,7 +108,7 @@ TEST_F(MessageDatesTest, DateHeaderBecomesLocalTimeAndText)
 
 TEST_F(MessageDatesUtcTest, ZoneSpanPushingPastTheYearRangeIsInvalid)
 {
-    ExpectHeaderCases({
+    expectHeaderCases({
         {"31 Dec 9999 23:30:00 +0000", "Fri,31 Dec 9999 23:30:00", true},
         {"31 Dec 9999 23:30:00 -0100", "Invalid DateTime", true},
         {"01 Jan 0100 00:30:00 +0100", "Invalid DateTime", true},
@@ -118,16 +118,16 @@ TEST_F(MessageDatesUtcTest, ZoneSpanPushingPastTheYearRangeIsInvalid)
 
 TEST_F(MessageDatesTest, FirstDateHeaderThatGivesTextWins)
 {
-    ST_EML_HEADER_INFO record;
-    ParseDateHeader(record, u"Tue, 01 Jan 2019 10:00:00 +0200");
-    ParseDateHeader(record, u"Wed, 02 Jan 2019 10:00:00 +0200");
+    MessageHeader record;
+    parseDateHeader(record, u"Tue, 01 Jan 2019 10:00:00 +0200");
+    parseDateHeader(record, u"Wed, 02 Jan 2019 10:00:00 +0200");
     EXPECT_EQ(record.dateText, u"Tue,01 Jan 2019 09:00:00");
-    EXPECT_EQ(record.date, At(2019, 1, 1, 9, 0, 0));
+    EXPECT_EQ(record.date, at(2019, 1, 1, 9, 0, 0));
 
-    ST_EML_HEADER_INFO unreadableFirst;
+    MessageHeader unreadableFirst;
     const LocalDateTime listingTime = unreadableFirst.date;
-    ParseDateHeader(unreadableFirst, u"soon");
-    ParseDateHeader(unreadableFirst, u"Wed, 02 Jan 2019 10:00:00 +0200");
+    parseDateHeader(unreadableFirst, u"soon");
+    parseDateHeader(unreadableFirst, u"Wed, 02 Jan 2019 10:00:00 +0200");
     EXPECT_EQ(unreadableFirst.dateText, u"soon");
     EXPECT_FALSE(unreadableFirst.dateKnown);
     EXPECT_EQ(unreadableFirst.date, listingTime);
@@ -171,7 +171,7 @@ TEST(ParseInternetTime, AcceptedForms)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         int64_t utc = 42;
-        EXPECT_TRUE(ParseInternetTime(U16(c.text), utc));
+        EXPECT_TRUE(parseInternetTime(U16(c.text), utc));
         EXPECT_EQ(utc, c.utc);
     }
 }
@@ -213,9 +213,9 @@ TEST(ParseInternetTime, RejectedForms)
         u"01 Jan 2019 10:00:00:00",                   // extra time part
     };
     for (const std::u16string& c : cases) {
-        SCOPED_TRACE(text::ToUtf8(c));
+        SCOPED_TRACE(text::toUtf8(c));
         int64_t utc = 42;
-        EXPECT_FALSE(ParseInternetTime(c, utc));
+        EXPECT_FALSE(parseInternetTime(c, utc));
     }
 }
 
@@ -242,7 +242,7 @@ TEST(ParseZoneOffset, ReadsHoursAndMinutes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zone);
         int span = -1;
-        EXPECT_EQ(ParseZoneOffset(U16(c.zone), span), c.minutes);
+        EXPECT_EQ(parseZoneOffset(U16(c.zone), span), c.minutes);
         EXPECT_EQ(span, c.span);
     }
 }
@@ -254,21 +254,21 @@ TEST(FormatDateText, EnglishNamesAndPlainYear)
         const char* text;
     };
     const std::vector<Case> cases = {
-        {At(2019, 1, 1, 9, 0, 0), "Tue,01 Jan 2019 09:00:00"},
+        {at(2019, 1, 1, 9, 0, 0), "Tue,01 Jan 2019 09:00:00"},
         {LocalDateTime{}, "Sat,30 Dec 1899 00:00:00"},
-        {At(100, 1, 1, 0, 0, 0), "Fri,01 Jan 100 00:00:00"},
-        {At(9999, 12, 31, 23, 59, 59), "Fri,31 Dec 9999 23:59:59"},
-        {At(2020, 2, 29, 12, 5, 7), "Sat,29 Feb 2020 12:05:07"},
-        {At(2019, 7, 15, 0, 0, 0), "Mon,15 Jul 2019 00:00:00"},
-        {Invalid(), "Invalid DateTime"},
-        {At(2019, 13, 1, 0, 0, 0), "Invalid DateTime"},  // fields that name no real moment
-        {At(2019, 2, 29, 0, 0, 0), "Invalid DateTime"},
-        {At(99, 12, 31, 23, 59, 59), "Invalid DateTime"},  // years outside 100..9999
-        {At(10000, 1, 1, 0, 0, 0), "Invalid DateTime"},
+        {at(100, 1, 1, 0, 0, 0), "Fri,01 Jan 100 00:00:00"},
+        {at(9999, 12, 31, 23, 59, 59), "Fri,31 Dec 9999 23:59:59"},
+        {at(2020, 2, 29, 12, 5, 7), "Sat,29 Feb 2020 12:05:07"},
+        {at(2019, 7, 15, 0, 0, 0), "Mon,15 Jul 2019 00:00:00"},
+        {invalid(), "Invalid DateTime"},
+        {at(2019, 13, 1, 0, 0, 0), "Invalid DateTime"},  // fields that name no real moment
+        {at(2019, 2, 29, 0, 0, 0), "Invalid DateTime"},
+        {at(99, 12, 31, 23, 59, 59), "Invalid DateTime"},  // years outside 100..9999
+        {at(10000, 1, 1, 0, 0, 0), "Invalid DateTime"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(text::ToUtf8(FormatDateText(c.value)), c.text);
+        EXPECT_EQ(text::toUtf8(formatDateText(c.value)), c.text);
     }
 }
 
@@ -280,20 +280,20 @@ TEST(AddMinutes, CarriesAcrossCalendarAndKeepsYearRange)
         LocalDateTime expected;
     };
     const std::vector<Case> cases = {
-        {At(2019, 1, 1, 9, 0, 0), 330, At(2019, 1, 1, 14, 30, 0)},
-        {At(2019, 1, 1, 0, 30, 15), -60, At(2018, 12, 31, 23, 30, 15)},
-        {At(2020, 2, 28, 23, 0, 0), 60, At(2020, 2, 29, 0, 0, 0)},
-        {At(2019, 2, 28, 23, 0, 0), 60, At(2019, 3, 1, 0, 0, 0)},
-        {At(9999, 12, 31, 23, 59, 0), 1, Invalid()},
-        {At(100, 1, 1, 0, 0, 0), -1, Invalid()},
-        {At(2019, 1, 1, 0, 0, 0), std::numeric_limits<int64_t>::max(), Invalid()},
-        {At(2019, 1, 1, 0, 0, 0), std::numeric_limits<int64_t>::min(), Invalid()},
-        {Invalid(), 0, Invalid()},
-        {Invalid(), 60, Invalid()},
+        {at(2019, 1, 1, 9, 0, 0), 330, at(2019, 1, 1, 14, 30, 0)},
+        {at(2019, 1, 1, 0, 30, 15), -60, at(2018, 12, 31, 23, 30, 15)},
+        {at(2020, 2, 28, 23, 0, 0), 60, at(2020, 2, 29, 0, 0, 0)},
+        {at(2019, 2, 28, 23, 0, 0), 60, at(2019, 3, 1, 0, 0, 0)},
+        {at(9999, 12, 31, 23, 59, 0), 1, invalid()},
+        {at(100, 1, 1, 0, 0, 0), -1, invalid()},
+        {at(2019, 1, 1, 0, 0, 0), std::numeric_limits<int64_t>::max(), invalid()},
+        {at(2019, 1, 1, 0, 0, 0), std::numeric_limits<int64_t>::min(), invalid()},
+        {invalid(), 0, invalid()},
+        {invalid(), 60, invalid()},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(text::ToUtf8(FormatDateText(c.start)) + " + " + std::to_string(c.minutes));
-        const LocalDateTime result = AddMinutes(c.start, c.minutes);
+        SCOPED_TRACE(text::toUtf8(formatDateText(c.start)) + " + " + std::to_string(c.minutes));
+        const LocalDateTime result = addMinutes(c.start, c.minutes);
         EXPECT_EQ(result.valid, c.expected.valid);
         if (c.expected.valid) {
             EXPECT_EQ(result, c.expected);
@@ -304,19 +304,19 @@ TEST(AddMinutes, CarriesAcrossCalendarAndKeepsYearRange)
 TEST_F(MessageDatesTest, UtcToLocalFollowsTheRulesAtThatInstant)
 {
     const int64_t springForward = 1553994000;  // 2019-03-31 01:00:00 UTC
-    EXPECT_EQ(UtcToLocal(springForward - 1), At(2019, 3, 31, 1, 59, 59));
-    EXPECT_EQ(UtcToLocal(springForward), At(2019, 3, 31, 3, 0, 0));
-    EXPECT_EQ(UtcToLocal(1546336800), At(2019, 1, 1, 11, 0, 0));
+    EXPECT_EQ(utcToLocal(springForward - 1), at(2019, 3, 31, 1, 59, 59));
+    EXPECT_EQ(utcToLocal(springForward), at(2019, 3, 31, 3, 0, 0));
+    EXPECT_EQ(utcToLocal(1546336800), at(2019, 1, 1, 11, 0, 0));
 
-    EXPECT_FALSE(UtcToLocal(253402300799).valid);  // 10000-01-01 00:59:59 local
-    EXPECT_FALSE(UtcToLocal(-59011459200 - 7200).valid);  // year 99
-    EXPECT_FALSE(UtcToLocal(std::numeric_limits<int64_t>::max()).valid);
-    EXPECT_FALSE(UtcToLocal(std::numeric_limits<int64_t>::min()).valid);
+    EXPECT_FALSE(utcToLocal(253402300799).valid);  // 10000-01-01 00:59:59 local
+    EXPECT_FALSE(utcToLocal(-59011459200 - 7200).valid);  // year 99
+    EXPECT_FALSE(utcToLocal(std::numeric_limits<int64_t>::max()).valid);
+    EXPECT_FALSE(utcToLocal(std::numeric_limits<int64_t>::min()).valid);
 }
 
 TEST_F(MessageDatesUtcTest, ResetGivesListingTimeAndEmptyFields)
 {
-    ST_EML_HEADER_INFO record;
+    MessageHeader record;
     record.runState = kRunStatePause;
     record.from = u"a";
     record.dateText = u"b";
@@ -327,11 +327,11 @@ TEST_F(MessageDatesUtcTest, ResetGivesListingTimeAndEmptyFields)
     record.filePath = u"g";
     record.attachmentNames.insert(u"e");
     record.dateKnown = true;
-    record.date = At(2000, 1, 1, 0, 0, 0);
+    record.date = at(2000, 1, 1, 0, 0, 0);
 
-    const LocalDateTime before = CurrentLocalDateTime();
-    ResetHeaderRecord(record);
-    const LocalDateTime after = CurrentLocalDateTime();
+    const LocalDateTime before = currentLocalDateTime();
+    resetHeaderRecord(record);
+    const LocalDateTime after = currentLocalDateTime();
 
     EXPECT_TRUE(record.date.valid);
     EXPECT_LE(before, record.date);
@@ -342,7 +342,7 @@ TEST_F(MessageDatesUtcTest, ResetGivesListingTimeAndEmptyFields)
     EXPECT_TRUE(record.attachmentNames.empty());
     EXPECT_EQ(record.runState.load(), kRunStatePause);
 
-    const ST_EML_HEADER_INFO fresh;
+    const MessageHeader fresh;
     EXPECT_EQ(fresh.runState.load(), kRunStateRun);
     EXPECT_FALSE(fresh.dateKnown);
     EXPECT_TRUE(fresh.date.valid);
@@ -351,11 +351,11 @@ TEST_F(MessageDatesUtcTest, ResetGivesListingTimeAndEmptyFields)
 TEST(WaitWhilePaused, GoesOnOnlyInTheRunState)
 {
     std::atomic<int> state{kRunStateRun};
-    EXPECT_TRUE(WaitWhilePaused(state));
+    EXPECT_TRUE(waitWhilePaused(state));
     state = kRunStateStop;
-    EXPECT_FALSE(WaitWhilePaused(state));
+    EXPECT_FALSE(waitWhilePaused(state));
     state = 7;
-    EXPECT_FALSE(WaitWhilePaused(state));
+    EXPECT_FALSE(waitWhilePaused(state));
 
     for (const int next : {int(kRunStateRun), int(kRunStateStop)}) {
         state = kRunStatePause;
@@ -363,7 +363,7 @@ TEST(WaitWhilePaused, GoesOnOnlyInTheRunState)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             state = next;
         });
-        EXPECT_EQ(WaitWhilePaused(state), next == kRunStateRun);
+        EXPECT_EQ(waitWhilePaused(state), next == kRunStateRun);
         resume.join();
     }
 }

@@ -1,9 +1,9 @@
-#include "FileLarge.h"
-#include "MessageHeaderReader.h"
-#include "NativePath.h"
-#include "ReferenceReader.h"
-#include "ScopedTimeZone.h"
-#include "TempDir.h"
+#include "base/LargeFileReader.h"
+#include "mailread/MessageHeaderReader.h"
+#include "base/NativePath.h"
+#include "tests/support/ReferenceReader.h"
+#include "tests/support/ScopedTimeZone.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -21,19 +21,19 @@ struct Fields {
     std::string from, subject, dateText, to, attachments, messageId;
 };
 
-Fields Read(const std::string& path)
+Fields read(const std::string& path)
 {
-    ST_EML_HEADER_INFO record;
-    ReadMessageFile(record, U16(path));
+    MessageHeader record;
+    readMessageFile(record, U16(path));
     return {U8(record.from), U8(record.subject), U8(record.dateText), U8(record.to), U8(record.attachments),
             U8(record.messageId)};
 }
 
-void ExpectSameAsLiteralRules(const std::string& path)
+void expectSameAsLiteralRules(const std::string& path)
 {
-    ST_EML_HEADER_INFO fast, literal;
-    ReadMessageFile(fast, U16(path));
-    reference::ReadMessageFile(literal, U16(path));
+    MessageHeader fast, literal;
+    readMessageFile(fast, U16(path));
+    reference::readMessageFile(literal, U16(path));
     EXPECT_EQ(U8(fast.from), U8(literal.from)) << path;
     EXPECT_EQ(U8(fast.subject), U8(literal.subject)) << path;
     EXPECT_EQ(U8(fast.dateText), U8(literal.dateText)) << path;
@@ -45,7 +45,7 @@ void ExpectSameAsLiteralRules(const std::string& path)
 }
 
 // Text of `size` bytes: base64-like lines, so nothing in it looks like a header.
-std::string Filler(size_t size, const std::string& lineEnd = "\r\n")
+std::string filler(size_t size, const std::string& lineEnd = "\r\n")
 {
     std::string out;
     const std::string line = std::string(74, 'Q') + lineEnd;
@@ -91,42 +91,42 @@ TEST(MessageHeaderReader, HeaderRules)
     };
     TempDir dir;
     for (const Case& c : cases) {
-        const std::string path = dir.Write("m.eml", c.message);
-        const Fields got = Read(path);
+        const std::string path = dir.write("m.eml", c.message);
+        const Fields got = read(path);
         EXPECT_EQ(got.from, c.expected.from) << c.name;
         EXPECT_EQ(got.subject, c.expected.subject) << c.name;
         EXPECT_EQ(got.dateText, c.expected.dateText) << c.name;
         EXPECT_EQ(got.to, c.expected.to) << c.name;
         EXPECT_EQ(got.attachments, c.expected.attachments) << c.name;
         EXPECT_EQ(got.messageId, c.expected.messageId) << c.name;
-        ExpectSameAsLiteralRules(path);
+        expectSameAsLiteralRules(path);
     }
 }
 
 TEST(MessageHeaderReader, FilesThatYieldNothing)
 {
     TempDir dir;
-    ST_EML_HEADER_INFO record;
+    MessageHeader record;
     for (const std::string& bytes : {std::string(), std::string(5000, '\0'), std::string("\0From: f@x\r\n", 12)}) {
-        ReadMessageFile(record, U16(dir.Write("m.eml", bytes)));
+        readMessageFile(record, U16(dir.write("m.eml", bytes)));
         EXPECT_TRUE(record.from.empty() && record.subject.empty() && record.attachments.empty());
-        EXPECT_EQ(record.filePath, U16(dir.Join("m.eml")));
+        EXPECT_EQ(record.filePath, U16(dir.join("m.eml")));
     }
-    ReadMessageFile(record, U16(dir.Join("missing.eml")));
+    readMessageFile(record, U16(dir.join("missing.eml")));
     EXPECT_TRUE(record.filePath.empty());
-    ReadMessageFile(record, U16(dir.MakeDir("folder.eml")));
+    readMessageFile(record, U16(dir.makeDir("folder.eml")));
     EXPECT_TRUE(record.from.empty());
 }
 
 TEST(MessageHeaderReader, FileLockedElsewhereIsNotRead)
 {
     TempDir dir;
-    const std::string path = dir.Write("m.eml", "From: f@x\r\n\r\n");
+    const std::string path = dir.write("m.eml", "From: f@x\r\n\r\n");
     const int fd = open(path.c_str(), O_RDONLY);
     ASSERT_EQ(flock(fd, LOCK_EX), 0);
-    EXPECT_EQ(Read(path).from, "");
+    EXPECT_EQ(read(path).from, "");
     close(fd);
-    EXPECT_EQ(Read(path).from, "f@x");
+    EXPECT_EQ(read(path).from, "f@x");
 }
 
 TEST(MessageHeaderReader, StopsAfterTheFirstBlockThatCompletesTheRow)
@@ -135,17 +135,17 @@ TEST(MessageHeaderReader, StopsAfterTheFirstBlockThatCompletesTheRow)
     const std::string later = "\r\nContent-Disposition: attachment; filename=late.bin\r\n\r\n";
     TempDir dir;
     const std::string withEarly =
-        head + "Content-Disposition: attachment; filename=early.bin\r\n\r\n" + Filler(3 * kBlock) + later;
-    EXPECT_EQ(Read(dir.Write("a.eml", withEarly)).attachments, "early.bin");
+        head + "Content-Disposition: attachment; filename=early.bin\r\n\r\n" + filler(3 * kBlock) + later;
+    EXPECT_EQ(read(dir.write("a.eml", withEarly)).attachments, "early.bin");
     // Without an attachment in the first block the reader goes on to the end.
-    EXPECT_EQ(Read(dir.Write("b.eml", head + Filler(3 * kBlock) + later)).attachments, "late.bin");
+    EXPECT_EQ(read(dir.write("b.eml", head + filler(3 * kBlock) + later)).attachments, "late.bin");
 }
 
 TEST(MessageHeaderReader, GivesUpAfterAFirstBlockWithoutHeaders)
 {
     TempDir dir;
-    const std::string path = dir.Write("m.eml", Filler(kBlock + 100) + "\r\nFrom: f@x\r\n\r\n");
-    EXPECT_EQ(Read(path).from, "");
+    const std::string path = dir.write("m.eml", filler(kBlock + 100) + "\r\nFrom: f@x\r\n\r\n");
+    EXPECT_EQ(read(path).from, "");
 }
 
 // Lines cut by the block boundary at every offset around it, in every line-end
@@ -163,8 +163,8 @@ TEST(MessageHeaderReader, BlockBoundariesAgreeWithTheLiteralRules)
     for (const std::string& tail : tailParts) {
         for (size_t cut = 0; cut <= tail.size(); cut += 3) {
             const size_t fill = kBlock - head.size() - cut;
-            const std::string message = head + Filler(fill, cut % 2 ? "\n" : "\r\n") + tail + Filler(2000);
-            ExpectSameAsLiteralRules(dir.Write("m.eml", message));
+            const std::string message = head + filler(fill, cut % 2 ? "\n" : "\r\n") + tail + filler(2000);
+            expectSameAsLiteralRules(dir.write("m.eml", message));
         }
     }
 }
@@ -176,15 +176,15 @@ TEST(MessageHeaderReader, DispositionAcrossTheLastBoundaryIsReadOnce)
     const std::string line = "Content-Disposition: attachment; filename=report.pdf\r\n";
     // The boundary falls inside "rep|ort.pdf" and the second block is the last.
     const size_t cut = line.find("ort.pdf");
-    const std::string message = head + Filler(kBlock - head.size() - cut - 2) + "\r\n" + line + "\r\nend\r\n";
-    EXPECT_EQ(Read(dir.Write("m.eml", message)).attachments, "report.pdf");
+    const std::string message = head + filler(kBlock - head.size() - cut - 2) + "\r\n" + line + "\r\nend\r\n";
+    EXPECT_EQ(read(dir.write("m.eml", message)).attachments, "report.pdf");
 }
 
 TEST(MessageHeaderReader, BlocksWithoutLineBreaksStayBounded)
 {
     TempDir dir;
-    const std::string path = dir.Write("m.eml", "From: f@x\r\n" + std::string(12 * kBlock, 'x') + "\r\nTo: t@x\r\n");
-    const Fields got = Read(path);
+    const std::string path = dir.write("m.eml", "From: f@x\r\n" + std::string(12 * kBlock, 'x') + "\r\nTo: t@x\r\n");
+    const Fields got = read(path);
     EXPECT_EQ(got.from, "f@x");
     EXPECT_EQ(got.to, "");  // the reader gives up on a line of many megabytes
 }
@@ -195,7 +195,7 @@ TEST(MessageHeaderReader, CorpusAgreesWithTheLiteralRules)
     for (const auto& entry : std::filesystem::recursive_directory_iterator(ZOZ_CORPUS_DIR)) {
         if (!entry.is_regular_file())
             continue;
-        ExpectSameAsLiteralRules(entry.path().string());
+        expectSameAsLiteralRules(entry.path().string());
         ++files;
     }
     EXPECT_GT(files, 1000u);

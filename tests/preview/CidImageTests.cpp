@@ -1,6 +1,6 @@
-#include "CidReferences.h"
-#include "PreviewComponentDriver.h"
-#include "TempDir.h"
+#include "preview/mailcomponent/CidReferences.h"
+#include "tests/preview/PreviewComponentDriver.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const std::string& path)
+std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream bytes;
@@ -22,7 +22,7 @@ std::string ReadFile(const std::string& path)
     return bytes.str();
 }
 
-std::set<std::string> FileNamesIn(const std::string& folder)
+std::set<std::string> fileNamesIn(const std::string& folder)
 {
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -30,7 +30,7 @@ std::set<std::string> FileNamesIn(const std::string& folder)
     return names;
 }
 
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
+std::string replaceAll(std::string text, const std::string& from, const std::string& to)
 {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
@@ -69,7 +69,7 @@ TEST(RewriteCidReferences, ReplacesUrlsThatOpenValuesOnly)
     };
     for (const Case& c : cases) {
         std::string html = c.html;
-        RewriteCidReferences(html, resolve);
+        rewriteCidReferences(html, resolve);
         EXPECT_EQ(html, c.expected) << c.html;
     }
 }
@@ -77,18 +77,18 @@ TEST(RewriteCidReferences, ReplacesUrlsThatOpenValuesOnly)
 // Each message is imported where it is written, in a folder of its own.
 class CidImageTest : public ::testing::Test {
 protected:
-    std::string Folder(std::string_view name) { return m_dir.MakeDir(name); }
+    std::string makeFolder(std::string_view name) { return m_dir.makeDir(name); }
 
-    PreviewComponentDriver::Preview Import(const std::string& folder, std::string_view name,
+    PreviewComponentDriver::Preview import(const std::string& folder, std::string_view name,
                                            const std::string& message)
     {
         const std::string path = folder + "/" + std::string(name);
         std::ofstream(path, std::ios::binary) << message;
-        return m_driver.Import(path);
+        return m_driver.import(path);
     }
 
     TempDir m_dir;
-    PreviewComponentDriver m_driver{m_dir.Join("store.pst")};
+    PreviewComponentDriver m_driver{m_dir.join("store.pst")};
 };
 
 const char kRelatedHtml[] =
@@ -98,7 +98,7 @@ const char kRelatedHtml[] =
     "<a href=\"cid:doc@b\">doc</a>\n"
     "</body></html>";
 
-std::string RelatedMessage()
+std::string relatedMessage()
 {
     return std::string("From: a@b.test\nSubject: s\nMIME-Version: 1.0\n"
                        "Content-Type: multipart/related; boundary=\"r\"\n\n"
@@ -117,19 +117,19 @@ std::string RelatedMessage()
 TEST_F(CidImageTest, ReferencedImagesAreWrittenOnceBesideTheMessageAndLinked)
 {
     const std::string name = "{AB} 5%#?.eml";
-    const std::string folder = Folder("related");
-    const PreviewComponentDriver::Preview preview = Import(folder, name, RelatedMessage());
+    const std::string folder = makeFolder("related");
+    const PreviewComponentDriver::Preview preview = import(folder, name, relatedMessage());
     ASSERT_TRUE(preview.imported);
 
-    EXPECT_EQ(FileNamesIn(folder), (std::set<std::string>{name, name + ".1.jpg", name + ".2.png"}));
-    EXPECT_EQ(ReadFile(folder + "/" + name + ".1.jpg"), "\xFF\xD8\xFF\xE0");
-    EXPECT_EQ(ReadFile(folder + "/" + name + ".2.png"), "\x89PNG\r\n\x1A\n");
+    EXPECT_EQ(fileNamesIn(folder), (std::set<std::string>{name, name + ".1.jpg", name + ".2.png"}));
+    EXPECT_EQ(readFile(folder + "/" + name + ".1.jpg"), "\xFF\xD8\xFF\xE0");
+    EXPECT_EQ(readFile(folder + "/" + name + ".2.png"), "\x89PNG\r\n\x1A\n");
     EXPECT_EQ(fs::status(folder + "/" + name + ".2.png").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
 
-    std::string expected = ReplaceAll(kRelatedHtml, "cid:bg%40b", "%7BAB%7D%205%25%23%3F.eml.1.jpg");
-    expected = ReplaceAll(expected, "cid:a@b", "%7BAB%7D%205%25%23%3F.eml.2.png");
-    expected = ReplaceAll(expected, "CID:<a@b>", "%7BAB%7D%205%25%23%3F.eml.2.png");
+    std::string expected = replaceAll(kRelatedHtml, "cid:bg%40b", "%7BAB%7D%205%25%23%3F.eml.1.jpg");
+    expected = replaceAll(expected, "cid:a@b", "%7BAB%7D%205%25%23%3F.eml.2.png");
+    expected = replaceAll(expected, "CID:<a@b>", "%7BAB%7D%205%25%23%3F.eml.2.png");
     EXPECT_EQ(U8(preview.html), expected);
 }
 
@@ -139,25 +139,25 @@ TEST_F(CidImageTest, TakenTargetNameKeepsTheReference)
     const std::string message = "MIME-Version: 1.0\nContent-Type: multipart/related; boundary=r\n\n"
                                 "--r\nContent-Type: text/html\n\n<img src=\"cid:a@b\">\n"
                                 "--r\nContent-Type: image/gif\nContent-ID: <a@b>\n\nGIF89a\n--r--\n";
-    const std::string elsewhere = m_dir.Join("elsewhere.gif");
+    const std::string elsewhere = m_dir.join("elsewhere.gif");
     struct Case {
         const char* what;
         bool link;
     };
     for (const Case& c : {Case{"file", false}, Case{"link", true}}) {
-        const std::string folder = Folder(c.what);
+        const std::string folder = makeFolder(c.what);
         const std::string target = folder + "/m.eml.1.gif";
         if (c.link)
             fs::create_symlink(elsewhere, target);
         else
             std::ofstream(target) << "mine";
 
-        const PreviewComponentDriver::Preview preview = Import(folder, "m.eml", message);
+        const PreviewComponentDriver::Preview preview = import(folder, "m.eml", message);
         EXPECT_NE(U8(preview.html).find("<img src=\"cid:a@b\">"), std::string::npos) << c.what;
-        EXPECT_EQ(FileNamesIn(folder), (std::set<std::string>{"m.eml", "m.eml.1.gif"})) << c.what;
+        EXPECT_EQ(fileNamesIn(folder), (std::set<std::string>{"m.eml", "m.eml.1.gif"})) << c.what;
         EXPECT_FALSE(fs::exists(elsewhere)) << c.what;
         if (!c.link) {
-            EXPECT_EQ(ReadFile(target), "mine");
+            EXPECT_EQ(readFile(target), "mine");
         }
     }
 }
@@ -184,7 +184,7 @@ TEST_F(CidImageTest, OnlyImagesOfHtmlBodiesAreWritten)
     int index = 0;
     for (const Case& c : cases) {
         const PreviewComponentDriver::Preview preview =
-            Import(Folder(std::to_string(index++)), "m.eml",
+            import(makeFolder(std::to_string(index++)), "m.eml",
                    "MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=b\n\n" + c.body + image);
         EXPECT_NE(U8(preview.html).find(c.bodyHas), std::string::npos) << c.what << "\n" << U8(preview.html);
         EXPECT_EQ(fs::exists(preview.importedPath + ".1.png"), c.written) << c.what;
@@ -200,12 +200,12 @@ TEST_F(CidImageTest, FileCountIsBounded)
         html += "<img src=\"cid:" + std::to_string(i) + "\">";
         parts += "--r\nContent-Type: image/png\nContent-ID: <" + std::to_string(i) + ">\n\n.\n";
     }
-    const std::string folder = Folder("many");
+    const std::string folder = makeFolder("many");
     const PreviewComponentDriver::Preview preview =
-        Import(folder, "m.eml", "MIME-Version: 1.0\nContent-Type: multipart/related; boundary=r\n\n--r\nContent-Type: text/html\n\n"
+        import(folder, "m.eml", "MIME-Version: 1.0\nContent-Type: multipart/related; boundary=r\n\n--r\nContent-Type: text/html\n\n"
                             + html + "\n" + parts + "--r--\n");
     const std::string body = U8(preview.html);
-    EXPECT_EQ(FileNamesIn(folder).size(), 1u + 500u);
+    EXPECT_EQ(fileNamesIn(folder).size(), 1u + 500u);
     EXPECT_NE(body.find("<img src=\"m.eml.500.png\"><img src=\"cid:501\">"), std::string::npos);
 }
 

@@ -1,5 +1,5 @@
-#include "PreviewComponentDriver.h"
-#include "TempDir.h"
+#include "tests/preview/PreviewComponentDriver.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool IsMessageFileName(const fs::path& path)
+bool isMessageFileName(const fs::path& path)
 {
     std::string extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
@@ -19,18 +19,18 @@ bool IsMessageFileName(const fs::path& path)
     return extension == ".eml" || extension == ".emlx";
 }
 
-std::vector<std::string> CorpusFiles()
+std::vector<std::string> corpusFiles()
 {
     std::vector<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(ZOZ_CORPUS_DIR)) {
-        if (entry.is_regular_file() && IsMessageFileName(entry.path()))
+        if (entry.is_regular_file() && isMessageFileName(entry.path()))
             files.push_back(entry.path().string());
     }
     std::sort(files.begin(), files.end());
     return files;
 }
 
-std::vector<std::string> Utf8Names(const std::vector<std::u16string>& names)
+std::vector<std::string> utf8Names(const std::vector<std::u16string>& names)
 {
     std::vector<std::string> result;
     for (const std::u16string& name : names)
@@ -41,14 +41,14 @@ std::vector<std::string> Utf8Names(const std::vector<std::u16string>& names)
 TEST(CorpusPreview, EveryFileImports)
 {
     TempDir dir;
-    PreviewComponentDriver driver(dir.Join("store.pst"));
-    ASSERT_TRUE(driver.IsReady());
-    std::vector<std::string> files = CorpusFiles();
+    PreviewComponentDriver driver(dir.join("store.pst"));
+    ASSERT_TRUE(driver.isReady());
+    std::vector<std::string> files = corpusFiles();
     ASSERT_GT(files.size(), 1000u);
     int withBody = 0;
     int withAttachments = 0;
     for (const std::string& file : files) {
-        PreviewComponentDriver::Preview preview = driver.Render(file);
+        PreviewComponentDriver::Preview preview = driver.render(file);
         EXPECT_TRUE(preview.imported) << file;
         withBody += preview.html.empty() ? 0 : 1;
         withAttachments += preview.attachmentNames.empty() ? 0 : 1;
@@ -89,9 +89,9 @@ TEST(CorpusPreview, SamplesShowWhatAMailClientShows)
         {"enmime/low-quality/bad-header-start.eml", {"An HTML section"}, {}, {}},
     };
     TempDir dir;
-    PreviewComponentDriver driver(dir.Join("store.pst"));
+    PreviewComponentDriver driver(dir.join("store.pst"));
     for (const Sample& sample : samples) {
-        PreviewComponentDriver::Preview preview = driver.Render(std::string(ZOZ_CORPUS_DIR) + "/" + sample.file);
+        PreviewComponentDriver::Preview preview = driver.render(std::string(ZOZ_CORPUS_DIR) + "/" + sample.file);
         std::string html = U8(preview.html);
         EXPECT_TRUE(preview.imported) << sample.file;
         EXPECT_EQ(html.empty(), sample.emptyBody) << sample.file;
@@ -99,7 +99,7 @@ TEST(CorpusPreview, SamplesShowWhatAMailClientShows)
             EXPECT_NE(html.find(snippet), std::string::npos) << sample.file << ": " << snippet;
         for (const char* snippet : sample.bodyLacks)
             EXPECT_EQ(html.find(snippet), std::string::npos) << sample.file << ": " << snippet;
-        EXPECT_EQ(Utf8Names(preview.attachmentNames), sample.attachments) << sample.file;
+        EXPECT_EQ(utf8Names(preview.attachmentNames), sample.attachments) << sample.file;
         const fs::path copy(preview.importedPath);
         std::vector<std::string> beside;
         for (const auto& entry : fs::directory_iterator(copy.parent_path())) {

@@ -1,6 +1,6 @@
-#include "DispatchArguments.h"
-#include "DispatchObject.h"
-#include "ProgIdRegistry.h"
+#include "preview/dispatch/DispatchArguments.h"
+#include "preview/dispatch/DispatchObject.h"
+#include "preview/dispatch/ProgIdRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +9,14 @@ namespace {
 // Answers every call and remembers the last one.
 class ScriptedObject : public DispatchObject {
 public:
-    bool Invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
+    bool invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
                 DispatchError& error) override
     {
         lastId = id;
         lastKind = kind;
         lastArgs = args;
         if (id == 99)
-            return FailWith(u"scripted failure", error);
+            return failWith(u"scripted failure", error);
         result = Variant(std::int32_t(id) + 1);
         return true;
     }
@@ -30,20 +30,20 @@ TEST(ProgIdRegistry, CreatesRegisteredComponentsAndRefusesOthers)
 {
     ProgIdRegistry registry;
     int created = 0;
-    registry.Register(u"Scripted.Session", [&created] {
+    registry.registerFactory(u"Scripted.Session", [&created] {
         ++created;
         return std::make_shared<ScriptedObject>();
     });
 
     std::shared_ptr<DispatchObject> object;
     DispatchError error;
-    EXPECT_TRUE(registry.Create(u"scripted.SESSION", object, error));  // ProgIDs ignore letter case
+    EXPECT_TRUE(registry.create(u"scripted.SESSION", object, error));  // ProgIDs ignore letter case
     EXPECT_TRUE(object);
     EXPECT_EQ(created, 1);
 
-    EXPECT_TRUE(registry.Remove(u"Scripted.Session"));
-    EXPECT_FALSE(registry.Remove(u"Scripted.Session"));
-    EXPECT_FALSE(registry.Create(u"Scripted.Session", object, error));
+    EXPECT_TRUE(registry.remove(u"Scripted.Session"));
+    EXPECT_FALSE(registry.remove(u"Scripted.Session"));
+    EXPECT_FALSE(registry.create(u"Scripted.Session", object, error));
     EXPECT_FALSE(object);
     EXPECT_EQ(error.code, DispatchCode::ClassNotRegistered);
     EXPECT_EQ(error.description, u"Class not registered");
@@ -52,11 +52,11 @@ TEST(ProgIdRegistry, CreatesRegisteredComponentsAndRefusesOthers)
 TEST(ProgIdRegistry, LaterRegistrationReplacesAndEmptyFactoryResultFails)
 {
     ProgIdRegistry registry;
-    registry.Register(u"A.B", [] { return std::make_shared<ScriptedObject>(); });
-    registry.Register(u"A.B", [] { return std::shared_ptr<DispatchObject>(); });
+    registry.registerFactory(u"A.B", [] { return std::make_shared<ScriptedObject>(); });
+    registry.registerFactory(u"A.B", [] { return std::shared_ptr<DispatchObject>(); });
     std::shared_ptr<DispatchObject> object;
     DispatchError error;
-    EXPECT_FALSE(registry.Create(u"A.B", object, error));
+    EXPECT_FALSE(registry.create(u"A.B", object, error));
     EXPECT_EQ(error.code, DispatchCode::CreationFailed);
     EXPECT_FALSE(error.description.empty());
 }
@@ -67,43 +67,43 @@ TEST(DispatchObject, CallKindsReachInvokeWithTheirArguments)
     Variant result;
     DispatchError error;
 
-    EXPECT_TRUE(object.Get(7, result, error, {Variant(3)}));
+    EXPECT_TRUE(object.get(7, result, error, {Variant(3)}));
     EXPECT_EQ(object.lastKind, CallKind::Get);
     EXPECT_EQ(object.lastArgs.size(), 1u);
-    EXPECT_EQ(result.AsInt(), 8);
+    EXPECT_EQ(result.asInt(), 8);
 
-    EXPECT_TRUE(object.Put(0x6002002B, Variant(true), error));
+    EXPECT_TRUE(object.put(0x6002002B, Variant(true), error));
     EXPECT_EQ(object.lastKind, CallKind::Put);
     ASSERT_EQ(object.lastArgs.size(), 1u);
-    EXPECT_TRUE(object.lastArgs[0].AsBool());
+    EXPECT_TRUE(object.lastArgs[0].asBool());
 
-    EXPECT_TRUE(object.Call(71, {u"path", 1030}, result, error));
+    EXPECT_TRUE(object.call(71, {u"path", 1030}, result, error));
     EXPECT_EQ(object.lastKind, CallKind::Method);
     EXPECT_EQ(object.lastId, 71);
     ASSERT_EQ(object.lastArgs.size(), 2u);
-    EXPECT_EQ(object.lastArgs[0].AsString(), u"path");
-    EXPECT_EQ(object.lastArgs[1].AsInt(), 1030);
+    EXPECT_EQ(object.lastArgs[0].asString(), u"path");
+    EXPECT_EQ(object.lastArgs[1].asInt(), 1030);
 
     result = Variant(5);
-    EXPECT_FALSE(object.Call(99, {}, result, error));
-    EXPECT_TRUE(result.IsEmpty());  // a failed call leaves no stale result
+    EXPECT_FALSE(object.call(99, {}, result, error));
+    EXPECT_TRUE(result.isEmpty());  // a failed call leaves no stale result
     EXPECT_EQ(error.code, DispatchCode::Exception);
     EXPECT_EQ(error.description, u"scripted failure");
 }
 
 TEST(Variant, HoldsOneTypeAndGivesEmptyValuesForOthers)
 {
-    EXPECT_EQ(Variant().Type(), VariantType::Empty);
-    EXPECT_EQ(Variant(true).Type(), VariantType::Bool);
-    EXPECT_EQ(Variant(0).Type(), VariantType::Int);
-    EXPECT_EQ(Variant(u"").Type(), VariantType::String);
-    EXPECT_EQ(Variant(std::shared_ptr<DispatchObject>()).Type(), VariantType::Empty);
+    EXPECT_EQ(Variant().type(), VariantType::Empty);
+    EXPECT_EQ(Variant(true).type(), VariantType::Bool);
+    EXPECT_EQ(Variant(0).type(), VariantType::Int);
+    EXPECT_EQ(Variant(u"").type(), VariantType::String);
+    EXPECT_EQ(Variant(std::shared_ptr<DispatchObject>()).type(), VariantType::Empty);
 
     Variant text(u"16.0");
-    EXPECT_EQ(text.AsInt(), 0);
-    EXPECT_FALSE(text.AsBool());
-    EXPECT_EQ(text.AsObject(), nullptr);
-    EXPECT_EQ(Variant(42).AsString(), u"");
+    EXPECT_EQ(text.asInt(), 0);
+    EXPECT_FALSE(text.asBool());
+    EXPECT_EQ(text.asObject(), nullptr);
+    EXPECT_EQ(Variant(42).asString(), u"");
 }
 
 TEST(Variant, ObjectReferencesShareOwnership)
@@ -144,9 +144,9 @@ TEST(DispatchArguments, CheckReportsCountAndTypeMismatchesWithADescription)
         DispatchError error;
         bool ok = false;
         switch (c.expected.size()) {
-        case 0: ok = CheckArguments(71, c.args, {}, error); break;
-        case 1: ok = CheckArguments(71, c.args, {c.expected[0]}, error); break;
-        default: ok = CheckArguments(71, c.args, {c.expected[0], c.expected[1]}, error); break;
+        case 0: ok = checkArguments(71, c.args, {}, error); break;
+        case 1: ok = checkArguments(71, c.args, {c.expected[0]}, error); break;
+        default: ok = checkArguments(71, c.args, {c.expected[0], c.expected[1]}, error); break;
         }
         EXPECT_EQ(ok, c.code == 0) << "case " << i;
         EXPECT_EQ(error.code, c.code) << "case " << i;

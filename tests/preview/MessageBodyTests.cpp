@@ -1,5 +1,5 @@
-#include "PreviewComponentDriver.h"
-#include "TempDir.h"
+#include "tests/preview/PreviewComponentDriver.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +17,13 @@ struct BodyCase {
     bool imports = true;
 };
 
-std::string Mixed(const std::string& parts)
+std::string mixed(const std::string& parts)
 {
     return "From: a@b.test\nSubject: s\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"b\"\n\n" + parts
         + "--b--\n";
 }
 
-std::string Nested(int depth, const char* subtype)
+std::string nested(int depth, const char* subtype)
 {
     std::string text = "MIME-Version: 1.0\n";
     for (int i = 0; i < depth; ++i) {
@@ -45,7 +45,7 @@ std::string Nested(int depth, const char* subtype)
     return text;
 }
 
-std::vector<BodyCase> BodyCases()
+std::vector<BodyCase> bodyCases()
 {
     return {
         {"HTML alternative chosen and decoded from its charset",
@@ -68,10 +68,10 @@ std::vector<BodyCase> BodyCases()
         {"no text part gives an empty body",
          "MIME-Version: 1.0\nContent-Type: application/pdf; name=a.pdf\n\nxx\n", {}, {}, {"a.pdf"}, true},
         {"attachment-disposed text is not the body",
-         Mixed("--b\nContent-Type: text/plain\nContent-Disposition: attachment; filename=notes.txt\n\nnotes\n"),
+         mixed("--b\nContent-Type: text/plain\nContent-Disposition: attachment; filename=notes.txt\n\nnotes\n"),
          {}, {}, {"notes.txt"}, true},
         {"encoded names, enclosed messages, unnamed parts, in MIME order",
-         Mixed("--b\nContent-Type: text/plain\n\nbody\n"
+         mixed("--b\nContent-Type: text/plain\n\nbody\n"
                "--b\nContent-Type: application/octet-stream\nContent-Disposition: attachment;\n"
                " filename*0*=utf-8''%E2%82%AC%20long;\n filename*1=\" name.txt\"\n\nx\n"
                "--b\nContent-Type: application/pdf; name=\"=?ISO-8859-1?Q?r=E9sum=E9=2Epdf?=\"\n\nx\n"
@@ -80,7 +80,7 @@ std::vector<BodyCase> BodyCases()
                "--b\nContent-Type: image/gif\n\nGIF\n"),
          {"body"}, {"inner"}, {"€ long name.txt", "résumé.pdf", "Über it.eml", "fwd.eml", ""}},
         {"alternative siblings and cid images of the shown HTML are not attachments",
-         Mixed("--b\nContent-Type: multipart/alternative; boundary=a\n\n"
+         mixed("--b\nContent-Type: multipart/alternative; boundary=a\n\n"
                "--a\nContent-Type: text/plain\n\nplain\n"
                "--a\nContent-Type: multipart/related; boundary=r\n\n"
                "--r\nContent-Type: text/html\n\n<img src=\"cid:i1\">shown\n"
@@ -89,7 +89,7 @@ std::vector<BodyCase> BodyCases()
                "--b\nContent-Type: application/zip; name=z.zip\n\nzz\n"),
          {"shown"}, {"plain"}, {"z.zip"}},
         {"inline text parts between attachments all shown",
-         Mixed("--b\nContent-Type: text/html\n\n<p>first</p>\n"
+         mixed("--b\nContent-Type: text/html\n\n<p>first</p>\n"
                "--b\nContent-Type: application/pdf\nContent-Disposition: attachment; filename=a.pdf\n\nx\n"
                "--b\nContent-Type: text/plain\n\nsecond <part>\n"),
          {"<p>first</p>", "second &lt;part&gt;"}, {}, {"a.pdf"}},
@@ -104,8 +104,8 @@ std::vector<BodyCase> BodyCases()
         {"Apple Mail byte count and trailing property list",
          "41\nContent-Type: text/plain\n\nfirst 41 bytes\n<?xml version=\"1.0\"?>\n<plist/>\n",
          {"first 41 bytes"}, {"plist", "xml"}, {}},
-        {"deep nesting of alternatives stays linear", Nested(60, "alternative"), {"very deep"}, {}, {}},
-        {"nesting past the limit gives no body and no crash", Nested(3000, "mixed"), {}, {}, {}, true},
+        {"deep nesting of alternatives stays linear", nested(60, "alternative"), {"very deep"}, {}, {}},
+        {"nesting past the limit gives no body and no crash", nested(3000, "mixed"), {}, {}, {}, true},
         {"empty file holds no message", "", {}, {}, {}, true, false},
     };
 }
@@ -113,14 +113,14 @@ std::vector<BodyCase> BodyCases()
 TEST(MessageBody, ShowsWhatAMailClientShows)
 {
     TempDir dir;
-    PreviewComponentDriver driver(dir.Join("store.pst"));
-    ASSERT_TRUE(driver.IsReady());
+    PreviewComponentDriver driver(dir.join("store.pst"));
+    ASSERT_TRUE(driver.isReady());
     int index = 0;
-    for (const BodyCase& c : BodyCases()) {
+    for (const BodyCase& c : bodyCases()) {
         std::string name = std::to_string(index++);
         name += ".eml";
-        std::string path = dir.Write(name, c.message);
-        PreviewComponentDriver::Preview preview = driver.Render(path);
+        std::string path = dir.write(name, c.message);
+        PreviewComponentDriver::Preview preview = driver.render(path);
         std::string html = U8(preview.html);
         EXPECT_EQ(preview.imported, c.imports) << c.what;
         EXPECT_EQ(html.empty(), c.emptyBody) << c.what;
@@ -135,7 +135,7 @@ TEST(MessageBody, ShowsWhatAMailClientShows)
     }
 }
 
-std::size_t CountOf(const std::string& text, char c)
+std::size_t countOf(const std::string& text, char c)
 {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
 }
@@ -144,30 +144,30 @@ std::size_t CountOf(const std::string& text, char c)
 TEST(MessageBody, HugeBodyTextAndHeaderFieldsAreCut)
 {
     TempDir dir;
-    PreviewComponentDriver driver(dir.Join("store.pst"));
-    ASSERT_TRUE(driver.IsReady());
+    PreviewComponentDriver driver(dir.join("store.pst"));
+    ASSERT_TRUE(driver.isReady());
     const std::size_t limit = std::size_t{16} << 20;
     const std::string notice = "The message text is longer than 16 MB; only its first 16 MB are shown.";
 
-    PreviewComponentDriver::Preview body = driver.Render(
-        dir.Write("body.eml", "Subject: long\r\nContent-Type: text/plain\r\n\r\n" + std::string(limit + (1 << 20), 'A')));
+    PreviewComponentDriver::Preview body = driver.render(
+        dir.write("body.eml", "Subject: long\r\nContent-Type: text/plain\r\n\r\n" + std::string(limit + (1 << 20), 'A')));
     std::string html = U8(body.html);
-    EXPECT_EQ(CountOf(html, 'A'), limit);
+    EXPECT_EQ(countOf(html, 'A'), limit);
     EXPECT_NE(html.find(notice), std::string::npos);
 
     // A long field folded into lines: the header block goes on after it.
     std::string folded = "X-Long: start";
     while (folded.size() < 1500000)
         folded += "\r\n " + std::string(70, 'f');
-    PreviewComponentDriver::Preview afterFolded = driver.Render(
-        dir.Write("folded.eml", folded + "\r\nContent-Type: text/html\r\n\r\n<p>after</p>\r\n"));
+    PreviewComponentDriver::Preview afterFolded = driver.render(
+        dir.write("folded.eml", folded + "\r\nContent-Type: text/html\r\n\r\n<p>after</p>\r\n"));
     html = U8(afterFolded.html);
     EXPECT_NE(html.find("<p>after</p>"), std::string::npos) << html.substr(0, 200);
     EXPECT_EQ(html.find(notice), std::string::npos);
 
     // The field the attachment's name comes from keeps its first 1 MB.
     const std::string name(1500000, 'n');
-    PreviewComponentDriver::Preview named = driver.Render(dir.Write(
+    PreviewComponentDriver::Preview named = driver.render(dir.write(
         "named.eml", "Content-Disposition: attachment; filename=" + name + "\r\nContent-Type: application/pdf\r\n"
                      "MIME-Version: 1.0\r\n\r\n%PDF\r\n"));
     ASSERT_EQ(named.attachmentNames.size(), 1u);

@@ -1,4 +1,4 @@
-#include "PlainTextHtml.h"
+#include "preview/mailcomponent/PlainTextHtml.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ TEST(UnwrapFlowed, JoinsSoftBreaksPerQuoteDepthOnly)
         {"trailing soft ", false, "trailing soft "},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(UnwrapFlowed(c.text, c.delSp), c.expected) << c.text;
+        EXPECT_EQ(unwrapFlowed(c.text, c.delSp), c.expected) << c.text;
 }
 
 TEST(PlainTextToHtml, EscapesAndLinksWebAndMailAddressesOnly)
@@ -43,13 +43,13 @@ TEST(PlainTextToHtml, EscapesAndLinksWebAndMailAddressesOnly)
     };
     const std::string open = "white-space: pre-wrap";
     for (const Case& c : cases) {
-        std::string block = PlainTextToHtmlBlock(c.text);
+        std::string block = plainTextToHtmlBlock(c.text);
         std::size_t start = block.find('>') + 1;
         std::size_t end = block.rfind("</div>");
         EXPECT_EQ(block.substr(start, end - start), c.expected) << c.text;
         EXPECT_NE(block.find(open), std::string::npos);
     }
-    EXPECT_EQ(PlainTextToHtml("x").rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_EQ(plainTextToHtml("x").rfind("<!DOCTYPE html>", 0), 0u);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DispatchObject.h"
-#include "TempDir.h"
+#include "preview/dispatch/DispatchObject.h"
+#include "tests/support/TempDir.h"
 
 #include <memory>
 #include <string>
@@ -13,9 +13,9 @@ class PreviewComponentDriver {
 public:
     explicit PreviewComponentDriver(const std::string& storePath);
 
-    bool IsReady() const { return m_items != nullptr; }
-    const std::shared_ptr<DispatchObject>& Session() const { return m_session; }
-    std::shared_ptr<DispatchObject> NewMessage();
+    bool isReady() const { return m_items != nullptr; }
+    const std::shared_ptr<DispatchObject>& session() const { return m_session; }
+    std::shared_ptr<DispatchObject> newMessage();
 
     struct Preview {
         bool imported = false;
@@ -26,8 +26,8 @@ public:
     // Importing writes files beside the imported file, so Render imports a copy of
     // the file made in a folder of its own (never touching the original's folder);
     // Import takes the file where it is.
-    Preview Render(const std::string& messagePath);
-    Preview Import(const std::string& messagePath);
+    Preview render(const std::string& messagePath);
+    Preview import(const std::string& messagePath);
 
 private:
     std::shared_ptr<DispatchObject> m_session;

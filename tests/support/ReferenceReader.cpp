@@ -1,10 +1,10 @@
-#include "ReferenceReader.h"
+#include "tests/support/ReferenceReader.h"
 
-#include "AnsiText.h"
-#include "AttachmentNames.h"
-#include "FileLarge.h"
-#include "HeaderLines.h"
-#include "Text.h"
+#include "base/AnsiText.h"
+#include "mailread/AttachmentNames.h"
+#include "base/LargeFileReader.h"
+#include "mailread/HeaderLines.h"
+#include "base/Text.h"
 
 #include <algorithm>
 #include <vector>
@@ -16,12 +16,12 @@ constexpr int64_t kBlockSize = 1048576;
 constexpr size_t kCarryLimit = 8u << 20;
 const size_t npos = std::u16string::npos;
 
-bool Stopped(const ST_EML_HEADER_INFO& r)
+bool stopped(const MessageHeader& r)
 {
-    return !WaitWhilePaused(r.runState);
+    return !waitWhilePaused(r.runState);
 }
 
-long long FindHeaderOnLineStart(const std::u16string& lower, const std::u16string& name)
+long long findHeaderOnLineStart(const std::u16string& lower, const std::u16string& name)
 {
     size_t p = lower.find(name);
     while (p != npos && p != 0 && lower[p - 1] != u'\n')
@@ -29,7 +29,7 @@ long long FindHeaderOnLineStart(const std::u16string& lower, const std::u16strin
     return p == npos ? -1 : static_cast<long long>(p);
 }
 
-void FindLineEnd(std::u16string_view text, size_t& len, size_t& brk)
+void findLineEnd(std::u16string_view text, size_t& len, size_t& brk)
 {
     size_t p = text.find(u"\r\n");
     if (p != npos) {
@@ -49,21 +49,21 @@ void FindLineEnd(std::u16string_view text, size_t& len, size_t& brk)
 
 // The text is looked at through views: the same rules without copying the rest
 // of the text for every line.
-std::u16string ExtractHeaderValue(ST_EML_HEADER_INFO& r, std::u16string_view text)
+std::u16string extractHeaderValue(MessageHeader& r, std::u16string_view text)
 {
     std::u16string value;
     bool first = true;
     std::u16string_view rest = text;
     while (!rest.empty()) {
-        if (Stopped(r))
+        if (stopped(r))
             break;
         size_t len = 0, brk = 0;
-        FindLineEnd(rest, len, brk);
+        findLineEnd(rest, len, brk);
         if (len <= 2)
             break;
         const std::u16string_view line = rest.substr(0, len);
         rest = rest.substr(len + brk);
-        const std::u16string_view trimmed = text::TrimLeft(line);
+        const std::u16string_view trimmed = text::trimLeft(line);
         if (trimmed.size() == line.size() && !first)
             break;
         value += trimmed;
@@ -72,7 +72,7 @@ std::u16string ExtractHeaderValue(ST_EML_HEADER_INFO& r, std::u16string_view tex
     return value.empty() ? std::u16string(rest) : value;
 }
 
-size_t FindLastLineBreak(const std::vector<unsigned char>& block, size_t n, size_t& length)
+size_t findLastLineBreak(const std::vector<unsigned char>& block, size_t n, size_t& length)
 {
     for (size_t i = n; i >= 1; --i) {
         if (block[i] == '\n') {
@@ -87,38 +87,38 @@ size_t FindLastLineBreak(const std::vector<unsigned char>& block, size_t n, size
     return npos;
 }
 
-std::u16string ToText(const unsigned char* p, size_t n)
+std::u16string toText(const unsigned char* p, size_t n)
 {
-    return ansi::ToText(std::string_view(reinterpret_cast<const char*>(p), n));
+    return ansi::toText(std::string_view(reinterpret_cast<const char*>(p), n));
 }
 
 }  // namespace
 
-void ParseHeaderText(ST_EML_HEADER_INFO& r, std::u16string& text, bool isFinal)
+void parseHeaderText(MessageHeader& r, std::u16string& text, bool isFinal)
 {
     if (text.empty())
         return;
-    std::u16string lower = text::LowerAscii(text);
-    long long pFrom = FindHeaderOnLineStart(lower, u"from: ");
+    std::u16string lower = text::lowerAscii(text);
+    long long pFrom = findHeaderOnLineStart(lower, u"from: ");
     if (pFrom == -1)
-        pFrom = FindHeaderOnLineStart(lower, u"sender: ");
-    const long long pDate = FindHeaderOnLineStart(lower, u"date: ");
-    const long long pTo = FindHeaderOnLineStart(lower, u"to: ");
-    const long long pSubject = FindHeaderOnLineStart(lower, u"subject: ");
-    const long long pId = FindHeaderOnLineStart(lower, u"message-id: ");
-    const long long pDisp = FindHeaderOnLineStart(lower, u"content-disposition:");
+        pFrom = findHeaderOnLineStart(lower, u"sender: ");
+    const long long pDate = findHeaderOnLineStart(lower, u"date: ");
+    const long long pTo = findHeaderOnLineStart(lower, u"to: ");
+    const long long pSubject = findHeaderOnLineStart(lower, u"subject: ");
+    const long long pId = findHeaderOnLineStart(lower, u"message-id: ");
+    const long long pDisp = findHeaderOnLineStart(lower, u"content-disposition:");
     long long maxPos = std::max({0LL, pFrom, pDate, pTo, pSubject, pId, pDisp});
     for (long long p : {pFrom, pDate, pTo, pSubject, pId}) {
         if (p != -1)
-            StoreHeaderLine(r, ExtractHeaderValue(r, std::u16string_view(text).substr(static_cast<size_t>(p))));
+            storeHeaderLine(r, extractHeaderValue(r, std::u16string_view(text).substr(static_cast<size_t>(p))));
     }
     std::u16string_view lowerRest = lower;
     long long offset = 0;
     long long p = pDisp;
     while (p != -1) {
         const std::u16string value =
-            ExtractHeaderValue(r, std::u16string_view(text).substr(static_cast<size_t>(offset + p)));
-        AddAttachmentName(r, value);
+            extractHeaderValue(r, std::u16string_view(text).substr(static_cast<size_t>(offset + p)));
+        addAttachmentName(r, value);
         const long long advance = p + static_cast<long long>(value.size());
         lowerRest = advance < static_cast<long long>(lowerRest.size()) ? lowerRest.substr(static_cast<size_t>(advance))
                                                                       : std::u16string_view();
@@ -134,55 +134,55 @@ void ParseHeaderText(ST_EML_HEADER_INFO& r, std::u16string& text, bool isFinal)
         text.clear();
 }
 
-void ReadMessageFile(ST_EML_HEADER_INFO& r, const std::u16string& path)
+void readMessageFile(MessageHeader& r, const std::u16string& path)
 {
-    ResetHeaderRecord(r);
-    CFileLarge file;
-    if (!file.Open(path))
+    resetHeaderRecord(r);
+    LargeFileReader file;
+    if (!file.open(path))
         return;
-    int64_t size = file.RecordedLength();
+    int64_t size = file.recordedLength();
     if (size == 0)
-        size = file.GetLength();
+        size = file.getLength();
     std::u16string carry;
     int64_t pos = 0;
     while (size > 0 && pos < size) {
-        if (Stopped(r) || HasAllListFields(r)) {
+        if (stopped(r) || hasAllListFields(r)) {
             carry.clear();
             break;
         }
         const size_t n = static_cast<size_t>(std::min<int64_t>(kBlockSize, size - pos));
         pos += static_cast<int64_t>(n);
         std::vector<unsigned char> block(n + 1, 0);
-        file.Read(block.data(), static_cast<int64_t>(n));
+        file.read(block.data(), static_cast<int64_t>(n));
         const bool last = pos >= size;
         std::u16string blockText, tail;
         if (!last) {
             size_t brkLength = 0;
-            const size_t brk = Stopped(r) ? npos : FindLastLineBreak(block, n, brkLength);
+            const size_t brk = stopped(r) ? npos : findLastLineBreak(block, n, brkLength);
             if (brk != npos) {
-                blockText = ToText(block.data(), brk);
-                tail = ToText(block.data() + brk, n - brk);
+                blockText = toText(block.data(), brk);
+                tail = toText(block.data() + brk, n - brk);
             } else {
-                tail = ToText(block.data(), n);
+                tail = toText(block.data(), n);
             }
         } else {
-            blockText = ToText(block.data(), n);
+            blockText = toText(block.data(), n);
         }
         if (blockText.empty()) {
             carry += tail;
         } else {
             std::u16string t = carry + blockText;
-            ParseHeaderText(r, t, last);
+            parseHeaderText(r, t, last);
             carry = last ? std::u16string() : t + tail;
         }
-        if (HasNoListFields(r) || carry.size() > kCarryLimit) {
+        if (hasNoListFields(r) || carry.size() > kCarryLimit) {
             carry.clear();
             break;
         }
     }
-    file.Close();
+    file.close();
     if ((!r.from.empty() || !r.dateText.empty() || !r.subject.empty() || !r.to.empty()) && !carry.empty())
-        ParseHeaderText(r, carry, true);
+        parseHeaderText(r, carry, true);
     r.filePath = path;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HeaderInfo.h"
+#include "mailread/MessageHeader.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@
 // tests compare the production reader, which works on bytes, against it.
 namespace reference {
 
-void ReadMessageFile(ST_EML_HEADER_INFO& record, const std::u16string& path);
-void ParseHeaderText(ST_EML_HEADER_INFO& record, std::u16string& text, bool isFinal);
+void readMessageFile(MessageHeader& record, const std::u16string& path);
+void parseHeaderText(MessageHeader& record, std::u16string& text, bool isFinal);
 
 }  // namespace reference

@@ -1,4 +1,4 @@
-#include "ScopedTimeZone.h"
+#include "tests/support/ScopedTimeZone.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -9,14 +9,14 @@
 #include <ostream>
 
 // Readable QString values in assertion messages.
-inline void PrintTo(const QString& text, std::ostream* out)
+inline void printTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
 }
 
 // Qt renders a text as rich text when its format says so, or when the format
 // is automatic (tooltips always are) and the text looks like markup.
-inline QString TextAsShown(const QString& text, Qt::TextFormat format = Qt::AutoText)
+inline QString textAsShown(const QString& text, Qt::TextFormat format = Qt::AutoText)
 {
     const bool rich = format == Qt::RichText || (format == Qt::AutoText && Qt::mightBeRichText(text));
     if (!rich)

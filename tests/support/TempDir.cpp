@@ -1,7 +1,7 @@
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
-#include "NativePath.h"
-#include "Text.h"
+#include "base/NativePath.h"
+#include "base/Text.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +17,7 @@ namespace {
 // Empties the open folder `folder` through handles, so no path grows long;
 // links are removed, never followed, and folders get back the permissions a
 // test took away.
-void RemoveInside(int folder)
+void removeInside(int folder)
 {
     std::vector<std::string> names;
     const int own = fcntl(folder, F_DUPFD_CLOEXEC, 0);
@@ -28,7 +28,7 @@ void RemoveInside(int folder)
         }
         closedir(dir);
     } else if (own >= 0) {
-        close(own);
+        ::close(own);
     }
     for (const std::string& name : names) {
         struct stat info {};
@@ -39,8 +39,8 @@ void RemoveInside(int folder)
         fchmodat(folder, name.c_str(), 0700, 0);
         const int subfolder = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (subfolder >= 0) {
-            RemoveInside(subfolder);
-            close(subfolder);
+            removeInside(subfolder);
+            ::close(subfolder);
         }
         unlinkat(folder, name.c_str(), AT_REMOVEDIR);
     }
@@ -60,74 +60,74 @@ TempDir::~TempDir()
     if (m_path.empty())
         return;
     chmod(m_path.c_str(), 0700);
-    const int folder = open(m_path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int folder = ::open(m_path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder >= 0) {
-        RemoveInside(folder);
-        close(folder);
+        removeInside(folder);
+        ::close(folder);
     }
     rmdir(m_path.c_str());
 }
 
-std::u16string TempDir::Path16() const
+std::u16string TempDir::path16() const
 {
-    return PathFromNative(m_path);
+    return pathFromNative(m_path);
 }
 
-std::string TempDir::Join(std::string_view relative) const
+std::string TempDir::join(std::string_view relative) const
 {
     return m_path + "/" + std::string(relative);
 }
 
-std::string TempDir::Write(std::string_view relative, std::string_view bytes) const
+std::string TempDir::write(std::string_view relative, std::string_view bytes) const
 {
-    const std::filesystem::path path = Join(relative);
+    const std::filesystem::path path = join(relative);
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return path.string();
 }
 
-std::string TempDir::MakeDir(std::string_view relative) const
+std::string TempDir::makeDir(std::string_view relative) const
 {
-    const std::string path = Join(relative);
+    const std::string path = join(relative);
     std::filesystem::create_directories(path);
     return path;
 }
 
-std::vector<std::string> TempDir::MakeDeepChain(std::string_view relative, const std::string& name, int depth,
+std::vector<std::string> TempDir::makeDeepChain(std::string_view relative, const std::string& name, int depth,
                                                 const std::set<int>& fileLevels, const std::string& fileName,
                                                 std::string_view bytes) const
 {
     std::vector<std::string> paths;
-    std::string path = MakeDir(relative);
-    int folder = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::string path = makeDir(relative);
+    int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (int level = 1; level <= depth && folder >= 0; ++level) {
         mkdirat(folder, name.c_str(), 0755);
         const int next = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        close(folder);
+        ::close(folder);
         folder = next;
         path += "/" + name;
         paths.push_back(path);
         if (folder >= 0 && fileLevels.count(level) != 0) {
             const int file = openat(folder, fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
             if (file >= 0) {
-                const ssize_t written = write(file, bytes.data(), bytes.size());
+                const ssize_t written = ::write(file, bytes.data(), bytes.size());
                 (void)written;
-                close(file);
+                ::close(file);
             }
         }
     }
     if (folder >= 0)
-        close(folder);
+        ::close(folder);
     return paths;
 }
 
 std::u16string U16(std::string_view utf8)
 {
-    return PathFromNative(utf8);
+    return pathFromNative(utf8);
 }
 
 std::string U8(std::u16string_view text)
 {
-    return text::ToUtf8(text);
+    return text::toUtf8(text);
 }

@@ -15,18 +15,18 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::string& Path() const { return m_path; }
-    std::u16string Path16() const;
+    const std::string& path() const { return m_path; }
+    std::u16string path16() const;
     // `relative` may hold "/" separators; missing parent folders are made.
-    std::string Write(std::string_view relative, std::string_view bytes) const;
-    std::string MakeDir(std::string_view relative) const;
-    std::string Join(std::string_view relative) const;
+    std::string write(std::string_view relative, std::string_view bytes) const;
+    std::string makeDir(std::string_view relative) const;
+    std::string join(std::string_view relative) const;
     // A chain of `depth` folders named `name`, each inside the one before,
     // below `relative` (made if missing). It is made through folder handles,
     // so it may reach past the longest path the system opens; a file
     // `fileName` holding `bytes` goes into the folders at `fileLevels` (1 is
     // the first). Returns the chain's paths, first to last.
-    std::vector<std::string> MakeDeepChain(std::string_view relative, const std::string& name, int depth,
+    std::vector<std::string> makeDeepChain(std::string_view relative, const std::string& name, int depth,
                                            const std::set<int>& fileLevels, const std::string& fileName,
                                            std::string_view bytes) const;
 

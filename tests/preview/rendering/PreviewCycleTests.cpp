@@ -1,9 +1,9 @@
-#include "MailComponent.h"
-#include "OutlookSession.h"
-#include "PreviewCycle.h"
-#include "PreviewFiles.h"
-#include "ScriptedMail.h"
-#include "TempFolderEnvironment.h"
+#include "preview/mailcomponent/MailComponent.h"
+#include "preview/rendering/PreviewSession.h"
+#include "preview/rendering/PreviewCycle.h"
+#include "preview/rendering/PreviewFiles.h"
+#include "tests/preview/rendering/ScriptedMail.h"
+#include "tests/preview/rendering/TempFolderEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string ReadBytes(const std::u16string& path)
+std::string readBytes(const std::u16string& path)
 {
     std::ifstream in(U8(path), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -28,79 +28,79 @@ std::string ReadBytes(const std::u16string& path)
 
 class PreviewCycleTest : public ::testing::Test {
 protected:
-    void Start(ScriptedMailScript script = {})
+    void start(ScriptedMailScript script = {})
     {
         mail = std::make_unique<ScriptedMail>(std::move(script));
-        mail->Register(registry);
+        mail->registerFactory(registry);
         std::u16string errorText;
-        ASSERT_TRUE(session.Open(environment.Dir().Path16() + u"/temp.pst", errorText));
+        ASSERT_TRUE(session.open(environment.dir().path16() + u"/temp.pst", errorText));
     }
-    std::u16string PreviewFolder() const
+    std::u16string previewFolder() const
     {
-        return U16(environment.Dir().Join(environment.PrivateFolderName() + "/VERADazeder"));
+        return U16(environment.dir().join(environment.privateFolderName() + "/VERADazeder"));
     }
 
     TempFolderEnvironment environment;
     ProgIdRegistry registry;
-    COutlookSession session{registry};
+    PreviewSession session{registry};
     std::unique_ptr<ScriptedMail> mail;
-    std::u16string message = U16(environment.Dir().Write("in/message.eml", "Subject: hi\r\n\r\nbody\r\n"));
+    std::u16string message = U16(environment.dir().write("in/message.eml", "Subject: hi\r\n\r\nbody\r\n"));
 };
 
 TEST_F(PreviewCycleTest, RenderedMessageLeavesOnlyItsPage)
 {
     ScriptedMailScript script;
     script.attachments = {{u"", u"C:\\dir\\report.pdf"}};
-    Start(script);
-    PreviewPage page = PreviewMessageFile(session, message);
+    start(script);
+    PreviewPage page = previewMessageFile(session, message);
     EXPECT_TRUE(page.rendered);
-    EXPECT_EQ(page.copyPath.rfind(PreviewFolder() + u"/{", 0), 0u);
-    EXPECT_EQ(page.copyPath.size(), PreviewFolder().size() + 1 + 38 + 4);
+    EXPECT_EQ(page.copyPath.rfind(previewFolder() + u"/{", 0), 0u);
+    EXPECT_EQ(page.copyPath.size(), previewFolder().size() + 1 + 38 + 4);
     EXPECT_EQ(page.pagePath, page.copyPath + u".html");
-    EXPECT_FALSE(PathExists(page.copyPath));
-    EXPECT_EQ(ReadBytes(page.pagePath).substr(0, 4), std::string("\xFF\xFE<\0", 4));
+    EXPECT_FALSE(pathExists(page.copyPath));
+    EXPECT_EQ(readBytes(page.pagePath).substr(0, 4), std::string("\xFF\xFE<\0", 4));
     EXPECT_EQ(page.attachmentNames, std::vector<std::u16string>{u"report.pdf"});
 }
 
 TEST_F(PreviewCycleTest, NextSelectionDeletesThePreviousPreview)
 {
-    Start();
-    PreviewPage first = PreviewMessageFile(session, message);
-    ASSERT_TRUE(PathExists(first.pagePath));
-    PreviewPage second = PreviewMessageFile(session, message);
-    EXPECT_FALSE(PathExists(first.pagePath));
+    start();
+    PreviewPage first = previewMessageFile(session, message);
+    ASSERT_TRUE(pathExists(first.pagePath));
+    PreviewPage second = previewMessageFile(session, message);
+    EXPECT_FALSE(pathExists(first.pagePath));
     EXPECT_NE(first.copyPath, second.copyPath);
-    EXPECT_TRUE(PathExists(second.pagePath));
+    EXPECT_TRUE(pathExists(second.pagePath));
 }
 
 TEST_F(PreviewCycleTest, EmptyBodyShowsAPageThatWasNotWritten)
 {
     ScriptedMailScript script;
     script.htmlBody.clear();
-    Start(script);
-    PreviewPage page = PreviewMessageFile(session, message);
+    start(script);
+    PreviewPage page = previewMessageFile(session, message);
     EXPECT_TRUE(page.rendered);
     EXPECT_EQ(page.pagePath, page.copyPath + u".html");
-    EXPECT_FALSE(PathExists(page.pagePath));
-    EXPECT_FALSE(PathExists(page.copyPath));
+    EXPECT_FALSE(pathExists(page.pagePath));
+    EXPECT_FALSE(pathExists(page.copyPath));
 }
 
 TEST_F(PreviewCycleTest, FailedCopyGivesItsReasonInsteadOfAPage)
 {
-    Start();
-    const std::u16string missing = environment.Dir().Path16() + u"/in/missing.eml";
-    PreviewPage page = PreviewMessageFile(session, missing);
+    start();
+    const std::u16string missing = environment.dir().path16() + u"/in/missing.eml";
+    PreviewPage page = previewMessageFile(session, missing);
     EXPECT_FALSE(page.rendered);
     EXPECT_EQ(page.pagePath, u"");
     EXPECT_EQ(U8(page.notice), U8(missing) + " cannot be opened (No such file or directory).");
-    EXPECT_FALSE(PathExists(page.copyPath));
+    EXPECT_FALSE(pathExists(page.copyPath));
 }
 
 // Runs the cycle on a thread of its own and waits at most 30 s for it, so a cycle that
 // blocks fails the test instead of hanging it; `unblock` then frees the cycle.
-PreviewPage PreviewWithin30s(COutlookSession& session, const std::u16string& file, const std::function<void()>& unblock)
+PreviewPage previewWithin30s(PreviewSession& session, const std::u16string& file, const std::function<void()>& unblock)
 {
-    auto cycle = std::async(std::launch::async, [&] { return PreviewMessageFile(session, file); });
+    auto cycle = std::async(std::launch::async, [&] { return previewMessageFile(session, file); });
     if (cycle.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
         ADD_FAILURE() << "the preview cycle blocked on " << U8(file);
         unblock();
@@ -110,10 +110,10 @@ PreviewPage PreviewWithin30s(COutlookSession& session, const std::u16string& fil
 
 TEST_F(PreviewCycleTest, PipeOrEndlessFileGivesANoticeWithoutBlocking)
 {
-    Start();
-    const std::string pipe = environment.Dir().Join("in/pipe.eml");
+    start();
+    const std::string pipe = environment.dir().join("in/pipe.eml");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const std::string zero = environment.Dir().Join("in/zero.eml");
+    const std::string zero = environment.dir().join("in/zero.eml");
     ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
     struct Case {
         std::string file;
@@ -132,10 +132,10 @@ TEST_F(PreviewCycleTest, PipeOrEndlessFileGivesANoticeWithoutBlocking)
     ::setrlimit(RLIMIT_FSIZE, &small);
     void (*savedSignal)(int) = ::signal(SIGXFSZ, SIG_IGN);
     for (const Case& c : cases) {
-        PreviewPage page = PreviewWithin30s(session, U16(c.file), c.unblock);
+        PreviewPage page = previewWithin30s(session, U16(c.file), c.unblock);
         EXPECT_EQ(U8(page.notice), c.file + " is not a regular file (it is " + c.kind + ").");
         EXPECT_EQ(page.pagePath, u"") << c.file;
-        EXPECT_FALSE(PathExists(page.copyPath)) << c.file;
+        EXPECT_FALSE(pathExists(page.copyPath)) << c.file;
     }
     ::signal(SIGXFSZ, savedSignal);
     ::setrlimit(RLIMIT_FSIZE, &saved);
@@ -145,35 +145,35 @@ TEST(PreviewCycle, WithoutComponentTheCopyBecomesThePage)
 {
     TempFolderEnvironment environment;
     ProgIdRegistry registry;
-    COutlookSession session(registry);
+    PreviewSession session(registry);
     std::u16string errorText;
-    EXPECT_FALSE(session.Open(environment.Dir().Path16() + u"/temp.pst", errorText));
+    EXPECT_FALSE(session.open(environment.dir().path16() + u"/temp.pst", errorText));
     const std::string bytes = "Subject: raw\r\n\r\ntext\r\n";
-    PreviewPage page = PreviewMessageFile(session, U16(environment.Dir().Write("m.eml", bytes)));
+    PreviewPage page = previewMessageFile(session, U16(environment.dir().write("m.eml", bytes)));
     EXPECT_FALSE(page.rendered);
     EXPECT_EQ(page.pagePath, page.copyPath + u".html");
-    EXPECT_FALSE(PathExists(page.copyPath));
-    EXPECT_EQ(ReadBytes(page.pagePath), bytes);
+    EXPECT_FALSE(pathExists(page.copyPath));
+    EXPECT_EQ(readBytes(page.pagePath), bytes);
 }
 
 TEST(PreviewCycle, RefusedTempFolderWritesNothing)
 {
     TempFolderEnvironment environment;
-    const std::string elsewhere = environment.Dir().MakeDir("elsewhere");
-    ASSERT_EQ(::symlink(elsewhere.c_str(), environment.Dir().Join(environment.PrivateFolderName()).c_str()), 0);
+    const std::string elsewhere = environment.dir().makeDir("elsewhere");
+    ASSERT_EQ(::symlink(elsewhere.c_str(), environment.dir().join(environment.privateFolderName()).c_str()), 0);
     ProgIdRegistry registry;
     ScriptedMail mail;
-    mail.Register(registry);
-    COutlookSession session(registry);
+    mail.registerFactory(registry);
+    PreviewSession session(registry);
     std::u16string errorText;
-    ASSERT_TRUE(session.Open(environment.Dir().Path16() + u"/temp.pst", errorText));
-    PreviewPage page = PreviewMessageFile(session, U16(environment.Dir().Write("m.eml", "x")));
+    ASSERT_TRUE(session.open(environment.dir().path16() + u"/temp.pst", errorText));
+    PreviewPage page = previewMessageFile(session, U16(environment.dir().write("m.eml", "x")));
     EXPECT_FALSE(page.rendered);
     EXPECT_EQ(page.pagePath, u"");
-    EXPECT_EQ(U8(page.notice), "The private temporary folder " + environment.Dir().Join(environment.PrivateFolderName())
+    EXPECT_EQ(U8(page.notice), "The private temporary folder " + environment.dir().join(environment.privateFolderName())
                                    + " is a link. Remove it (it is not the viewer's own folder), then start the "
                                      "viewer again.");
-    EXPECT_FALSE(PathExists(U16(elsewhere + "/VERADazeder")));
+    EXPECT_FALSE(pathExists(U16(elsewhere + "/VERADazeder")));
 }
 
 TEST(PreviewCycle, RealComponentRendersCorpusMessages)
@@ -191,24 +191,24 @@ TEST(PreviewCycle, RealComponentRendersCorpusMessages)
     };
     TempFolderEnvironment environment;
     ProgIdRegistry registry;
-    RegisterMailComponent(registry);
-    COutlookSession session(registry);
+    registerMailComponent(registry);
+    PreviewSession session(registry);
     std::u16string errorText;
-    ASSERT_TRUE(session.Open(environment.Dir().Path16() + u"/temp.pst", errorText)) << U8(errorText);
-    EXPECT_EQ(session.GetOutlookMajorVersion(), 19);
+    ASSERT_TRUE(session.open(environment.dir().path16() + u"/temp.pst", errorText)) << U8(errorText);
+    EXPECT_EQ(session.componentMajorVersion(), 19);
     for (const Sample& sample : samples) {
-        PreviewPage page = PreviewMessageFile(session, U16(std::string(ZOZ_CORPUS_DIR) + "/" + sample.file));
+        PreviewPage page = previewMessageFile(session, U16(std::string(ZOZ_CORPUS_DIR) + "/" + sample.file));
         EXPECT_TRUE(page.rendered) << sample.file;
         EXPECT_EQ(page.pagePath, page.copyPath + u".html") << sample.file;
-        EXPECT_FALSE(PathExists(page.copyPath)) << sample.file;
-        EXPECT_EQ(PathExists(page.pagePath), sample.pageWritten) << sample.file;
+        EXPECT_FALSE(pathExists(page.copyPath)) << sample.file;
+        EXPECT_EQ(pathExists(page.pagePath), sample.pageWritten) << sample.file;
         if (sample.pageWritten) {
-            EXPECT_EQ(ReadBytes(page.pagePath).substr(0, 2), "\xFF\xFE") << sample.file;
+            EXPECT_EQ(readBytes(page.pagePath).substr(0, 2), "\xFF\xFE") << sample.file;
         }
         EXPECT_EQ(page.attachmentNames, sample.attachments) << sample.file;
     }
-    session.Close();
-    EXPECT_FALSE(session.HasSession());
+    session.close();
+    EXPECT_FALSE(session.hasSession());
 }
 
 }  // namespace

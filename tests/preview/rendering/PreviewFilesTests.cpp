@@ -1,5 +1,5 @@
-#include "PreviewFiles.h"
-#include "TempFolderEnvironment.h"
+#include "preview/rendering/PreviewFiles.h"
+#include "tests/preview/rendering/TempFolderEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-bool Exists(const std::string& path)
+bool exists(const std::string& path)
 {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
@@ -23,7 +23,7 @@ TEST(PreviewFiles, GuidIsUpperCaseHexInBracesAndFresh)
     const std::regex shape("\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}");
     std::set<std::u16string> seen;
     for (int i = 0; i < 100; ++i) {
-        std::u16string guid = NewGuidString();
+        std::u16string guid = newGuidString();
         EXPECT_TRUE(std::regex_match(U8(guid), shape)) << U8(guid);
         seen.insert(guid);
     }
@@ -32,9 +32,9 @@ TEST(PreviewFiles, GuidIsUpperCaseHexInBracesAndFresh)
 
 TEST(PreviewFiles, ProgramFolderHoldsTheRunningProgram)
 {
-    std::u16string folder = GetProgramFolderPath();
+    std::u16string folder = getProgramFolderPath();
     ASSERT_FALSE(folder.empty());
-    EXPECT_TRUE(Exists(U8(folder) + "/rendering_tests"));
+    EXPECT_TRUE(exists(U8(folder) + "/rendering_tests"));
 }
 
 TEST(PreviewFiles, FolderNamesAreCleaned)
@@ -53,86 +53,86 @@ TEST(PreviewFiles, FolderNamesAreCleaned)
         {u"", u""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CleanFolderName(c.name), c.cleaned) << U8(c.name);
+        EXPECT_EQ(cleanFolderName(c.name), c.cleaned) << U8(c.name);
 }
 
 TEST(PreviewFiles, CreateFolderIfMissingMakesTheCleanedLastLevel)
 {
     TempDir dir;
-    EXPECT_EQ(CreateFolderIfMissing(dir.Path16() + u"/a:b*c?//"), dir.Path16() + u"/abc");
-    EXPECT_TRUE(Exists(dir.Join("abc")));
-    dir.Write("file", "x");
-    EXPECT_EQ(CreateFolderIfMissing(dir.Path16() + u"/file"), dir.Path16() + u"/file");  // left as it is
-    EXPECT_EQ(CreateFolderIfMissing(dir.Path16() + u"/no/such"), dir.Path16() + u"/no/such");
-    EXPECT_FALSE(Exists(dir.Join("no")));
-    std::u16string longPath = CreateFolderIfMissing(dir.Path16() + u"/" + std::u16string(300, u'n'));
+    EXPECT_EQ(createFolderIfMissing(dir.path16() + u"/a:b*c?//"), dir.path16() + u"/abc");
+    EXPECT_TRUE(exists(dir.join("abc")));
+    dir.write("file", "x");
+    EXPECT_EQ(createFolderIfMissing(dir.path16() + u"/file"), dir.path16() + u"/file");  // left as it is
+    EXPECT_EQ(createFolderIfMissing(dir.path16() + u"/no/such"), dir.path16() + u"/no/such");
+    EXPECT_FALSE(exists(dir.join("no")));
+    std::u16string longPath = createFolderIfMissing(dir.path16() + u"/" + std::u16string(300, u'n'));
     EXPECT_EQ(longPath.size(), 240u);
 }
 
 TEST(PreviewFiles, DeleteFolderTreeRemovesLinksWithoutFollowingThem)
 {
     TempDir dir;
-    dir.Write("tree/a.txt", "a");
-    dir.Write("tree/sub/deeper/b.txt", "b");
-    dir.Write("outside/keep.txt", "keep");
-    ASSERT_EQ(::symlink(dir.Join("outside").c_str(), dir.Join("tree/sub/link").c_str()), 0);
-    ASSERT_EQ(::symlink(dir.Join("outside/keep.txt").c_str(), dir.Join("tree/filelink").c_str()), 0);
-    ASSERT_EQ(::symlink(dir.Join("outside").c_str(), dir.Join("toplink").c_str()), 0);
+    dir.write("tree/a.txt", "a");
+    dir.write("tree/sub/deeper/b.txt", "b");
+    dir.write("outside/keep.txt", "keep");
+    ASSERT_EQ(::symlink(dir.join("outside").c_str(), dir.join("tree/sub/link").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.join("outside/keep.txt").c_str(), dir.join("tree/filelink").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.join("outside").c_str(), dir.join("toplink").c_str()), 0);
 
-    DeleteFolderTree(u"  " + dir.Path16() + u"/tree  ");
-    EXPECT_FALSE(Exists(dir.Join("tree")));
-    DeleteFolderTree(dir.Path16() + u"/toplink");
-    EXPECT_FALSE(Exists(dir.Join("toplink")));
-    EXPECT_TRUE(Exists(dir.Join("outside/keep.txt")));
+    deleteFolderTree(u"  " + dir.path16() + u"/tree  ");
+    EXPECT_FALSE(exists(dir.join("tree")));
+    deleteFolderTree(dir.path16() + u"/toplink");
+    EXPECT_FALSE(exists(dir.join("toplink")));
+    EXPECT_TRUE(exists(dir.join("outside/keep.txt")));
 }
 
 TEST(PreviewFiles, DeleteFolderTreeIgnoresEmptyAndTakesRelativeNamesUnderProgramFolder)
 {
-    DeleteFolderTree(u"   ");
-    DeleteFolderTree(u"/");
+    deleteFolderTree(u"   ");
+    deleteFolderTree(u"/");
     const std::string name = "rendering-delete-test-" + std::to_string(::getpid());
-    const std::string folder = U8(GetProgramFolderPath()) + "/" + name;
+    const std::string folder = U8(getProgramFolderPath()) + "/" + name;
     ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
     std::ofstream(folder + "/f.txt") << "x";
-    DeleteFolderTree(U16(name));
-    EXPECT_FALSE(Exists(folder));
+    deleteFolderTree(U16(name));
+    EXPECT_FALSE(exists(folder));
 }
 
 TEST(PreviewFiles, TempFolderIsPrivate)
 {
     TempFolderEnvironment environment;
-    const std::string expected = environment.Dir().Join(environment.PrivateFolderName());
-    EXPECT_EQ(U8(GetTempFolderPath()), expected);
+    const std::string expected = environment.dir().join(environment.privateFolderName());
+    EXPECT_EQ(U8(getTempFolderPath()), expected);
     struct stat info {};
     ASSERT_EQ(::lstat(expected.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_EQ(U8(PreparePreviewFolder()), expected + "/VERADazeder");
+    EXPECT_EQ(U8(preparePreviewFolder()), expected + "/VERADazeder");
 }
 
 TEST(PreviewFiles, TempFolderRefusesLinkFileAndFolderOpenToOthersAndSaysWhy)
 {
     TempFolderEnvironment environment;
-    const std::string path = environment.Dir().Join(environment.PrivateFolderName());
-    const std::string elsewhere = environment.Dir().MakeDir("elsewhere");
+    const std::string path = environment.dir().join(environment.privateFolderName());
+    const std::string elsewhere = environment.dir().makeDir("elsewhere");
     ::chmod(elsewhere.c_str(), 0700);
     ASSERT_EQ(::symlink(elsewhere.c_str(), path.c_str()), 0);
-    EXPECT_EQ(GetTempFolderPath(), u"");
-    EXPECT_EQ(PreparePreviewFolder(), u"");
-    EXPECT_FALSE(Exists(elsewhere + "/VERADazeder"));
-    TempFolderState state = InspectTempFolder();
+    EXPECT_EQ(getTempFolderPath(), u"");
+    EXPECT_EQ(preparePreviewFolder(), u"");
+    EXPECT_FALSE(exists(elsewhere + "/VERADazeder"));
+    TempFolderState state = inspectTempFolder();
     EXPECT_EQ(U8(state.path), path);
     EXPECT_EQ(U8(state.problem), "The private temporary folder " + path + " is a link.");
     EXPECT_EQ(U8(state.remedy), "Remove it (it is not the viewer's own folder), then start the viewer again.");
 
     ASSERT_EQ(::unlink(path.c_str()), 0);
-    environment.Dir().Write(environment.PrivateFolderName(), "a file");
-    EXPECT_EQ(U8(InspectTempFolder().problem), "The private temporary folder " + path + " is not a folder.");
+    environment.dir().write(environment.privateFolderName(), "a file");
+    EXPECT_EQ(U8(inspectTempFolder().problem), "The private temporary folder " + path + " is not a folder.");
 
     ASSERT_EQ(::unlink(path.c_str()), 0);
     ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0755), 0);
-    EXPECT_EQ(GetTempFolderPath(), u"");
-    state = InspectTempFolder();
+    EXPECT_EQ(getTempFolderPath(), u"");
+    state = inspectTempFolder();
     EXPECT_EQ(U8(state.problem), "The private temporary folder " + path + " is open to other users.");
     EXPECT_EQ(U8(state.remedy), "Run: chmod 700 " + path + " (or remove it), then start the viewer again.");
 }
@@ -140,15 +140,15 @@ TEST(PreviewFiles, TempFolderRefusesLinkFileAndFolderOpenToOthersAndSaysWhy)
 TEST(PreviewFiles, CopyRefusesToOverwriteAndMoveKeepsTarget)
 {
     TempDir dir;
-    const std::u16string source = U16(dir.Write("source", "new"));
-    const std::u16string target = U16(dir.Write("target", "old"));
-    EXPECT_FALSE(CopyFileNoOverwrite(source, target));
-    EXPECT_FALSE(CopyFileNoOverwrite(dir.Path16() + u"/missing", dir.Path16() + u"/copy"));
-    EXPECT_FALSE(PathExists(dir.Path16() + u"/copy"));
-    EXPECT_TRUE(CopyFileNoOverwrite(source, dir.Path16() + u"/copy"));
-    EXPECT_FALSE(MoveFileNoOverwrite(dir.Path16() + u"/copy", target));
-    EXPECT_TRUE(MoveFileNoOverwrite(dir.Path16() + u"/copy", dir.Path16() + u"/moved"));
-    std::ifstream moved(dir.Join("moved"));
+    const std::u16string source = U16(dir.write("source", "new"));
+    const std::u16string target = U16(dir.write("target", "old"));
+    EXPECT_FALSE(copyFileNoOverwrite(source, target));
+    EXPECT_FALSE(copyFileNoOverwrite(dir.path16() + u"/missing", dir.path16() + u"/copy"));
+    EXPECT_FALSE(pathExists(dir.path16() + u"/copy"));
+    EXPECT_TRUE(copyFileNoOverwrite(source, dir.path16() + u"/copy"));
+    EXPECT_FALSE(moveFileNoOverwrite(dir.path16() + u"/copy", target));
+    EXPECT_TRUE(moveFileNoOverwrite(dir.path16() + u"/copy", dir.path16() + u"/moved"));
+    std::ifstream moved(dir.join("moved"));
     std::string text;
     moved >> text;
     EXPECT_EQ(text, "new");
@@ -159,11 +159,11 @@ TEST(PreviewFiles, CopyRefusesToOverwriteAndMoveKeepsTarget)
 TEST(PreviewFiles, CopyStopsAtTheSizeFstatReported)
 {
     TempDir dir;
-    const std::string source = dir.Join("status.eml");
+    const std::string source = dir.join("status.eml");
     ASSERT_EQ(::symlink("/proc/self/status", source.c_str()), 0);
-    const std::u16string target = dir.Path16() + u"/copy";
+    const std::u16string target = dir.path16() + u"/copy";
     std::u16string reason;
-    EXPECT_TRUE(CopyFileNoOverwrite(U16(source), target, &reason)) << U8(reason);
+    EXPECT_TRUE(copyFileNoOverwrite(U16(source), target, &reason)) << U8(reason);
     struct stat info {};
     ASSERT_EQ(::stat(U8(target).c_str(), &info), 0);
     EXPECT_EQ(info.st_size, 0);

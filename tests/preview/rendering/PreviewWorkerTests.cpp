@@ -1,9 +1,9 @@
-#include "CallCancellation.h"
-#include "OutlookSession.h"
-#include "PreviewFiles.h"
-#include "PreviewWorker.h"
-#include "ScriptedMail.h"
-#include "TempFolderEnvironment.h"
+#include "preview/dispatch/CallCancellation.h"
+#include "preview/rendering/PreviewSession.h"
+#include "preview/rendering/PreviewFiles.h"
+#include "preview/rendering/PreviewWorker.h"
+#include "tests/preview/rendering/ScriptedMail.h"
+#include "tests/preview/rendering/TempFolderEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +22,13 @@ using Delivered = std::pair<std::uint64_t, PreviewPage>;
 // A set-once flag one thread waits on; the waits are bounds against a hang, not timings.
 class Signal {
 public:
-    void Set()
+    void set()
     {
         const std::lock_guard lock(m_mutex);
         m_set = true;
         m_changed.notify_all();
     }
-    bool Wait()
+    bool wait()
     {
         std::unique_lock lock(m_mutex);
         return m_changed.wait_for(lock, 30s, [this] { return m_set; });
@@ -41,14 +41,14 @@ private:
 };
 
 // An import that waits until its caller abandons it, the way a huge message keeps the import busy.
-bool WaitUntilCancelled()
+bool waitUntilCancelled()
 {
-    for (auto waited = 0ms; waited < 30s && !CallCancellation::Requested(); waited += 5ms)
+    for (auto waited = 0ms; waited < 30s && !CallCancellation::requested(); waited += 5ms)
         std::this_thread::sleep_for(5ms);
-    return CallCancellation::Requested();
+    return CallCancellation::requested();
 }
 
-std::vector<std::string> Entries(const std::u16string& folder)
+std::vector<std::string> entries(const std::u16string& folder)
 {
     std::vector<std::string> names;
     if (DIR* listing = ::opendir(U8(folder).c_str())) {
@@ -71,13 +71,13 @@ protected:
         script.onImport = [this](const std::u16string&) {
             if (m_imports++ > 0)
                 return;
-            m_firstImportStarted.Set();
-            m_firstImportSawCancel = WaitUntilCancelled();
+            m_firstImportStarted.set();
+            m_firstImportSawCancel = waitUntilCancelled();
         };
         m_mail = std::make_unique<ScriptedMail>(script);
-        m_mail->Register(m_registry);
+        m_mail->registerFactory(m_registry);
         std::u16string errorText;
-        ASSERT_TRUE(m_session.Open(m_environment.Dir().Path16() + u"/temp.pst", errorText));
+        ASSERT_TRUE(m_session.open(m_environment.dir().path16() + u"/temp.pst", errorText));
         m_worker = std::make_unique<PreviewWorker>(m_session, [this](std::uint64_t request, PreviewPage page) {
             const std::lock_guard lock(m_mutex);
             m_delivered.emplace_back(request, std::move(page));
@@ -85,26 +85,26 @@ protected:
         });
     }
 
-    bool WaitForDelivery()
+    bool waitForDelivery()
     {
         std::unique_lock lock(m_mutex);
         return m_changed.wait_for(lock, 30s, [this] { return !m_delivered.empty(); });
     }
 
-    std::vector<Delivered> DeliveredSoFar()
+    std::vector<Delivered> deliveredSoFar()
     {
         const std::lock_guard lock(m_mutex);
         return m_delivered;
     }
 
-    std::u16string Message(const std::string& name)
+    std::u16string writeMessage(const std::string& name)
     {
-        return U16(m_environment.Dir().Write("in/" + name, "Subject: " + name + "\r\n\r\nbody\r\n"));
+        return U16(m_environment.dir().write("in/" + name, "Subject: " + name + "\r\n\r\nbody\r\n"));
     }
 
     TempFolderEnvironment m_environment;
     ProgIdRegistry m_registry;
-    COutlookSession m_session{m_registry};
+    PreviewSession m_session{m_registry};
     std::unique_ptr<ScriptedMail> m_mail;
     int m_imports = 0;  // on the worker's thread only
     Signal m_firstImportStarted;
@@ -117,46 +117,46 @@ protected:
 
 TEST_F(PreviewWorkerTest, NewerRequestAbandonsTheOneInProgressAndOnlyItsResultArrives)
 {
-    const std::uint64_t first = m_worker->Request(Message("a.eml"));
-    ASSERT_TRUE(m_firstImportStarted.Wait());
-    const std::uint64_t second = m_worker->Request(Message("b.eml"));
-    ASSERT_TRUE(WaitForDelivery());
-    m_worker->Stop();
+    const std::uint64_t first = m_worker->request(writeMessage("a.eml"));
+    ASSERT_TRUE(m_firstImportStarted.wait());
+    const std::uint64_t second = m_worker->request(writeMessage("b.eml"));
+    ASSERT_TRUE(waitForDelivery());
+    m_worker->stop();
 
     EXPECT_TRUE(m_firstImportSawCancel);
-    EXPECT_FALSE(m_worker->IsNewest(first));
-    const std::vector<Delivered> delivered = DeliveredSoFar();
+    EXPECT_FALSE(m_worker->isNewest(first));
+    const std::vector<Delivered> delivered = deliveredSoFar();
     ASSERT_EQ(delivered.size(), 1u);
     EXPECT_EQ(delivered[0].first, second);
     const PreviewPage& page = delivered[0].second;
     EXPECT_TRUE(page.rendered);
     // The first message's copy and page are gone; the folder holds the second's page alone.
     const std::u16string pageName = page.pagePath.substr(page.pagePath.rfind(u'/') + 1);
-    EXPECT_EQ(Entries(PreviewFolderPath()), std::vector<std::string>{U8(pageName)});
+    EXPECT_EQ(entries(previewFolderPath()), std::vector<std::string>{U8(pageName)});
 }
 
 TEST_F(PreviewWorkerTest, StopAbandonsTheImportInProgressAndDeliversNothing)
 {
-    m_worker->Request(Message("a.eml"));
-    ASSERT_TRUE(m_firstImportStarted.Wait());
-    m_worker->Stop();
+    m_worker->request(writeMessage("a.eml"));
+    ASSERT_TRUE(m_firstImportStarted.wait());
+    m_worker->stop();
     EXPECT_TRUE(m_firstImportSawCancel);
-    EXPECT_TRUE(DeliveredSoFar().empty());
-    EXPECT_TRUE(Entries(PreviewFolderPath()).empty());
+    EXPECT_TRUE(deliveredSoFar().empty());
+    EXPECT_TRUE(entries(previewFolderPath()).empty());
 }
 
 TEST_F(PreviewWorkerTest, ClearAbandonsTheRequestAndEmptiesThePreviewFolder)
 {
     m_imports = 1;  // no waiting import here
-    const std::uint64_t request = m_worker->Request(Message("a.eml"));
-    ASSERT_TRUE(WaitForDelivery());
-    const std::u16string pagePath = DeliveredSoFar().at(0).second.pagePath;
-    ASSERT_TRUE(PathExists(pagePath));
-    m_worker->Clear();
-    EXPECT_FALSE(m_worker->IsNewest(request));
-    for (auto waited = 0ms; waited < 30s && PathExists(pagePath); waited += 5ms)
+    const std::uint64_t request = m_worker->request(writeMessage("a.eml"));
+    ASSERT_TRUE(waitForDelivery());
+    const std::u16string pagePath = deliveredSoFar().at(0).second.pagePath;
+    ASSERT_TRUE(pathExists(pagePath));
+    m_worker->clear();
+    EXPECT_FALSE(m_worker->isNewest(request));
+    for (auto waited = 0ms; waited < 30s && pathExists(pagePath); waited += 5ms)
         std::this_thread::sleep_for(5ms);
-    EXPECT_FALSE(PathExists(pagePath));
+    EXPECT_FALSE(pathExists(pagePath));
 }
 
 }  // namespace

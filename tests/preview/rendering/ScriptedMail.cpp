@@ -1,106 +1,106 @@
-#include "ScriptedMail.h"
+#include "tests/preview/rendering/ScriptedMail.h"
 
-#include "MailSessionInterface.h"
-#include "NativePath.h"
-#include "OutlookSession.h"
+#include "preview/dispatch/MailSessionInterface.h"
+#include "base/NativePath.h"
+#include "preview/rendering/PreviewSession.h"
 
 #include <sys/stat.h>
 
 namespace {
 
-bool Exists(const std::u16string& path)
+bool exists(const std::u16string& path)
 {
     struct stat info {};
-    return ::lstat(PathToNative(path).c_str(), &info) == 0;
+    return ::lstat(pathToNative(path).c_str(), &info) == 0;
 }
 
 }  // namespace
 
 ScriptedMail::ScriptedMail(ScriptedMailScript script) : m_script(std::move(script)) {}
 
-void ScriptedMail::Register(ProgIdRegistry& registry)
+void ScriptedMail::registerFactory(ProgIdRegistry& registry)
 {
-    registry.Register(mailsession::kProgId, [this] { return NewSession(); });
+    registry.registerFactory(mailsession::kProgId, [this] { return newSession(); });
 }
 
-std::shared_ptr<ScriptedObject> ScriptedMail::NewSession()
+std::shared_ptr<ScriptedObject> ScriptedMail::newSession()
 {
     ++sessionsCreated;
     auto session = std::make_shared<ScriptedObject>("session", log);
     if (m_script.versionFails)
-        session->Fails(0x6002001D, CallKind::Get, u"no version");
+        session->fails(0x6002001D, CallKind::Get, u"no version");
     else
-        session->Returns(0x6002001D, CallKind::Get, m_script.version);
+        session->returns(0x6002001D, CallKind::Get, m_script.version);
     for (DispId option : {0x60020030, 0x6002002D, 0x60020029, 0x6002002B})
-        session->Returns(option, CallKind::Put, Variant());
-    session->On(0x6002001F, CallKind::Method, [this](const std::vector<Variant>& args, Variant& result,
+        session->returns(option, CallKind::Put, Variant());
+    session->on(0x6002001F, CallKind::Method, [this](const std::vector<Variant>& args, Variant& result,
                                                      DispatchError& error) {
         logonArgs = args;
-        pstExistedAtLogon = !args.empty() && Exists(args[0].AsString());
+        pstExistedAtLogon = !args.empty() && exists(args[0].asString());
         if (!m_script.logonError.empty()) {
             error.code = DispatchCode::Exception;
             error.description = m_script.logonError;
             return false;
         }
-        result = Variant(std::shared_ptr<DispatchObject>(NewStore()));
+        result = Variant(std::shared_ptr<DispatchObject>(newStore()));
         return true;
     });
     auto stores = std::make_shared<ScriptedObject>("stores", log);
-    stores->Returns(4, CallKind::Get, std::shared_ptr<DispatchObject>(NewStore()));
-    session->Returns(6, CallKind::Get, std::shared_ptr<DispatchObject>(stores));
-    session->Returns(2, CallKind::Get, Variant(true));
-    session->Returns(18, CallKind::Method, Variant());
+    stores->returns(4, CallKind::Get, std::shared_ptr<DispatchObject>(newStore()));
+    session->returns(6, CallKind::Get, std::shared_ptr<DispatchObject>(stores));
+    session->returns(2, CallKind::Get, Variant(true));
+    session->returns(18, CallKind::Method, Variant());
     return session;
 }
 
-std::shared_ptr<ScriptedObject> ScriptedMail::NewStore()
+std::shared_ptr<ScriptedObject> ScriptedMail::newStore()
 {
     auto items = std::make_shared<ScriptedObject>("items", log);
-    items->On(4, CallKind::Method, [this](const std::vector<Variant>&, Variant& result, DispatchError&) {
-        result = std::shared_ptr<DispatchObject>(NewMessage());
+    items->on(4, CallKind::Method, [this](const std::vector<Variant>&, Variant& result, DispatchError&) {
+        result = std::shared_ptr<DispatchObject>(newMessage());
         return true;
     });
     auto folder = std::make_shared<ScriptedObject>("folder", log);
-    folder->Returns(17, CallKind::Get, std::shared_ptr<DispatchObject>(items));
+    folder->returns(17, CallKind::Get, std::shared_ptr<DispatchObject>(items));
     auto store = std::make_shared<ScriptedObject>("store", log);
-    store->Returns(105, CallKind::Method, std::shared_ptr<DispatchObject>(folder));
+    store->returns(105, CallKind::Method, std::shared_ptr<DispatchObject>(folder));
     return store;
 }
 
-std::shared_ptr<ScriptedObject> ScriptedMail::NewMessage()
+std::shared_ptr<ScriptedObject> ScriptedMail::newMessage()
 {
     auto message = std::make_shared<ScriptedObject>("message", log);
-    message->On(71, CallKind::Method, [this](const std::vector<Variant>& args, Variant&, DispatchError& error) {
+    message->on(71, CallKind::Method, [this](const std::vector<Variant>& args, Variant&, DispatchError& error) {
         if (m_script.onImport && !args.empty())
-            m_script.onImport(args[0].AsString());
-        if (!args.empty() && Exists(args[0].AsString()))
+            m_script.onImport(args[0].asString());
+        if (!args.empty() && exists(args[0].asString()))
             return true;
         error.description = u"Cannot open the file";
         return false;
     });
-    message->Returns(26, CallKind::Get, m_script.htmlBody);
+    message->returns(26, CallKind::Get, m_script.htmlBody);
     auto attachments = std::make_shared<ScriptedObject>("attachments", log);
-    attachments->Returns(80, CallKind::Get, static_cast<std::int32_t>(m_script.attachments.size()));
-    attachments->On(0, CallKind::Get, [this](const std::vector<Variant>& args, Variant& result, DispatchError&) {
-        std::int32_t index = args.empty() ? 0 : args[0].AsInt();
+    attachments->returns(80, CallKind::Get, static_cast<std::int32_t>(m_script.attachments.size()));
+    attachments->on(0, CallKind::Get, [this](const std::vector<Variant>& args, Variant& result, DispatchError&) {
+        std::int32_t index = args.empty() ? 0 : args[0].asInt();
         if (index < 1 || index > static_cast<std::int32_t>(m_script.attachments.size()))
             return false;
-        result = std::shared_ptr<DispatchObject>(NewAttachment(m_script.attachments[index - 1]));
+        result = std::shared_ptr<DispatchObject>(newAttachment(m_script.attachments[index - 1]));
         return true;
     });
-    message->Returns(73, CallKind::Get, std::shared_ptr<DispatchObject>(attachments));
+    message->returns(73, CallKind::Get, std::shared_ptr<DispatchObject>(attachments));
     return message;
 }
 
-std::shared_ptr<ScriptedObject> ScriptedMail::NewAttachment(const std::pair<std::u16string, std::u16string>& names)
+std::shared_ptr<ScriptedObject> ScriptedMail::newAttachment(const std::pair<std::u16string, std::u16string>& names)
 {
     auto attachment = std::make_shared<ScriptedObject>("attachment", log);
     const std::pair<DispId, std::u16string> members[] = {{103, names.first}, {104, names.second}};
     for (const auto& [id, name] : members) {
         if (name == u"!")
-            attachment->Fails(id, CallKind::Get, u"unreadable");
+            attachment->fails(id, CallKind::Get, u"unreadable");
         else
-            attachment->Returns(id, CallKind::Get, name);
+            attachment->returns(id, CallKind::Get, name);
     }
     return attachment;
 }

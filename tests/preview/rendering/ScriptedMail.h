@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ProgIdRegistry.h"
-#include "ScriptedObject.h"
+#include "preview/dispatch/ProgIdRegistry.h"
+#include "tests/preview/rendering/ScriptedObject.h"
 
 #include <functional>
 #include <memory>
@@ -26,8 +26,8 @@ class ScriptedMail {
 public:
     explicit ScriptedMail(ScriptedMailScript script = {});
 
-    void Register(ProgIdRegistry& registry);  // under the ProgID the session creates
-    std::shared_ptr<ScriptedObject> NewSession();
+    void registerFactory(ProgIdRegistry& registry);  // under the ProgID the session creates
+    std::shared_ptr<ScriptedObject> newSession();
 
     std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
     std::vector<Variant> logonArgs;
@@ -35,9 +35,9 @@ public:
     int sessionsCreated = 0;
 
 private:
-    std::shared_ptr<ScriptedObject> NewStore();
-    std::shared_ptr<ScriptedObject> NewMessage();
-    std::shared_ptr<ScriptedObject> NewAttachment(const std::pair<std::u16string, std::u16string>& names);
+    std::shared_ptr<ScriptedObject> newStore();
+    std::shared_ptr<ScriptedObject> newMessage();
+    std::shared_ptr<ScriptedObject> newAttachment(const std::pair<std::u16string, std::u16string>& names);
 
     ScriptedMailScript m_script;
 };

@@ -1,10 +1,10 @@
-#include "ScriptedObject.h"
+#include "tests/preview/rendering/ScriptedObject.h"
 
 #include <cstdio>
 
 namespace {
 
-char KindLetter(CallKind kind)
+char kindLetter(CallKind kind)
 {
     return kind == CallKind::Get ? 'G' : kind == CallKind::Put ? 'P' : 'M';
 }
@@ -16,34 +16,34 @@ ScriptedObject::ScriptedObject(std::string name, std::shared_ptr<std::vector<std
 {
 }
 
-void ScriptedObject::On(DispId id, CallKind kind, Handler handler)
+void ScriptedObject::on(DispId id, CallKind kind, Handler handler)
 {
     m_handlers[{id, kind}] = std::move(handler);
 }
 
-void ScriptedObject::Returns(DispId id, CallKind kind, Variant value)
+void ScriptedObject::returns(DispId id, CallKind kind, Variant value)
 {
-    On(id, kind, [value](const std::vector<Variant>&, Variant& result, DispatchError&) {
+    on(id, kind, [value](const std::vector<Variant>&, Variant& result, DispatchError&) {
         result = value;
         return true;
     });
 }
 
-void ScriptedObject::Fails(DispId id, CallKind kind, std::u16string description)
+void ScriptedObject::fails(DispId id, CallKind kind, std::u16string description)
 {
-    On(id, kind, [description](const std::vector<Variant>&, Variant&, DispatchError& error) {
+    on(id, kind, [description](const std::vector<Variant>&, Variant&, DispatchError& error) {
         error.code = DispatchCode::Exception;
         error.description = description;
         return false;
     });
 }
 
-bool ScriptedObject::Invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
+bool ScriptedObject::invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
                             DispatchError& error)
 {
     char member[16];
     std::snprintf(member, sizeof member, "%X", static_cast<unsigned>(id));
-    m_log->push_back(m_name + " " + KindLetter(kind) + " " + member);
+    m_log->push_back(m_name + " " + kindLetter(kind) + " " + member);
     auto found = m_handlers.find({id, kind});
     if (found == m_handlers.end()) {
         error.code = DispatchCode::MemberNotFound;

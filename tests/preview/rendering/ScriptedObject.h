@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DispatchObject.h"
+#include "preview/dispatch/DispatchObject.h"
 
 #include <functional>
 #include <map>
@@ -17,11 +17,11 @@ public:
 
     ScriptedObject(std::string name, std::shared_ptr<std::vector<std::string>> log);
 
-    void On(DispId id, CallKind kind, Handler handler);
-    void Returns(DispId id, CallKind kind, Variant value);
-    void Fails(DispId id, CallKind kind, std::u16string description);
+    void on(DispId id, CallKind kind, Handler handler);
+    void returns(DispId id, CallKind kind, Variant value);
+    void fails(DispId id, CallKind kind, std::u16string description);
 
-    bool Invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
+    bool invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
                 DispatchError& error) override;
 
 private:

@@ -1,4 +1,4 @@
-#include "TempFolderEnvironment.h"
+#include "tests/preview/rendering/TempFolderEnvironment.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@ TempFolderEnvironment::TempFolderEnvironment()
 {
     if (const char* previous = std::getenv("TMPDIR"))
         m_previous = previous;
-    ::setenv("TMPDIR", m_dir.Path().c_str(), 1);
+    ::setenv("TMPDIR", m_dir.path().c_str(), 1);
 }
 
 TempFolderEnvironment::~TempFolderEnvironment()
@@ -19,7 +19,7 @@ TempFolderEnvironment::~TempFolderEnvironment()
         ::unsetenv("TMPDIR");
 }
 
-std::string TempFolderEnvironment::PrivateFolderName() const
+std::string TempFolderEnvironment::privateFolderName() const
 {
     return "zozadizuv-" + std::to_string(::getuid());
 }

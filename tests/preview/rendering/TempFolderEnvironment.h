@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <optional>
 #include <string>
@@ -13,8 +13,8 @@ public:
     TempFolderEnvironment(const TempFolderEnvironment&) = delete;
     TempFolderEnvironment& operator=(const TempFolderEnvironment&) = delete;
 
-    const TempDir& Dir() const { return m_dir; }
-    std::string PrivateFolderName() const;  // "zozadizuv-<uid>"
+    const TempDir& dir() const { return m_dir; }
+    std::string privateFolderName() const;  // "zozadizuv-<uid>"
 
 private:
     TempDir m_dir;

@@ -1,7 +1,7 @@
-#include "PreviewFiles.h"
-#include "ShellOpener.h"
-#include "ShownText.h"
-#include "WebBrowser2.h"
+#include "preview/rendering/PreviewFiles.h"
+#include "uibase/ShellOpener.h"
+#include "tests/support/ShownText.h"
+#include "preview/web/MessageWebView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,22 +42,22 @@ public:
             }
         });
     }
-    QString Base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
-    int Connections() const { return m_connections; }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
+    int connections() const { return m_connections; }
 
 private:
     QTcpServer m_server;
     int m_connections = 0;
 };
 
-class RecordingOpener : public IShellOpener {
+class RecordingOpener : public ShellOpener {
 public:
-    bool OpenUrl(const QString& address) override
+    bool openUrl(const QString& address) override
     {
         urls.append(address);
         return true;
     }
-    bool OpenFile(const QString& path) override
+    bool openFile(const QString& path) override
     {
         files.append(path);
         return true;
@@ -70,18 +70,18 @@ class MessagePageView : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = QString::fromStdU16String(PreparePreviewFolder());
+        m_folder = QString::fromStdU16String(preparePreviewFolder());
         ASSERT_FALSE(m_folder.isEmpty());
-        SetShellOpenerForTesting(&m_opener);
+        setShellOpenerForTesting(&m_opener);
     }
-    void TearDown() override { SetShellOpenerForTesting(nullptr); }
+    void TearDown() override { setShellOpenerForTesting(nullptr); }
 
-    QString WritePage(const QString& name, const QString& html) const
+    QString writePage(const QString& name, const QString& html) const
     {
-        return WriteFile(m_folder + QLatin1Char('/') + name, html);
+        return writeFile(m_folder + QLatin1Char('/') + name, html);
     }
 
-    static QString WriteFile(const QString& path, const QString& html)
+    static QString writeFile(const QString& path, const QString& html)
     {
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -89,14 +89,14 @@ protected:
         return path;
     }
 
-    static void Show(QWebEngineView& view)
+    static void show(QWebEngineView& view)
     {
         view.resize(400, 300);
         view.show();
     }
 
     // Loads the page into a shown view and lets late loads (refresh, frames) have their chance.
-    static bool Load(QWebEngineView& view, const QUrl& url)
+    static bool load(QWebEngineView& view, const QUrl& url)
     {
         QSignalSpy finished(&view, &QWebEngineView::loadFinished);
         view.setUrl(url);
@@ -106,7 +106,7 @@ protected:
         return finished.first().first().toBool();
     }
 
-    static void ClickMiddle(QWebEngineView& view, Qt::MouseButton button)
+    static void clickMiddle(QWebEngineView& view, Qt::MouseButton button)
     {
         QWidget* target = view.focusProxy() ? view.focusProxy() : &view;
         QTest::mouseClick(target, button, Qt::NoModifier, target->rect().center());
@@ -116,7 +116,7 @@ protected:
     RecordingOpener m_opener;
 };
 
-QString HostilePage(const QString& base)
+QString hostilePage(const QString& base)
 {
     return QStringLiteral(
                "<html><head><title>untouched</title>"
@@ -135,22 +135,22 @@ QString HostilePage(const QString& base)
 TEST_F(MessagePageView, LoopbackServerSeesAnOrdinaryView)
 {
     LoopbackServer server;
-    const QString page = WritePage(QStringLiteral("ordinary.html"), HostilePage(server.Base()));
+    const QString page = writePage(QStringLiteral("ordinary.html"), hostilePage(server.base()));
     QWebEngineView view;
     view.settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
-    Show(view);
-    Load(view, QUrl::fromLocalFile(page));
-    EXPECT_GT(server.Connections(), 0);
+    show(view);
+    load(view, QUrl::fromLocalFile(page));
+    EXPECT_GT(server.connections(), 0);
 }
 
 TEST_F(MessagePageView, MessageMakesNoRequestAndRunsNoScript)
 {
     LoopbackServer server;
-    const QString page = WritePage(QStringLiteral("{GUID}.eml.html"), HostilePage(server.Base()));
-    CWebBrowser2 view;
-    Show(view);
-    EXPECT_TRUE(Load(view, QUrl::fromLocalFile(page)));
-    EXPECT_EQ(server.Connections(), 0);
+    const QString page = writePage(QStringLiteral("{GUID}.eml.html"), hostilePage(server.base()));
+    MessageWebView view;
+    show(view);
+    EXPECT_TRUE(load(view, QUrl::fromLocalFile(page)));
+    EXPECT_EQ(server.connections(), 0);
     EXPECT_EQ(view.title(), QStringLiteral("untouched"));
     EXPECT_EQ(view.url(), QUrl::fromLocalFile(page));  // the refresh went nowhere
 }
@@ -163,14 +163,14 @@ TEST_F(MessagePageView, ImagesOfThePreviewFolderShowAndOthersDoNot)
     const QString outsideFolder = m_folder + QStringLiteral("-outside");
     QDir().mkpath(outsideFolder);
     QFile::copy(m_folder + QStringLiteral("/inside.png"), outsideFolder + QStringLiteral("/outside.png"));
-    const QString page = WritePage(
+    const QString page = writePage(
         QStringLiteral("images.html"),
         QStringLiteral("<html><body><img id='in' src='inside.png'><img id='out' src='file://%1/outside.png'>"
                        "<img id='up' src='../%2/outside.png'></body></html>")
             .arg(outsideFolder, QFileInfo(outsideFolder).fileName()));
-    CWebBrowser2 view;
-    Show(view);
-    ASSERT_TRUE(Load(view, QUrl::fromLocalFile(page)));
+    MessageWebView view;
+    show(view);
+    ASSERT_TRUE(load(view, QUrl::fromLocalFile(page)));
     // Scripts of the application's own world still run with page scripts off.
     QVariant widths;
     bool answered = false;
@@ -201,17 +201,17 @@ TEST_F(MessagePageView, ClickedWebLinkOpensInTheSystemBrowserAndOtherLinksGoNowh
         {"ftp://example.com/file", "", {}},
         {"other.html", "", {}},
     };
-    WritePage(QStringLiteral("other.html"), QStringLiteral("<p>other</p>"));
+    writePage(QStringLiteral("other.html"), QStringLiteral("<p>other</p>"));
     for (const Case& c : cases) {
         m_opener.urls.clear();
-        const QString page = WritePage(QStringLiteral("link.html"),
+        const QString page = writePage(QStringLiteral("link.html"),
                                        QStringLiteral("<html><body><a href='%1' target='%2' style='%3'>link</a>"
                                                       "</body></html>")
                                            .arg(QLatin1String(c.href), QLatin1String(c.target), fullPage));
-        CWebBrowser2 view;
-        Show(view);
-        ASSERT_TRUE(Load(view, QUrl::fromLocalFile(page)));
-        ClickMiddle(view, Qt::LeftButton);
+        MessageWebView view;
+        show(view);
+        ASSERT_TRUE(load(view, QUrl::fromLocalFile(page)));
+        clickMiddle(view, Qt::LeftButton);
         QTest::qWait(1500);
         EXPECT_EQ(m_opener.urls, c.opened) << c.href;
         EXPECT_EQ(view.url(), QUrl::fromLocalFile(page)) << c.href;
@@ -224,14 +224,14 @@ TEST_F(MessagePageView, TitleTooltipShowsAsWritten)
 {
     for (const QString& title : kMarkupTexts) {
         SCOPED_TRACE(title.toStdString());
-        const QString page = WritePage(
+        const QString page = writePage(
             QStringLiteral("title.html"),
             QStringLiteral("<html><body style='margin:0'><div title=\"%1\" style='width:100%;height:100vh'>x</div>"
                            "</body></html>")
                 .arg(title.toHtmlEscaped()));
-        CWebBrowser2 view;
-        Show(view);
-        ASSERT_TRUE(Load(view, QUrl::fromLocalFile(page)));
+        MessageWebView view;
+        show(view);
+        ASSERT_TRUE(load(view, QUrl::fromLocalFile(page)));
         QWidget* target = view.focusProxy() ? view.focusProxy() : &view;
         const QPoint middle = target->rect().center();
         QTest::mouseMove(target, middle - QPoint(5, 5));
@@ -241,18 +241,18 @@ TEST_F(MessagePageView, TitleTooltipShowsAsWritten)
         QApplication::sendEvent(target, &help);
         ASSERT_TRUE(QToolTip::isVisible());
         EXPECT_TRUE(view.toolTip().contains(title.trimmed().left(10))) << view.toolTip().toStdString();
-        EXPECT_EQ(TextAsShown(QToolTip::text()), view.toolTip());
+        EXPECT_EQ(textAsShown(QToolTip::text()), view.toolTip());
         QToolTip::hideText();
     }
 }
 
 TEST_F(MessagePageView, RightClickOpensNoMenu)
 {
-    const QString page = WritePage(QStringLiteral("menu.html"), QStringLiteral("<p>text to click</p>"));
-    CWebBrowser2 view;
-    Show(view);
-    ASSERT_TRUE(Load(view, QUrl::fromLocalFile(page)));
-    ClickMiddle(view, Qt::RightButton);
+    const QString page = writePage(QStringLiteral("menu.html"), QStringLiteral("<p>text to click</p>"));
+    MessageWebView view;
+    show(view);
+    ASSERT_TRUE(load(view, QUrl::fromLocalFile(page)));
+    clickMiddle(view, Qt::RightButton);
     QTest::qWait(1000);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     for (QWidget* widget : QApplication::topLevelWidgets())
@@ -261,14 +261,14 @@ TEST_F(MessagePageView, RightClickOpensNoMenu)
 
 TEST_F(MessagePageView, MissingPageShowsAnErrorAndTheViewGoesOn)
 {
-    CWebBrowser2 view;
-    Show(view);
-    view.Navigate2(m_folder + QStringLiteral("/missing.eml.html"));
+    MessageWebView view;
+    show(view);
+    view.showFile(m_folder + QStringLiteral("/missing.eml.html"));
     QSignalSpy finished(&view, &QWebEngineView::loadFinished);
     ASSERT_TRUE(finished.wait(30000));
     EXPECT_FALSE(finished.first().first().toBool());
-    const QString page = WritePage(QStringLiteral("after.html"), QStringLiteral("<title>after</title><p>x</p>"));
-    EXPECT_TRUE(Load(view, QUrl::fromLocalFile(page)));
+    const QString page = writePage(QStringLiteral("after.html"), QStringLiteral("<title>after</title><p>x</p>"));
+    EXPECT_TRUE(load(view, QUrl::fromLocalFile(page)));
     EXPECT_EQ(view.title(), QStringLiteral("after"));
 }
 
@@ -276,13 +276,13 @@ TEST_F(MessagePageView, MissingPageShowsAnErrorAndTheViewGoesOn)
 // rather than keep the previous message under the next one's header.
 TEST_F(MessagePageView, PageOutsideThePreviewFolderShowsAnEmptyPage)
 {
-    const QString outside = WriteFile(m_folder + QStringLiteral("-elsewhere.html"), QStringLiteral("<title>elsewhere</title>"));
-    CWebBrowser2 view;
-    Show(view);
-    const QString page = WritePage(QStringLiteral("before.html"), QStringLiteral("<title>before</title><p>x</p>"));
-    ASSERT_TRUE(Load(view, QUrl::fromLocalFile(page)));
+    const QString outside = writeFile(m_folder + QStringLiteral("-elsewhere.html"), QStringLiteral("<title>elsewhere</title>"));
+    MessageWebView view;
+    show(view);
+    const QString page = writePage(QStringLiteral("before.html"), QStringLiteral("<title>before</title><p>x</p>"));
+    ASSERT_TRUE(load(view, QUrl::fromLocalFile(page)));
     QSignalSpy finished(&view, &QWebEngineView::loadFinished);
-    view.Navigate2(outside);
+    view.showFile(outside);
     ASSERT_TRUE(finished.wait(30000));
     EXPECT_EQ(view.url(), QUrl(QStringLiteral("about:blank")));
     EXPECT_NE(view.title(), QStringLiteral("before"));

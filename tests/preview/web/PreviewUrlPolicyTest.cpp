@@ -1,5 +1,5 @@
-#include "PreviewUrlPolicy.h"
-#include "TempDir.h"
+#include "preview/web/PreviewUrlPolicy.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@ namespace {
 TEST(PreviewUrlPolicy, OnlyFilesOfThePreviewFolderAndInlineDataLoad)
 {
     TempDir dir;
-    const std::string folder = dir.MakeDir("preview");
-    dir.Write("preview/page.html", "<p>x</p>");
-    dir.Write("outside.txt", "secret");
-    ASSERT_EQ(::symlink(dir.Join("outside.txt").c_str(), dir.Join("preview/link.png").c_str()), 0);
-    ASSERT_EQ(::symlink(dir.Join("preview/page.html").c_str(), dir.Join("preview/inner-link.html").c_str()), 0);
+    const std::string folder = dir.makeDir("preview");
+    dir.write("preview/page.html", "<p>x</p>");
+    dir.write("outside.txt", "secret");
+    ASSERT_EQ(::symlink(dir.join("outside.txt").c_str(), dir.join("preview/link.png").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.join("preview/page.html").c_str(), dir.join("preview/inner-link.html").c_str()), 0);
     const QString f = QString::fromStdString(folder);
 
     struct Case {
@@ -44,7 +44,7 @@ TEST(PreviewUrlPolicy, OnlyFilesOfThePreviewFolderAndInlineDataLoad)
         {"", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MayLoadInPreview(QUrl(c.url), f), c.loads) << c.url.toStdString();
+        EXPECT_EQ(mayLoadInPreview(QUrl(c.url), f), c.loads) << c.url.toStdString();
 }
 
 TEST(PreviewUrlPolicy, WebAndMailLinksGoToTheSystem)
@@ -56,7 +56,7 @@ TEST(PreviewUrlPolicy, WebAndMailLinksGoToTheSystem)
         {"smb://host/share", false},       {"", false},
     };
     for (const auto& [url, opens] : cases)
-        EXPECT_EQ(OpensInSystemBrowser(QUrl(url)), opens) << url.toStdString();
+        EXPECT_EQ(opensInSystemBrowser(QUrl(url)), opens) << url.toStdString();
 }
 
 // A mail program may attach local files that a link names: only the address and
@@ -89,8 +89,8 @@ TEST(PreviewUrlPolicy, MailLinksKeepTheAddressAndOnlyHarmlessFields)
     };
     for (const auto& [link, handedOn] : cases) {
         const QUrl url(link);
-        EXPECT_TRUE(OpensInSystemBrowser(url)) << link.toStdString();
-        EXPECT_EQ(LinkForSystem(url).toString(QUrl::FullyEncoded), handedOn) << link.toStdString();
+        EXPECT_TRUE(opensInSystemBrowser(url)) << link.toStdString();
+        EXPECT_EQ(linkForSystem(url).toString(QUrl::FullyEncoded), handedOn) << link.toStdString();
     }
 }
 

@@ -2,10 +2,10 @@
 // a temporary folder of this run for previews and the store (never the user's),
 // our mail component registered as the viewer registers it, and the web engine
 // prepared before the QApplication exists.
-#include "MailComponent.h"
-#include "PreviewWebEngine.h"
-#include "ProgIdRegistry.h"
-#include "TempDir.h"
+#include "preview/mailcomponent/MailComponent.h"
+#include "preview/web/PreviewWebEngine.h"
+#include "preview/dispatch/ProgIdRegistry.h"
+#include "tests/support/TempDir.h"
 
 #include <QApplication>
 
@@ -15,9 +15,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const TempDir temporaryFolder;
-    qputenv("TMPDIR", temporaryFolder.Path().c_str());
-    RegisterMailComponent(ProgIdRegistry::Global());
-    PrepareWebEngine();
+    qputenv("TMPDIR", temporaryFolder.path().c_str());
+    registerMailComponent(ProgIdRegistry::global());
+    prepareWebEngine();
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,8 +1,0 @@
-#include "PlainToolTip.h"
-
-QString PlainToolTip(const QString& text)
-{
-    if (text.isEmpty())
-        return text;
-    return QStringLiteral("<p style='white-space:pre'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
-}

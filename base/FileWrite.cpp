@@ -1,0 +1,17 @@
+#include "base/FileWrite.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+bool writeAll(int handle, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(handle, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}

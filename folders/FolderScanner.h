@@ -1,0 +1,78 @@
+#pragma once
+
+#include "folders/FolderEnumerator.h"
+#include "mailread/MessageHeader.h"
+#include "folders/ListRow.h"
+#include "folders/ScannerSinks.h"
+
+#include <atomic>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+// Worker-side state of a folder search or of a folder listing. Every loop
+// over folder entries reads m_runState before each entry: while it is 2
+// (paused) it sleeps 200 ms and looks again; then any nonzero value ends the
+// loop as if there were no further entries.
+class FolderScanner {
+public:
+    std::atomic<int> m_runState{kRunStateRun};
+
+    // Search
+    FolderListTarget* m_targetList = nullptr;
+    StatusLine* m_statusText = nullptr;
+    SkippedFolderSink* m_skipped = nullptr;
+
+    // Listing
+    MessageHeader m_header;
+    ListRow m_row;
+    ListRowTarget* m_itemList = nullptr;
+    ListingWindow* m_progressWnd = nullptr;
+
+    // Sets both run states together, as the owner of a listing does.
+    void setRunState(int state);
+
+    bool folderHasMessageFile(const std::u16string& folder);
+    bool isFolderListed(const std::u16string& path) const;
+    void addFoundFolder(const std::u16string& path);
+    // `skipped`, when given, hears of every folder the search had to leave out.
+    void searchFolders(const std::u16string& root, FolderListTarget* list, StatusLine* statusText,
+                       SkippedFolderSink* skipped = nullptr);
+    void searchSubfolders(const std::u16string& folder);
+
+    void listFolderMessages(const std::u16string& folder, ListRowTarget* list, ListingWindow* progressWnd);
+    void listFile(const std::u16string& path);
+    bool readAndListMessage(const std::u16string& path);
+    void handOverRow();
+
+private:
+    // A folder of the search whose subfolders are being visited.
+    struct Level {
+        std::u16string folder;
+        std::vector<std::u16string> subfolders;
+        size_t next = 0;
+        FolderHandle handle;  // open when subfolder paths may be too long to open
+    };
+
+    bool goOn() const;
+    void setStatus(const std::u16string& text);
+    void reportSkipped(const std::u16string& folder, const std::u16string& reason);
+    bool holdsMessageFile(FolderEnumerator& entries);
+    // Subfolders in enumeration order; empty when the folder could not be read.
+    std::vector<std::u16string> collectSubfolders(FolderEnumerator& entries);
+    // False for a folder this search has entered before (by device and inode).
+    bool enterOnce(int base, const std::string& name);
+    // Opens `folder` (`name` inside `base`), lists it when it holds a message
+    // file, and adds a level for its subfolders; an unreadable folder is reported.
+    void visitFolder(std::vector<Level>& levels, const std::u16string& folder, int base, const std::string& name);
+    Level levelOf(const std::u16string& folder, size_t pathBytes, FolderEnumerator& entries);
+    // Depth first through the levels; `bottomShowsSubfolder`: the status line shows
+    // each subfolder of the first level rather than that level's folder.
+    void walkLevels(std::vector<Level>& levels, bool bottomShowsSubfolder);
+
+    std::unordered_set<std::u16string> m_listedPaths;  // rows of m_targetList, during a search
+    bool m_trackListed = false;
+    std::set<std::pair<uint64_t, uint64_t>> m_enteredFolders;
+};

@@ -1,9 +1,0 @@
-#pragma once
-
-#include <string>
-#include <string_view>
-
-// Lossless conversion between UTF-16 paths and file-system bytes: bytes that are
-// not valid UTF-8 map to U+DC80..U+DCFF and back.
-std::string PathToNative(std::u16string_view path);
-std::u16string PathFromNative(std::string_view bytes);

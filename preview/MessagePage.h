@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class MessageWebView;
+class QFrame;
+class QLabel;
+class QListWidget;
+
+// The message page of the preview pane: subject, date, sender and recipients
+// above the attachment names, and below them the area that shows the message
+// page itself.
+class MessagePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit MessagePage(QWidget* parent = nullptr);
+
+    // Stores the header texts and the attachment names and shows the header.
+    void setHeader(const QString& subject, const QString& from, const QString& to, const QString& date,
+                   const QStringList& attachmentNames);
+    void showHeader(bool show);
+    // Places the page area below the header (or near the top while the header is hidden).
+    void layoutBrowser();
+    // Shows the stored header texts and loads `pagePath` into the HTML view,
+    // which is created on the first page.
+    void showPage(const QString& pagePath);
+    // The stored header texts above "Loading..." while the page is being made.
+    void showLoading();
+    // The stored header texts above a page that says why the message cannot be shown.
+    void showNotice(const QString& text);
+
+    QWidget* pageArea() const;
+    MessageWebView* browser() const { return m_browser; }
+    QString pagePath() const { return m_pagePath; }
+    QString notice() const { return m_notice; }  // "" unless a notice is shown
+    bool isLoading() const;
+    bool isHeaderHidden() const { return m_headerHidden; }
+    QSize sizeHint() const override;  // the template's size
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void createControls();
+    QLabel* newLabel(const QString& name, const QString& text, const QRect& rect);
+    void fillAttachmentList();
+    void showAttachmentList(bool show);
+    void createBrowser();
+    void showContent(const QString& pagePath, const QString& notice, bool loading);
+    void fitCaptions();
+
+    QLabel* m_subjectLabel = nullptr;
+    QLabel* m_dateCaption = nullptr;
+    QLabel* m_dateLabel = nullptr;
+    QLabel* m_sentCaption = nullptr;
+    QLabel* m_fromLabel = nullptr;
+    QLabel* m_toCaption = nullptr;
+    QLabel* m_toLabel = nullptr;
+    QLabel* m_attachmentCaption = nullptr;
+    QListWidget* m_attachments = nullptr;
+    QRect m_attachmentCaptionRect;  // the template's place
+    QFrame* m_pageArea = nullptr;
+    MessageWebView* m_browser = nullptr;
+    QLabel* m_loading = nullptr;
+
+    QString m_subject;
+    QString m_from;
+    QString m_to;
+    QString m_date;
+    QStringList m_attachmentNames;
+    QString m_pagePath;
+    QString m_notice;
+    bool m_headerHidden = true;
+    bool m_layoutReady = false;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDockWidget>
+#include <QString>
+#include <QStringList>
+
+class IdlePreviewPanel;
+class MessagePage;
+class QStackedWidget;
+
+// The docking pane "Item Preview": the default panel while no message is
+// shown, the message page (header, attachment names, HTML view) otherwise.
+class PreviewPane : public QDockWidget {
+    Q_OBJECT
+public:
+    explicit PreviewPane(QWidget* parent = nullptr);
+
+    void showMessage(const QString& subject, const QString& from, const QString& to, const QString& date,
+                     const QStringList& attachmentNames);
+    // A non-empty path shows the message page and loads the file; an empty one the default panel.
+    void showPage(const QString& pagePath);
+    // The message page with "Loading..." where the page goes, until showPage or showNotice.
+    void showLoading();
+    // The message page with a page that says why the message cannot be shown.
+    void showNotice(const QString& text);
+    bool isShowingDefault() const;
+
+    MessagePage* itemPage() const { return m_itemDialog; }
+    IdlePreviewPanel* defaultPanel() const { return m_defaultDialog; }
+
+private:
+    void showCurrentPanel();
+
+    QStackedWidget* m_panels;
+    MessagePage* m_itemDialog;
+    IdlePreviewPanel* m_defaultDialog;
+    bool m_showDefault = true;
+};

@@ -1,0 +1,187 @@
+#include "app/CaptionBar.h"
+#include "folders/ui/FoundFolderTable.h"
+#include "app/CommandIds.h"
+#include "app/MainWindow.h"
+#include "uibase/ProductInfo.h"
+#include "views/FolderTree.h"
+#include "views/MessageListView.h"
+#include "views/MessageListPane.h"
+#include "preview/PreviewPane.h"
+#include "folders/ui/AddFoldersDialog.h"
+#include "tests/app/ShellTest.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+const QString kCloseQuestion = QStringLiteral("Are you sure you want to close the application?");
+
+QString str(const std::u16string& text)
+{
+    return QString::fromStdU16String(text);
+}
+
+}  // namespace
+
+TEST_F(ShellTest, ClosingAsksFirstFromExitAndFromTheCloseBox)
+{
+    struct Case {
+        const char* name;
+        std::function<void(MainWindow*)> close;
+        bool answerYes;
+    };
+    const Case cases[] = {
+        {"Exit, No", [](MainWindow* f) { f->action(ID_APP_EXIT)->trigger(); }, false},
+        {"close box, No", [](MainWindow* f) { f->close(); }, false},
+        {"Exit, Yes", [](MainWindow* f) { f->action(ID_APP_EXIT)->trigger(); }, true},
+        {"close box, Yes", [](MainWindow* f) { f->close(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainWindow* frame = newFrame();
+        m_seams.clear();
+        m_seams.answerYes = c.answerYes;
+
+        c.close(frame);
+        flushDeletes();
+
+        ASSERT_EQ(m_seams.questions.size(), 1u);
+        EXPECT_EQ(m_seams.questions[0].text, kCloseQuestion);
+        EXPECT_EQ(m_seams.questions[0].caption, QStringLiteral("Confirmation"));
+        EXPECT_FALSE(m_seams.questions[0].withIcon);
+        if (c.answerYes) {
+            EXPECT_TRUE(m_frame.isNull());
+            EXPECT_EQ(m_seams.openedUrls, QStringList{getProductSettings().homePage});
+        } else {
+            ASSERT_FALSE(m_frame.isNull());
+            EXPECT_TRUE(frame->isVisible());
+            EXPECT_TRUE(m_seams.openedUrls.isEmpty());
+            delete frame;
+        }
+    }
+}
+
+TEST_F(ShellTest, HomePageOpensTheMakersPage)
+{
+    MainWindow* frame = newFrame();
+    frame->action(ID_HOME_PAGE)->trigger();
+    EXPECT_EQ(m_seams.openedUrls, QStringList{getProductSettings().homePage});
+    EXPECT_FALSE(getProductSettings().homePage.isEmpty());
+}
+
+TEST_F(ShellTest, CloseAndPropertiesNeedAFolderInTheTree)
+{
+    MainWindow* frame = newFrame();
+    QAction* closeFolders = frame->action(ID_CLOSE_FOLDERS);
+    QAction* properties = frame->action(ID_FOLDER_PROPERTY);
+    EXPECT_FALSE(closeFolders->isEnabled());
+    EXPECT_FALSE(properties->isEnabled());
+
+    FolderRecordList added;
+    added.append(u"/mail/Inbox", u"Inbox");
+    frame->foldersTree()->addFolders(added);
+    EXPECT_TRUE(closeFolders->isEnabled());
+    EXPECT_TRUE(properties->isEnabled());
+
+    frame->foldersTree()->folders().removeAll();
+    frame->foldersTree()->rebuildTree();
+    EXPECT_FALSE(closeFolders->isEnabled());
+    EXPECT_FALSE(properties->isEnabled());
+}
+
+TEST_F(ShellTest, AddHandsTheDialogsFoldersToTheTree)
+{
+    MainWindow* frame = newFrame();
+    FolderTree* tree = frame->foldersTree();
+    QTemporaryDir mail;
+    ASSERT_TRUE(QDir(mail.path()).mkpath(QStringLiteral("Inbox")));
+    QFile message(mail.filePath(QStringLiteral("Inbox/one.eml")));
+    ASSERT_TRUE(message.open(QIODevice::WriteOnly));
+    message.write("From: a@example.com\r\n\r\n");
+    message.close();
+    m_seams.folderToChoose = mail.filePath(QStringLiteral("Inbox"));
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<AddFoldersDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->onBrowse();
+        dialog->onAdd();  // one folder, given its default hierarchy
+        dialog->folderGrid().rowCheckClicked(0);
+        dialog->onOK();
+        if (dialog->isVisible())
+            dialog->close();  // never leave the test waiting on a refused OK
+    });
+    frame->action(ID_ADD_EML_FOLDERS)->trigger();
+    ASSERT_EQ(tree->folders().count(), 1u);
+    const auto& record = *tree->folders().begin();
+    EXPECT_EQ(str(record->folderPath), m_seams.folderToChoose);
+    EXPECT_EQ(str(record->hierarchy), QStringLiteral("Inbox"));
+    EXPECT_TRUE(frame->action(ID_CLOSE_FOLDERS)->isEnabled());
+
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();  // cancelled
+    });
+    frame->action(ID_ADD_EML_FOLDERS)->trigger();
+    EXPECT_EQ(tree->folders().count(), 1u);
+}
+
+TEST_F(ShellTest, HelpOpensTheGuideBesideTheProgramOrSaysItIsMissing)
+{
+    MainWindow* frame = newFrame();
+    const QString helpFile = QCoreApplication::applicationDirPath() + QStringLiteral("/TalvexZOZAdizuv.chm");
+    QFile::remove(helpFile);
+
+    frame->action(ID_HELP_FILE)->trigger();
+    ASSERT_EQ(m_seams.notices.size(), 1u);
+    EXPECT_EQ(m_seams.notices[0].text, QStringLiteral("Help file not found please reinstall the software."));
+    EXPECT_EQ(m_seams.notices[0].caption, getProductTitle());
+    EXPECT_TRUE(m_seams.openedFiles.isEmpty());
+
+    m_seams.clear();
+    QFile file(helpFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("ITSF");
+    file.close();
+    frame->action(ID_HELP_FILE)->trigger();
+    EXPECT_TRUE(m_seams.notices.empty());
+    EXPECT_EQ(m_seams.openedFiles, QStringList{helpFile});
+    QFile::remove(helpFile);
+}
+
+TEST_F(ShellTest, SelectingAFolderListsItAndNamesItInTheCaptionBar)
+{
+    const char message[] = "From: Ann <ann@example.com>\r\nTo: Bob <bob@example.com>\r\nSubject: Hello\r\n"
+                           "Date: Tue, 3 Dec 2019 10:00:00 +0000\r\n\r\nBody\r\n";
+    m_dir.write("mail/Inbox/one.eml", message);
+    m_dir.write("mail/Inbox/two.EMLX", message);
+    m_dir.write("mail/Inbox/notes.txt", "not a message");
+    MainWindow* frame = newFrame();
+    FolderTree* tree = frame->foldersTree();
+    MessageListView* list = frame->itemView()->list();
+    EXPECT_EQ(frame->captionBar()->text(), QStringLiteral("Item List"));
+
+    FolderRecordList added;
+    added.append(m_dir.path16() + u"/mail/Inbox", u"Inbox");
+    tree->addFolders(added);
+    QTreeWidgetItem* inbox = tree->findChildNode(QStringLiteral("Inbox"), tree->rootNode());
+    ASSERT_NE(inbox, nullptr);
+
+    frame->onFolderSelected(inbox);
+    EXPECT_EQ(list->numberOfRows(), 2);
+    EXPECT_EQ(frame->captionBar()->text(), QStringLiteral("Inbox (Item Count = 2)"));
+
+    frame->onItemSelected(0);
+    frame->onFolderSelected(tree->rootNode());  // no folder of its own
+    EXPECT_EQ(list->numberOfRows(), 0);
+    EXPECT_TRUE(frame->previewView()->isShowingDefault());
+    EXPECT_EQ(frame->captionBar()->text(), QStringLiteral("Inbox (Item Count = 2)"));
+}

@@ -1,0 +1,265 @@
+#include "preview/MessagePage.h"
+#include "preview/mailcomponent/MailComponent.h"
+#include "preview/dispatch/MailSessionInterface.h"
+#include "app/MainWindow.h"
+#include "preview/dispatch/ProgIdRegistry.h"
+#include "views/FolderTree.h"
+#include "views/MessageListView.h"
+#include "views/MessageListPane.h"
+#include "preview/PreviewPane.h"
+#include "preview/rendering/PreviewFiles.h"
+#include "tests/app/ShellTest.h"
+#include "preview/web/MessageWebView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+const char kHtmlMessage[] =
+    "From: Ann <ann@example.com>\r\nTo: Bob <bob@example.com>\r\nSubject: Quarterly report\r\n"
+    "Date: Tue, 3 Dec 2019 10:00:00 +0000\r\nMIME-Version: 1.0\r\n"
+    "Content-Type: multipart/mixed; boundary=b\r\n\r\n"
+    "--b\r\nContent-Type: text/html; charset=utf-8\r\n\r\n<p>Hello <b>w\xC3\xB6rld</b></p>\r\n"
+    "--b\r\nContent-Type: application/pdf; name=report.pdf\r\nContent-Disposition: attachment; "
+    "filename=report.pdf\r\nContent-Transfer-Encoding: base64\r\n\r\nJVBERi0=\r\n--b--\r\n";
+
+const char kPlainMessage[] = "From: Cy <cy@example.com>\r\nTo: Bob <bob@example.com>\r\nSubject: Plain\r\n"
+                             "Date: Wed, 4 Dec 2019 10:00:00 +0000\r\n\r\nJust text.\r\n";
+
+class PreviewFrameTest : public ShellTest {
+protected:
+    // The start-up step, with the Add dialog it opens closed at once.
+    static void startUp(MainWindow* frame)
+    {
+        QTimer::singleShot(0, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+        frame->onStartup();
+    }
+
+    void listInbox(MainWindow* frame)
+    {
+        FolderRecordList added;
+        added.append(m_dir.path16() + u"/mail/Inbox", u"Inbox");
+        frame->foldersTree()->addFolders(added);
+        frame->onFolderSelected(frame->foldersTree()->findChildNode(QStringLiteral("Inbox"), frame->foldersTree()->rootNode()));
+        ASSERT_EQ(frame->itemView()->list()->numberOfRows(), 2);
+    }
+
+    static int rowWithSubject(MainWindow* frame, const QString& subject)
+    {
+        const MessageListView* list = frame->itemView()->list();
+        for (int row = 0; row < list->numberOfRows(); ++row) {
+            if (list->cellText(row, MessageListView::Subject) == subject)
+                return row;
+        }
+        return -1;
+    }
+
+    static QString pageText(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray bytes = file.readAll();
+        if (bytes.startsWith("\xFF\xFE"))
+            return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+        return QString::fromUtf8(bytes);
+    }
+
+    template <typename T>
+    static T* child(QWidget* parent, const char* name)
+    {
+        return parent->findChild<T*>(QLatin1String(name));
+    }
+
+    // Waits (within a bound against a hang, not a timing) until the preview thread's
+    // page or notice has replaced "Loading...".
+    static bool waitForPreview(MainWindow* frame)
+    {
+        return QTest::qWaitFor([frame] { return !frame->previewView()->itemPage()->isLoading(); }, 30000);
+    }
+
+    // Whether the view comes to show `text` as the page's text.
+    static bool pageShows(MessageWebView* browser, const QString& text)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                auto shown = std::make_shared<std::optional<QString>>();
+                browser->page()->toPlainText([shown](const QString& plain) { *shown = plain; });
+                QTest::qWaitFor([&] { return shown->has_value(); }, 5000);
+                return shown->has_value() && (*shown)->contains(text);
+            },
+            30000);
+    }
+
+    static QStringList previewFolderFiles()
+    {
+        return QDir(QString::fromStdU16String(previewFolderPath())).entryList(QDir::Files);
+    }
+};
+
+TEST_F(PreviewFrameTest, SelectedMessageShowsItsPageHeaderAndAttachments)
+{
+    m_dir.write("mail/Inbox/report.eml", kHtmlMessage);
+    m_dir.write("mail/Inbox/plain.eml", kPlainMessage);
+    MainWindow* frame = newFrame();
+    startUp(frame);
+    EXPECT_TRUE(m_seams.notices.empty());
+    EXPECT_TRUE(frame->previewSession().hasStore());
+    listInbox(frame);
+
+    MessagePage* page = frame->previewView()->itemPage();
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Quarterly report")));
+    // The row's header at once, "Loading..." until the preview thread has the page.
+    EXPECT_FALSE(frame->previewView()->isShowingDefault());
+    EXPECT_TRUE(page->isLoading());
+    EXPECT_TRUE(child<QLabel>(page, "loadingLabel")->isVisible());
+    EXPECT_EQ(child<QLabel>(page, "subjectLabel")->text(), QStringLiteral("Quarterly report"));
+    ASSERT_TRUE(waitForPreview(frame));
+    EXPECT_FALSE(child<QLabel>(page, "loadingLabel")->isVisible());
+    const QString firstPage = page->pagePath();
+    EXPECT_TRUE(firstPage.endsWith(QStringLiteral(".eml.html")));
+    EXPECT_TRUE(pageText(firstPage).contains(QStringLiteral("<p>Hello <b>wörld</b></p>")));
+    EXPECT_FALSE(QFile::exists(firstPage.chopped(5)));  // the copy goes after a good render
+    EXPECT_EQ(child<QLabel>(page, "subjectLabel")->text(), QStringLiteral("Quarterly report"));
+    EXPECT_EQ(child<QLabel>(page, "fromLabel")->text(), QStringLiteral("Ann <ann@example.com>"));
+    auto* names = child<QListWidget>(page, "attachmentList");
+    ASSERT_EQ(names->count(), 1);
+    EXPECT_EQ(names->item(0)->text(), QStringLiteral("report.pdf"));
+    ASSERT_NE(page->browser(), nullptr);
+    QSignalSpy loaded(page->browser(), &QWebEngineView::loadFinished);
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_TRUE(loaded.first().first().toBool());
+    EXPECT_EQ(page->browser()->url(), QUrl::fromLocalFile(firstPage));
+
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Plain")));
+    ASSERT_TRUE(waitForPreview(frame));
+    EXPECT_FALSE(QFile::exists(firstPage));  // the previous preview is gone with its folder
+    EXPECT_TRUE(pageText(page->pagePath()).contains(QStringLiteral("Just text.")));
+    EXPECT_FALSE(names->isVisible());
+
+    frame->onItemSelected(-1);
+    EXPECT_TRUE(frame->previewView()->isShowingDefault());
+}
+
+TEST_F(PreviewFrameTest, MissingComponentIsToldOnceAndPreviewsShowTheRawMessage)
+{
+    m_dir.write("mail/Inbox/report.eml", kHtmlMessage);
+    m_dir.write("mail/Inbox/plain.eml", kPlainMessage);
+    ProgIdRegistry::global().remove(mailsession::kProgId);
+    MainWindow* frame = newFrame();
+    startUp(frame);
+    registerMailComponent(ProgIdRegistry::global());
+    ASSERT_EQ(m_seams.notices.size(), 1u);
+    EXPECT_TRUE(m_seams.notices[0].text.startsWith(QStringLiteral("Class not registered.\n\r\n\rSeems like Outlook")))
+        << m_seams.notices[0].text.toStdString();
+    EXPECT_FALSE(frame->previewSession().hasSession());
+
+    listInbox(frame);
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Plain")));
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Quarterly report")));
+    ASSERT_TRUE(waitForPreview(frame));
+    EXPECT_EQ(m_seams.notices.size(), 1u);
+    const QString pagePath = frame->previewView()->itemPage()->pagePath();
+    EXPECT_TRUE(pagePath.endsWith(QStringLiteral(".eml.html")));
+    EXPECT_TRUE(pageText(pagePath).startsWith(QStringLiteral("From: Ann <ann@example.com>")));
+    EXPECT_FALSE(child<QListWidget>(frame->previewView()->itemPage(), "attachmentList")->isVisible());
+}
+
+TEST_F(PreviewFrameTest, SelectingAnotherMessageWhileOneLoadsShowsOnlyTheLatest)
+{
+    m_dir.write("mail/Inbox/report.eml", kHtmlMessage);
+    m_dir.write("mail/Inbox/plain.eml", kPlainMessage);
+    MainWindow* frame = newFrame();
+    startUp(frame);
+    listInbox(frame);
+    MessagePage* page = frame->previewView()->itemPage();
+
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Quarterly report")));
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Plain")));
+    EXPECT_EQ(child<QLabel>(page, "subjectLabel")->text(), QStringLiteral("Plain"));
+    ASSERT_TRUE(waitForPreview(frame));
+    EXPECT_EQ(child<QLabel>(page, "subjectLabel")->text(), QStringLiteral("Plain"));
+    EXPECT_TRUE(pageText(page->pagePath()).contains(QStringLiteral("Just text.")));
+    EXPECT_FALSE(child<QListWidget>(page, "attachmentList")->isVisible());
+    // The first message's files went with it: the folder holds the shown page alone.
+    EXPECT_EQ(previewFolderFiles(), QStringList{QFileInfo(page->pagePath()).fileName()});
+}
+
+TEST_F(PreviewFrameTest, MessageFileThatCannotBeCopiedShowsWhyOnItsPage)
+{
+    const std::string pipe = m_dir.join("mail/Inbox/<b>pipe&amp;.eml");
+    m_dir.makeDir("mail");
+    m_dir.makeDir("mail/Inbox");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", m_dir.join("mail/Inbox/zero.eml").c_str()), 0);
+    MainWindow* frame = newFrame();
+    startUp(frame);
+    listInbox(frame);
+    MessagePage* page = frame->previewView()->itemPage();
+
+    struct Case {
+        const char* subject;  // the listing shows the file's name where there is no subject
+        QString reason;
+    };
+    const Case cases[] = {
+        {"<b>pipe&amp;", QString::fromStdString(pipe) + QStringLiteral(" is not a regular file (it is a named pipe).")},
+        {"zero", QString::fromStdString(m_dir.join("mail/Inbox/zero.eml"))
+                     + QStringLiteral(" is not a regular file (it is a device).")},
+    };
+    for (const Case& c : cases) {
+        frame->onItemSelected(rowWithSubject(frame, QString::fromLatin1(c.subject)));
+        ASSERT_TRUE(waitForPreview(frame)) << c.subject;
+        EXPECT_EQ(page->notice(), c.reason);
+        EXPECT_TRUE(page->pagePath().isEmpty());
+        // Shown as text: the file's name is never markup.
+        EXPECT_TRUE(pageShows(page->browser(), QStringLiteral("This message cannot be shown.\n\n") + c.reason))
+            << c.subject;
+    }
+    EXPECT_TRUE(previewFolderFiles().isEmpty());
+}
+
+TEST_F(PreviewFrameTest, RefusedTempFolderIsToldOnceAtStartAndPreviewsShowWhy)
+{
+    const TempDir temp;
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().c_str());
+    const std::string privateFolder = temp.join("zozadizuv-" + std::to_string(::getuid()));
+    ASSERT_EQ(::symlink(m_dir.makeDir("elsewhere").c_str(), privateFolder.c_str()), 0);
+    m_dir.write("mail/Inbox/report.eml", kHtmlMessage);
+    m_dir.write("mail/Inbox/plain.eml", kPlainMessage);
+
+    MainWindow* frame = newFrame();
+    startUp(frame);
+    const QString problem = QStringLiteral("The private temporary folder %1 is a link.").arg(QString::fromStdString(privateFolder));
+    ASSERT_EQ(m_seams.notices.size(), 1u);
+    EXPECT_EQ(m_seams.notices[0].text, QStringLiteral("Messages cannot be previewed.\n\n") + problem
+                                           + QStringLiteral("\n\nRemove it (it is not the viewer's own folder), "
+                                                            "then start the viewer again."));
+    listInbox(frame);
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Plain")));
+    ASSERT_TRUE(waitForPreview(frame));
+    qputenv("TMPDIR", savedTemp);
+    EXPECT_TRUE(frame->previewView()->itemPage()->notice().startsWith(problem));
+    EXPECT_EQ(m_seams.notices.size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(m_dir.join("elsewhere/VERADazeder"))));
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+#include "preview/dispatch/MailSessionInterface.h"
+#include "preview/rendering/PreviewSession.h"
+#include "preview/rendering/PreviewFiles.h"
+#include "tests/preview/rendering/ScriptedMail.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class PreviewSessionTest : public ::testing::Test {
+protected:
+    void start(ScriptedMailScript script = {})
+    {
+        mail = std::make_unique<ScriptedMail>(std::move(script));
+        mail->registerFactory(registry);
+    }
+    bool openSession(std::u16string& errorText) { return session.open(dir.path16() + u"/temp.pst", errorText); }
+
+    TempDir dir;
+    ProgIdRegistry registry;
+    PreviewSession session{registry};
+    std::unique_ptr<ScriptedMail> mail;
+};
+
+TEST_F(PreviewSessionTest, OpenMakesItsCallsInOrderAndSecondOpenMakesNone)
+{
+    start();
+    std::u16string errorText = u"kept";
+    ASSERT_TRUE(openSession(errorText));
+    EXPECT_EQ(errorText, u"kept");
+    const std::vector<std::string> expected = {"session G 6002001D", "session P 60020030", "session M 6002001F",
+                                               "session P 6002002D", "session P 60020029", "session P 6002002B"};
+    EXPECT_EQ(*mail->log, expected);
+    ASSERT_EQ(mail->logonArgs.size(), 5u);
+    EXPECT_EQ(mail->logonArgs[0].asString(), dir.path16() + u"/temp.pst");
+    EXPECT_EQ(mail->logonArgs[2].asString(), u"Temp PST");
+    EXPECT_EQ(mail->logonArgs[3].asString(), u"");
+    EXPECT_EQ(mail->logonArgs[4].asInt(), 0);
+    EXPECT_TRUE(session.hasStore());
+
+    EXPECT_TRUE(openSession(errorText));
+    EXPECT_EQ(mail->log->size(), expected.size());
+    EXPECT_EQ(mail->sessionsCreated, 1);
+}
+
+TEST_F(PreviewSessionTest, EmptyPstPathMakesNoCallAndKeepsErrorText)
+{
+    start();
+    std::u16string errorText = u"kept";
+    EXPECT_FALSE(session.open(u"", errorText));
+    EXPECT_EQ(errorText, u"kept");
+    EXPECT_EQ(mail->sessionsCreated, 0);
+    EXPECT_FALSE(session.hasSession());
+}
+
+TEST_F(PreviewSessionTest, VersionTextChoosesStoreFormat)
+{
+    struct Case {
+        std::u16string version;
+        bool versionFails;
+        int major;
+        int storeFormat;
+    };
+    const std::vector<Case> cases = {
+        {u"16.0.0.4266", false, 16, 2}, {u"11.0", false, 11, 2}, {u"10.0", false, 10, 3},
+        {u"16", false, 0, 3},           {u".16", false, 0, 3},   {u"x.1", false, 0, 3},
+        {u"", true, 0, 3},
+    };
+    for (const Case& c : cases) {
+        ProgIdRegistry caseRegistry;
+        ScriptedMailScript script;
+        script.versionFails = c.versionFails;
+        script.version = c.version;
+        ScriptedMail caseMail(script);
+        caseMail.registerFactory(caseRegistry);
+        PreviewSession caseSession(caseRegistry);
+        std::u16string errorText;
+        EXPECT_TRUE(caseSession.open(dir.path16() + u"/v.pst", errorText));
+        EXPECT_EQ(caseSession.componentVersion(), c.versionFails ? u"" : c.version);
+        EXPECT_EQ(caseSession.componentMajorVersion(), c.major) << testing::PrintToString(c.major);
+        ASSERT_EQ(caseMail.logonArgs.size(), 5u);
+        EXPECT_EQ(caseMail.logonArgs[1].asInt(), c.storeFormat) << "major " << c.major;
+    }
+}
+
+TEST_F(PreviewSessionTest, ExistingPstIsDeletedBeforeLogon)
+{
+    start();
+    dir.write("temp.pst", "old store");
+    std::u16string errorText;
+    ASSERT_TRUE(openSession(errorText));
+    EXPECT_FALSE(mail->pstExistedAtLogon);
+}
+
+TEST_F(PreviewSessionTest, FailedCreationGivesDescribedText)
+{
+    const std::u16string tail =
+        u".\n\r\n\rSeems like Outlook is not installed in your system before installing Talvex Software."
+        u"\n\rPlease install any version of Outlook 32 or 64 bit."
+        u"\n\r\n\rIn case if outlook is installed after Talvex Software installation, please reinstall Talvex "
+        u"Software.\n\rIn case if you still face any problem, please contact help@example.org.";
+    struct Case {
+        std::u16string systemText;
+        std::u16string expected;
+    };
+    const std::vector<Case> cases = {
+        {u"", tail},
+        {u"Class not registered", u"Class not registered" + tail},
+        {u"Line one\r\nline two...", u"Line oneline two" + tail},
+        {std::u16string(600, u'x'), std::u16string(499, u'x') + tail},
+    };
+    session.setSupportAddress(u"help@example.org");
+    for (const Case& c : cases) {
+        DispatchError error;
+        error.code = DispatchCode::ClassNotRegistered;
+        error.description = c.systemText;
+        EXPECT_EQ(session.describeCreateFailure(error), c.expected);
+    }
+}
+
+TEST_F(PreviewSessionTest, OpenWithoutComponentFailsWithDescribedTextAndRendersNothing)
+{
+    session.setSupportAddress(u"help@example.org");
+    std::u16string errorText;
+    EXPECT_FALSE(openSession(errorText));
+    EXPECT_EQ(errorText.rfind(u"Class not registered.\n\r\n\rSeems like Outlook", 0), 0u);
+    EXPECT_FALSE(session.hasSession());
+    std::vector<std::u16string> names;
+    dir.write("m.eml", "Subject: x\r\n\r\nbody\r\n");
+    EXPECT_FALSE(session.renderToHtml(dir.path16() + u"/m.eml", dir.path16() + u"/m.html", names));
+    EXPECT_FALSE(pathExists(dir.path16() + u"/m.html"));
+}
+
+TEST_F(PreviewSessionTest, ComponentThatCannotBeCreatedGivesDescribedText)
+{
+    registry.registerFactory(mailsession::kProgId, [] { return std::shared_ptr<DispatchObject>(); });
+    std::u16string errorText;
+    EXPECT_FALSE(openSession(errorText));
+    EXPECT_NE(errorText.find(u"Seems like Outlook"), std::u16string::npos);
+}
+
+TEST_F(PreviewSessionTest, FailedLogonKeepsSessionAndRendersThroughDefaultStore)
+{
+    ScriptedMailScript script;
+    script.logonError = u"The store cannot be created";
+    start(script);
+    std::u16string errorText;
+    EXPECT_FALSE(openSession(errorText));
+    EXPECT_EQ(errorText, u"The store cannot be created");
+    EXPECT_EQ(mail->log->back(), "session P 6002002B");
+    EXPECT_TRUE(session.hasSession());
+    EXPECT_FALSE(session.hasStore());
+
+    dir.write("m.eml", "Subject: x\r\n\r\nbody\r\n");
+    std::vector<std::u16string> names;
+    EXPECT_TRUE(session.renderToHtml(dir.path16() + u"/m.eml", dir.path16() + u"/m.html", names));
+    EXPECT_TRUE(session.hasItems());
+}
+
+TEST_F(PreviewSessionTest, PageIsUtf16LittleEndianWithByteOrderMark)
+{
+    ScriptedMailScript script;
+    script.htmlBody = u"<b>\u00E9\u20AC\U0001F600</b>\r\n";
+    start(script);
+    std::u16string errorText;
+    ASSERT_TRUE(openSession(errorText));
+    dir.write("m.eml", "x");
+    dir.write("m.html", std::string(1000, 'z'));  // an older, longer page is replaced
+    std::vector<std::u16string> names;
+    ASSERT_TRUE(session.renderToHtml(dir.path16() + u"/m.eml", dir.path16() + u"/m.html", names));
+    std::string expected = "\xFF\xFE";
+    for (char16_t unit : script.htmlBody) {
+        expected += static_cast<char>(unit & 0xFF);
+        expected += static_cast<char>(unit >> 8);
+    }
+    EXPECT_EQ(readBytes(dir.join("m.html")), expected);
+}
+
+TEST_F(PreviewSessionTest, EmptyBodyWritesNoPageButImports)
+{
+    ScriptedMailScript script;
+    script.htmlBody.clear();
+    start(script);
+    std::u16string errorText;
+    ASSERT_TRUE(openSession(errorText));
+    dir.write("m.eml", "x");
+    std::vector<std::u16string> names;
+    EXPECT_TRUE(session.renderToHtml(dir.path16() + u"/m.eml", dir.path16() + u"/m.html", names));
+    EXPECT_FALSE(pathExists(dir.path16() + u"/m.html"));
+}
+
+TEST_F(PreviewSessionTest, AttachmentNamesFollowTheSecondNameRule)
+{
+    ScriptedMailScript script;
+    script.attachments = {
+        {u"a.txt", u"C:\\other\\b.txt"}, {u"", u"C:\\dir\\report.pdf"}, {u"", u"\\top.pdf"},
+        {u"", u"plain.doc"},             {u"", u""},                    {u"!", u"dir\\x.png"},
+        {u"!", u"!"},
+    };
+    start(script);
+    std::u16string errorText;
+    ASSERT_TRUE(openSession(errorText));
+    std::vector<std::u16string> names;
+    EXPECT_FALSE(session.renderToHtml(dir.path16() + u"/missing.eml", dir.path16() + u"/m.html", names));
+    const std::vector<std::u16string> expected = {u"a.txt", u"report.pdf", u"\\top.pdf", u"plain.doc",
+                                                  u"",      u"x.png",      u""};
+    EXPECT_EQ(names, expected);
+}
+
+TEST_F(PreviewSessionTest, CloseLogsOffAndEmptiesTheRecord)
+{
+    start();
+    std::u16string errorText;
+    ASSERT_TRUE(openSession(errorText));
+    std::vector<std::u16string> names;
+    session.renderToHtml(dir.path16() + u"/missing.eml", dir.path16() + u"/m.html", names);
+    ASSERT_TRUE(session.hasItems());
+    mail->log->clear();
+    session.close();
+    const std::vector<std::string> expected = {"session G 2", "session M 12"};
+    EXPECT_EQ(*mail->log, expected);
+    EXPECT_FALSE(session.hasSession() || session.hasStore() || session.hasItems());
+    session.close();
+    EXPECT_EQ(mail->log->size(), expected.size());
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+#include "app/AboutDialog.h"
+#include "preview/IdlePreviewPanel.h"
+#include "preview/MessagePage.h"
+#include "uibase/ProductInfo.h"
+#include "preview/PreviewPane.h"
+#include "uibase/ShellOpener.h"
+#include "tests/support/ShownText.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingOpener : public ShellOpener {
+public:
+    RecordingOpener() { setShellOpenerForTesting(this); }
+    ~RecordingOpener() override { setShellOpenerForTesting(nullptr); }
+    bool openUrl(const QString& address) override
+    {
+        urls << address;
+        return true;
+    }
+    bool openFile(const QString&) override { return false; }
+    QStringList urls;
+};
+
+template <typename T = QLabel>
+T* child(const QWidget* parent, const char* name)
+{
+    T* child = parent->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+TEST(AboutBox, CaptionTextsAndLink)
+{
+    RecordingOpener opener;
+    AboutDialog about;
+    EXPECT_EQ(about.windowTitle(), "About Talvex ZOZ Adizuv");
+    EXPECT_EQ(about.minimumSize(), about.maximumSize());
+    EXPECT_EQ(child(&about, "productTitle")->text(), "Talvex ZOZ Adizuv");
+    EXPECT_EQ(child(&about, "legalNotice")->text(), getProductSettings().legalNotice);
+    auto* link = child<QPushButton>(&about, "webLink");
+    ASSERT_FALSE(getProductSettings().webAddress.isEmpty());
+    EXPECT_EQ(link->text(), getProductSettings().webAddress);
+    QTest::mouseClick(link, Qt::LeftButton);
+    EXPECT_EQ(opener.urls, QStringList{getProductSettings().webAddress});
+    EXPECT_TRUE(child<QPushButton>(&about, "okButton")->isDefault());
+}
+
+TEST(PreviewPane, DefaultPanelHasItsTextsBeforeItIsShown)
+{
+    PreviewPane pane;
+    EXPECT_EQ(pane.windowTitle(), "Item Preview");
+    EXPECT_TRUE(pane.isShowingDefault());
+    const IdlePreviewPanel* panel = pane.defaultPanel();
+    EXPECT_EQ(child(panel, "companyName")->text(), getProductSettings().companyName);
+    EXPECT_EQ(child(panel, "productTitle")->text(), "Talvex ZOZ Adizuv");
+    const QString advice = child(panel, "adviceText")->text();
+    EXPECT_TRUE(advice.startsWith("Export EML items to PST file, Exchange Server mailbox, Office365 mailbox, or more "
+                                  "email services which can get configured in Microsoft Outlook, please download ZAD "
+                                  "Ovozodira software from "));
+    EXPECT_TRUE(advice.endsWith(getProductSettings().webAddress));
+    EXPECT_FALSE(child(panel, "productIcon")->pixmap().isNull());
+    EXPECT_TRUE(child(panel, "productTitle")->font().italic());
+}
+
+TEST(PreviewPane, DefaultPanelLabelsKeepTheirPlaces)
+{
+    PreviewPane pane;
+    pane.resize(900, 500);
+    pane.show();
+    const QRect before = child(pane.defaultPanel(), "adviceText")->geometry();
+    const QPoint titleAt = child(pane.defaultPanel(), "productTitle")->pos();
+    pane.resize(600, 200);
+    QTest::qWait(10);
+    const QRect after = child(pane.defaultPanel(), "adviceText")->geometry();
+    EXPECT_EQ(after.topLeft(), before.topLeft());
+    EXPECT_EQ(child(pane.defaultPanel(), "productTitle")->pos(), titleAt);
+    // The advice wraps within a narrower pane instead of running past its edge.
+    EXPECT_LE(after.right(), pane.defaultPanel()->width());
+    EXPECT_GE(after.height(), before.height());
+}
+
+TEST(PreviewPane, SwitchesBetweenDefaultPanelAndMessagePage)
+{
+    PreviewPane pane;
+    pane.resize(1000, 600);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    auto* panels = pane.findChild<QStackedWidget*>();
+    MessagePage* page = pane.itemPage();
+
+    pane.showMessage("<b>Hello</b> & more", "Ann <ann@example.com>", "Bob", "Mon,01 Jan 2024 10:00:00",
+                     {"a.pdf", "", "b.txt"});
+    EXPECT_TRUE(pane.isShowingDefault());  // the header waits for the page
+    pane.showPage("/tmp/page.html");
+    EXPECT_FALSE(pane.isShowingDefault());
+    EXPECT_EQ(panels->currentWidget(), page);
+    EXPECT_EQ(page->pagePath(), "/tmp/page.html");
+    EXPECT_EQ(child(page, "subjectLabel")->text(), "<b>Hello</b> & more");
+    EXPECT_EQ(child(page, "subjectLabel")->textFormat(), Qt::PlainText);
+    EXPECT_EQ(child(page, "fromLabel")->text(), "Ann <ann@example.com>");
+    EXPECT_EQ(child(page, "toLabel")->text(), "Bob");
+    EXPECT_EQ(child(page, "dateLabel")->text(), "Mon,01 Jan 2024 10:00:00");
+    EXPECT_EQ(child(page, "sentCaption")->text(), "Sent:");
+    for (const char* caption : {"dateCaption", "sentCaption", "toCaption", "attachmentCaption"}) {
+        QLabel* label = child(page, caption);
+        label->ensurePolished();
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 255)) << caption;
+    }
+    auto* names = child<QListWidget>(page, "attachmentList");
+    ASSERT_EQ(names->count(), 3);
+    EXPECT_EQ(names->item(1)->text(), "");
+    EXPECT_FALSE(names->item(1)->icon().isNull());
+    EXPECT_TRUE(names->isVisible());
+    EXPECT_EQ(page->pageArea()->geometry(), QRect(7, 82, page->width() - 14, page->height() - 89));
+
+    pane.showMessage("Plain", "Ann", "Bob", "d", {});
+    pane.showPage("/tmp/other.html");
+    EXPECT_FALSE(names->isVisible());
+    EXPECT_FALSE(child(page, "attachmentCaption")->isVisible());
+    EXPECT_EQ(names->count(), 0);
+    EXPECT_TRUE(child(page, "subjectLabel")->isVisible());
+
+    pane.showPage(QString());
+    EXPECT_TRUE(pane.isShowingDefault());
+    EXPECT_EQ(panels->currentWidget(), pane.defaultPanel());
+}
+
+// Subject, sender, recipients, date and attachment names come from the message:
+// labels, the subject's tooltip and the attachment names with their tooltips
+// show them as written.
+TEST(PreviewPane, MessageTextsShowAsWritten)
+{
+    PreviewPane pane;
+    pane.resize(1000, 600);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    MessagePage* page = pane.itemPage();
+    auto* names = child<QListWidget>(page, "attachmentList");
+    for (const QString& text : kMarkupTexts) {
+        SCOPED_TRACE(text.toStdString());
+        pane.showMessage(text, text, text, text, {text, QStringLiteral("plain.txt")});
+        pane.showPage(QStringLiteral("/tmp/page.html"));
+        for (const char* name : {"fromLabel", "toLabel", "dateLabel"}) {
+            const QLabel* label = child(page, name);
+            EXPECT_EQ(textAsShown(label->text(), label->textFormat()), text) << name;
+        }
+        const QLabel* subject = child(page, "subjectLabel");
+        EXPECT_EQ(textAsShown(subject->text(), subject->textFormat()), text);
+        EXPECT_EQ(textAsShown(subject->toolTip()), text);
+        ASSERT_EQ(names->count(), 2);
+        EXPECT_EQ(names->item(0)->text(), text);
+        EXPECT_EQ(textAsShown(names->item(0)->toolTip()), text);
+        EXPECT_EQ(textAsShown(names->item(1)->toolTip()), QStringLiteral("plain.txt"));
+    }
+}
+
+TEST(PreviewPane, MessagePageStartsWithoutHeader)
+{
+    MessagePage page;
+    page.resize(800, 400);
+    page.show();
+    EXPECT_TRUE(page.isHeaderHidden());
+    EXPECT_EQ(page.pageArea()->geometry(), QRect(7, 14, 786, 379));
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+#include "views/MessageListModel.h"
+#include "views/MessageListView.h"
+#include "views/MessageListPane.h"
+#include "views/ViewIcons.h"
+
+#include "folders/ListRow.h"
+#include "tests/support/ShownText.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+ListRow Row(std::u16string from, std::u16string subject, std::u16string dateText = u"Mon,01 Jan 2024",
+                         std::u16string to = u"to@example.com", std::u16string attachments = u"",
+                         std::u16string filePath = u"/mail/x.eml")
+{
+    ListRow row;
+    row.from = std::move(from);
+    row.subject = std::move(subject);
+    row.dateText = std::move(dateText);
+    row.to = std::move(to);
+    row.attachments = std::move(attachments);
+    row.filePath = std::move(filePath);
+    return row;
+}
+
+QStringList Column(const MessageListView& list, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < list.numberOfRows(); ++row)
+        texts << list.cellText(row, column);
+    return texts;
+}
+
+qint64 iconKey(const QVariant& value)
+{
+    return value.value<QIcon>().cacheKey();
+}
+
+struct ColumnCase {
+    int column;
+    QString name;
+    int width;
+    bool locked;
+    int headerImage;  // -1: the name shows
+};
+
+TEST(ItemList, ColumnsWidthsAndHeaderImages)
+{
+    MessageListView list;
+    const std::vector<ColumnCase> cases = {
+        {0, "Importance", 20, true, 1}, {1, "Icon", 20, true, 0},      {2, "Attachment", 20, true, 2},
+        {3, "From", 200, false, -1},    {4, "Subject", 200, false, -1}, {5, "Date/Time", 200, false, -1},
+        {6, "To", 200, false, -1},      {7, "Icon", 0, true, -1},       {8, "Icon", 0, true, -1},
+        {9, "Attachments", 0, true, -1}, {10, "File Name", 0, true, -1},
+    };
+    QAbstractItemModel* model = list.model();
+    QHeaderView* header = list.horizontalHeader();
+    ASSERT_EQ(model->columnCount(), 11);
+    for (const ColumnCase& c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(MessageListModel::columnName(c.column), c.name);
+        EXPECT_EQ(list.columnWidth(c.column), c.width);
+        EXPECT_EQ(list.isColumnHidden(c.column), c.width == 0);
+        EXPECT_EQ(header->sectionResizeMode(c.column), c.locked ? QHeaderView::Fixed : QHeaderView::Interactive);
+        const QVariant image = model->headerData(c.column, Qt::Horizontal, Qt::DecorationRole);
+        if (c.headerImage >= 0) {
+            EXPECT_EQ(iconKey(image), listHeaderImage(c.headerImage).cacheKey());
+            EXPECT_TRUE(model->headerData(c.column, Qt::Horizontal).toString().isEmpty());
+        } else {
+            EXPECT_FALSE(image.isValid());
+            EXPECT_EQ(model->headerData(c.column, Qt::Horizontal).toString(), c.name);
+        }
+    }
+    EXPECT_TRUE(header->sectionsMovable());
+    EXPECT_TRUE(header->isVisible() || !list.isVisible());
+    EXPECT_EQ(list.selectionBehavior(), QAbstractItemView::SelectRows);
+}
+
+TEST(ItemList, AppendRowFillsCellsAndImages)
+{
+    MessageListView list;
+    list.appendRow(Row(u"Ann", u"With file", u"Tue,02 Jan 2024", u"Bob", u"a.pdf; b.txt", u"/mail/1.eml"));
+    list.appendRow(Row(u"", u"", u"", u"", u"", u"/mail/empty.eml"));  // shows nothing: no row
+    list.appendRow(Row(u"Cid", u"Plain", u"Wed,03 Jan 2024", u"Dan", u"", u"/mail/2.eml"));
+    ASSERT_EQ(list.numberOfRows(), 2);
+
+    const std::vector<std::pair<int, QStringList>> columns = {
+        {MessageListView::Importance, {"", ""}},
+        {MessageListView::From, {"Ann", "Cid"}},
+        {MessageListView::Subject, {"With file", "Plain"}},
+        {MessageListView::DateTime, {"Tue,02 Jan 2024", "Wed,03 Jan 2024"}},
+        {MessageListView::To, {"Bob", "Dan"}},
+        {MessageListView::Hidden7, {"", ""}},
+        {MessageListView::Attachments, {"a.pdf; b.txt", ""}},
+        {MessageListView::FileName, {"/mail/1.eml", "/mail/2.eml"}},
+    };
+    for (const auto& [column, texts] : columns)
+        EXPECT_EQ(Column(list, column), texts) << column;
+
+    QAbstractItemModel* model = list.model();
+    const qint64 envelope = listRowImage(0).cacheKey();
+    const qint64 clip = listRowImage(5).cacheKey();
+    EXPECT_EQ(iconKey(model->index(0, MessageListView::Icon).data(Qt::DecorationRole)), envelope);
+    EXPECT_EQ(iconKey(model->index(1, MessageListView::Icon).data(Qt::DecorationRole)), envelope);
+    EXPECT_EQ(iconKey(model->index(0, MessageListView::Attachment).data(Qt::DecorationRole)), clip);
+    EXPECT_FALSE(model->index(1, MessageListView::Attachment).data(Qt::DecorationRole).isValid());
+    EXPECT_FALSE(model->index(0, MessageListView::Importance).data(Qt::DecorationRole).isValid());
+    EXPECT_EQ(list.cellText(5, MessageListView::From), QString());
+}
+
+// Every cell text comes from a message or its file name: cells and any tooltip
+// show it as written.
+TEST(ItemList, CellsShowMessageTextsAsWritten)
+{
+    MessageListView list;
+    for (const QString& text : kMarkupTexts) {
+        const std::u16string t = text.toStdU16String();
+        list.appendRow(Row(t, t, t, t, t, t));
+    }
+    const QAbstractItemModel* model = list.model();
+    ASSERT_EQ(model->rowCount(), kMarkupTexts.size());
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (const int column : {MessageListView::From, MessageListView::Subject, MessageListView::DateTime, MessageListView::To,
+                                 MessageListView::Attachments, MessageListView::FileName}) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " column " << column);
+            const QModelIndex cell = model->index(row, column);
+            EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), kMarkupTexts[row]);
+            const QString tip = textAsShown(cell.data(Qt::ToolTipRole).toString());
+            EXPECT_TRUE(tip.isEmpty() || tip == kMarkupTexts[row]) << tip.toStdString();
+        }
+    }
+}
+
+class ShownList : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_list.resize(1000, 400);
+        m_list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_list));
+    }
+    void fill(const std::vector<std::pair<std::u16string, std::u16string>>& fromAndSubject)
+    {
+        int n = 0;
+        for (const auto& [from, subject] : fromAndSubject)
+            m_list.appendRow(Row(from, subject, u"d", u"t", u"", (QStringLiteral("/mail/%1.eml").arg(++n)).toStdU16String()));
+    }
+    void clickHeader(int column)
+    {
+        QHeaderView* header = m_list.horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                        header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+    void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
+    {
+        const QRect cell = m_list.visualRect(m_list.model()->index(row, MessageListView::Subject));
+        QTest::mouseClick(m_list.viewport(), Qt::LeftButton, modifiers, cell.center());
+    }
+    void clickBelowRows()
+    {
+        QTest::mouseClick(m_list.viewport(), Qt::LeftButton, {}, QPoint(300, m_list.viewport()->height() - 5));
+    }
+
+    MessageListView m_list;
+};
+
+TEST_F(ShownList, HeaderClicksSortByTheRule)
+{
+    fill({{u"z", u"b"}, {u"x", u"C"}, {u"y", u"a"}, {u"x", u"a"}});
+    struct Step {
+        int clickColumn;  // -1: no click
+        QStringList subjects;
+        QStringList files;  // shows that ties keep the order of addition
+    };
+    const std::vector<Step> steps = {
+        {-1, {"b", "C", "a", "a"}, {"/mail/1.eml", "/mail/2.eml", "/mail/3.eml", "/mail/4.eml"}},
+        {MessageListView::Subject, {"a", "a", "b", "C"}, {"/mail/3.eml", "/mail/4.eml", "/mail/1.eml", "/mail/2.eml"}},
+        {MessageListView::Subject, {"C", "b", "a", "a"}, {"/mail/2.eml", "/mail/1.eml", "/mail/3.eml", "/mail/4.eml"}},
+        {MessageListView::From, {"C", "a", "a", "b"}, {"/mail/2.eml", "/mail/4.eml", "/mail/3.eml", "/mail/1.eml"}},
+        {MessageListView::Subject, {"a", "a", "b", "C"}, {"/mail/3.eml", "/mail/4.eml", "/mail/1.eml", "/mail/2.eml"}},
+        {MessageListView::Importance, {"b", "C", "a", "a"}, {"/mail/1.eml", "/mail/2.eml", "/mail/3.eml", "/mail/4.eml"}},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (steps[i].clickColumn >= 0)
+            clickHeader(steps[i].clickColumn);
+        EXPECT_EQ(Column(m_list, MessageListView::Subject), steps[i].subjects);
+        EXPECT_EQ(Column(m_list, MessageListView::FileName), steps[i].files);
+    }
+}
+
+TEST_F(ShownList, SelectionGoesToPreviewOnlyWhenItChanges)
+{
+    fill({{u"a", u"s1"}, {u"b", u"s2"}, {u"c", u"s3"}, {u"d", u"s4"}, {u"e", u"s5"}});
+    QSignalSpy selected(&m_list, &MessageListView::itemSelected);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<int> emitted;
+    };
+    const std::vector<Step> steps = {
+        {"click a row", [&] { clickRow(0); }, {0}},
+        {"click the same row", [&] { clickRow(0); }, {}},
+        {"click another row", [&] { clickRow(1); }, {1}},
+        {"click back", [&] { clickRow(0); }, {0}},
+        {"arrow key moves the selection", [&] { QTest::keyClick(&m_list, Qt::Key_Down); }, {1}},
+        {"any other key keeps it", [&] { QTest::keyClick(&m_list, Qt::Key_Shift); }, {}},
+        {"several rows: the first counts", [&] { clickRow(3, Qt::ControlModifier); }, {}},
+        {"right button is not a selection", [&] { QTest::mouseClick(m_list.viewport(), Qt::RightButton, {},
+                                                                    m_list.visualRect(m_list.model()->index(4, 4)).center()); },
+         {}},
+        {"nothing selected", [&] { clickBelowRows(); }, {-1}},
+        {"nothing selected again", [&] { clickBelowRows(); }, {-1}},
+        {"a key with nothing selected", [&] { QTest::keyClick(&m_list, Qt::Key_Control); }, {-1}},
+        {"select row 1", [&] { clickRow(1); }, {1}},
+        {"sorting moves the row, it stays the same row",
+         [&] {
+             clickHeader(MessageListView::Subject);
+             clickHeader(MessageListView::Subject);  // descending: s2 is now row 3
+             clickRow(3);
+         },
+         {}},
+        {"after the rows are listed again the first click previews",
+         [&] {
+             m_list.removeAllRows();
+             fill({{u"a", u"s1"}, {u"b", u"s2"}, {u"c", u"s3"}});
+             clickRow(2);
+         },
+         {2}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        selected.clear();
+        step.act();
+        std::vector<int> emitted;
+        for (const QList<QVariant>& arguments : selected)
+            emitted.push_back(arguments.at(0).toInt());
+        EXPECT_EQ(emitted, step.emitted);
+    }
+}
+
+TEST_F(ShownList, FirstSelectedRowIsTheLowestSelected)
+{
+    fill({{u"a", u"s1"}, {u"b", u"s2"}, {u"c", u"s3"}, {u"d", u"s4"}});
+    EXPECT_EQ(m_list.getFirstSelectedRow(), -1);
+    clickRow(3);
+    clickRow(1, Qt::ControlModifier);
+    EXPECT_EQ(m_list.getFirstSelectedRow(), 1);
+    m_list.removeAllRows();
+    EXPECT_EQ(m_list.getFirstSelectedRow(), -1);
+}
+
+TEST(ItemView, CaptionsNameTheFolderAndCount)
+{
+    MessageListPane view;
+    QSignalSpy shown(&view, &MessageListPane::captionChanged);
+    EXPECT_EQ(view.caption(), "Item List");
+    for (int i = 0; i < 3; ++i)
+        view.list()->appendRow(Row(u"a", u"s"));
+    view.showFolderCaption("Inbox");
+    EXPECT_EQ(view.caption(), "Inbox (Item Count = 3)");
+    view.setCaption(QString());
+    EXPECT_EQ(view.caption(), "Inbox (Item Count = 3)");
+    view.list()->removeAllRows();
+    view.showFolderCaption("Empty");
+    EXPECT_EQ(view.caption(), "Empty (Item Count = 0)");
+    ASSERT_EQ(shown.count(), 3);
+    EXPECT_EQ(shown.at(1).at(0).toString(), "Inbox (Item Count = 3)");
+}
+
+}  // namespace

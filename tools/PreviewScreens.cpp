@@ -1,0 +1,78 @@
+// A developer's aid, not a test: previews message files in the viewer's frame
+// and saves a picture of the window for each, to look at what users see.
+//   preview_screens OUTDIR STYLE FILE...   (STYLE: a stored look value, e.g. 27)
+#include "preview/mailcomponent/MailComponent.h"
+#include "app/MainWindow.h"
+#include "preview/web/PreviewWebEngine.h"
+#include "preview/dispatch/ProgIdRegistry.h"
+#include "views/FolderTree.h"
+#include "views/MessageListView.h"
+#include "views/MessageListPane.h"
+#include "preview/PreviewPane.h"
+#include "preview/MessagePage.h"
+#include "tests/support/TempDir.h"
+#include "preview/web/MessageWebView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: preview_screens OUTDIR STYLE FILE...\n");
+        return 2;
+    }
+    const TempDir work;
+    qputenv("TMPDIR", work.path().c_str());
+    registerMailComponent(ProgIdRegistry::global());
+    prepareWebEngine();
+    QApplication app(argc, argv);
+    const QString outDir = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(outDir);
+    const QString inbox = QString::fromStdString(work.makeDir("Inbox"));
+    for (int i = 3; i < argc; ++i) {
+        const QString source = QString::fromLocal8Bit(argv[i]);
+        QFile::copy(source, QStringLiteral("%1/%2-%3").arg(inbox).arg(i - 2, 2, 10, QLatin1Char('0')).arg(QFileInfo(source).fileName()));
+    }
+
+    MainWindow frame;
+    frame.setVisualStyle(QString::fromLocal8Bit(argv[2]).toInt());
+    frame.resize(1400, 900);
+    frame.show();
+    QTimer::singleShot(0, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    frame.onStartup();
+    FolderRecordList added;
+    added.append(inbox.toStdU16String(), u"Inbox");
+    frame.foldersTree()->addFolders(added);
+    frame.onFolderSelected(frame.foldersTree()->findChildNode(QStringLiteral("Inbox"), frame.foldersTree()->rootNode()));
+
+    MessageListView* list = frame.itemView()->list();
+    for (int row = 0; row < list->numberOfRows(); ++row) {
+        list->selectRow(row);
+        QElapsedTimer shown;
+        shown.start();
+        frame.onItemSelected(row);
+        const double cycleMs = shown.nsecsElapsed() / 1e6;
+        MessageWebView* browser = frame.previewView()->itemPage()->browser();
+        QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
+        loaded.wait(20000);
+        const double loadedMs = shown.nsecsElapsed() / 1e6;
+        QTest::qWait(500);
+        const QString name = QFileInfo(list->cellText(row, MessageListView::FileName)).completeBaseName();
+        frame.grab().save(QStringLiteral("%1/%2.png").arg(outDir, name));
+        // The selection's own work, then until the view has loaded the page.
+        std::printf("%s\tcycle %.1f ms\tloaded %.1f ms\n", qPrintable(name), cycleMs, loadedMs);
+    }
+    return 0;
+}

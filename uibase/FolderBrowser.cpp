@@ -1,0 +1,28 @@
+#include "uibase/FolderBrowser.h"
+
+#include <QFileDialog>
+
+namespace {
+
+class DesktopFolderBrowser : public FolderBrowser {
+public:
+    QString chooseFolder(QWidget* owner, const QString& title) override
+    {
+        return QFileDialog::getExistingDirectory(owner, title);
+    }
+};
+
+FolderBrowser* g_override = nullptr;
+
+}  // namespace
+
+FolderBrowser& folderBrowser()
+{
+    static DesktopFolderBrowser real;
+    return g_override ? *g_override : real;
+}
+
+void setFolderBrowserForTesting(FolderBrowser* browser)
+{
+    g_override = browser;
+}

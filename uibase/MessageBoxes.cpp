@@ -1,0 +1,45 @@
+#include "uibase/MessageBoxes.h"
+
+#include "uibase/ProductInfo.h"
+
+#include <QMessageBox>
+
+namespace {
+
+// Texts of boxes may carry file and folder names: they are shown as written, never as markup.
+int exec(QMessageBox& box)
+{
+    box.setTextFormat(Qt::PlainText);
+    return box.exec();
+}
+
+class QtMessageBoxes : public MessageBoxes {
+public:
+    void showNotice(QWidget* owner, const QString& text, const QString& caption, bool withIcon) override
+    {
+        QMessageBox box(withIcon ? QMessageBox::Information : QMessageBox::NoIcon,
+                        caption.isEmpty() ? getProductTitle() : caption, text, QMessageBox::Ok, owner);
+        exec(box);
+    }
+    bool askYesNo(QWidget* owner, const QString& text, const QString& caption, bool withIcon) override
+    {
+        QMessageBox box(withIcon ? QMessageBox::Question : QMessageBox::NoIcon, caption, text,
+                        QMessageBox::Yes | QMessageBox::No, owner);
+        return exec(box) == QMessageBox::Yes;
+    }
+};
+
+MessageBoxes* g_override = nullptr;
+
+}  // namespace
+
+MessageBoxes& messageBoxes()
+{
+    static QtMessageBoxes real;
+    return g_override ? *g_override : real;
+}
+
+void setMessageBoxesForTesting(MessageBoxes* boxes)
+{
+    g_override = boxes;
+}

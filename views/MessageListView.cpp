@@ -1,0 +1,106 @@
+#include "views/MessageListView.h"
+
+#include "views/MessageListModel.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+MessageListView::MessageListView(QWidget* parent)
+    : QTableView(parent)
+    , m_model(new MessageListModel(this))
+{
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(false);
+    setIconSize(QSize(16, 16));
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(qMax(18, fontMetrics().height() + 4));
+    setUpColumns();
+}
+
+void MessageListView::setUpColumns()
+{
+    QHeaderView* header = horizontalHeader();
+    header->setMinimumSectionSize(16);
+    header->setStretchLastSection(false);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (int column = 0; column < ColumnCount; ++column) {
+        if (MessageListModel::isHiddenColumn(column))
+            setColumnHidden(column, true);
+        else
+            header->resizeSection(column, MessageListModel::columnWidth(column));
+        header->setSectionResizeMode(column,
+                                     MessageListModel::isWidthLocked(column) ? QHeaderView::Fixed : QHeaderView::Interactive);
+    }
+    header->setSectionsMovable(true);
+    // Sorting: no column at first; the header flips the order on a second
+    // click of the same column and starts ascending on another (the model's
+    // initial sort order), then the model sorts.
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(header, &QHeaderView::sortIndicatorChanged, m_model, &MessageListModel::sort);
+}
+
+void MessageListView::appendRow(const ListRow& row)
+{
+    m_model->appendRow(row);
+}
+
+void MessageListView::removeAllRows()
+{
+    m_model->removeAllRows();
+    m_lastRow = QPersistentModelIndex();
+}
+
+int MessageListView::numberOfRows() const
+{
+    return m_model->rowCount();
+}
+
+int MessageListView::getFirstSelectedRow() const
+{
+    int first = -1;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        if (first < 0 || range.top() < first)
+            first = range.top();
+    }
+    return first;
+}
+
+QString MessageListView::cellText(int row, int column) const
+{
+    return m_model->cellText(row, column);
+}
+
+void MessageListView::handOverSelection()
+{
+    const int row = getFirstSelectedRow();
+    if (row < 0 || row != m_lastRow.row())
+        emit itemSelected(row);
+    m_lastRow = row >= 0 && row < numberOfRows() ? QPersistentModelIndex(m_model->index(row, 0)) : QPersistentModelIndex();
+}
+
+// The selection is read after the view has handled the release, since a
+// click inside a multiple selection narrows it only on release.
+void MessageListView::keyReleaseEvent(QKeyEvent* event)
+{
+    QTableView::keyReleaseEvent(event);
+    // A held key repeats as press/release pairs on some platforms; only the real release counts.
+    if (!event->isAutoRepeat())
+        handOverSelection();
+}
+
+void MessageListView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        handOverSelection();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "folders/ScannerSinks.h"
+
+#include <QPersistentModelIndex>
+#include <QTableView>
+
+class MessageListModel;
+
+// The report of one folder's messages: a table view over our own model with
+// the eleven columns (3 From, 4 Subject, 5 Date/Time, 6 To, 9 Attachments and
+// 10 File Name hidden).
+class MessageListView : public QTableView, public ListRowTarget {
+    Q_OBJECT
+public:
+    enum Column { Importance = 0, Icon = 1, Attachment = 2, From = 3, Subject = 4, DateTime = 5, To = 6,
+                  Hidden7 = 7, Hidden8 = 8, Attachments = 9, FileName = 10, ColumnCount = 11 };
+
+    explicit MessageListView(QWidget* parent = nullptr);
+
+    // Called on the user-interface thread.
+    void appendRow(const ListRow& row) override;
+    void removeAllRows();  // also forgets m_lastRow
+    int numberOfRows() const;
+    // Row number (in the current display order) of the first selected row, or -1.
+    int getFirstSelectedRow() const;
+    // The text of a cell of a displayed row (columns as above; 10 is the file path).
+    QString cellText(int row, int column) const;
+
+signals:
+    // Emitted on key release and left-button release with the first selected
+    // row (-1 for none) when it is none or differs from the last one handed over.
+    void itemSelected(int row);
+
+protected:
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void setUpColumns();
+    void handOverSelection();
+
+    MessageListModel* m_model;
+    // The row last handed over for preview; follows its row through sorting,
+    // becomes invalid when the rows are removed.
+    QPersistentModelIndex m_lastRow;
+};
