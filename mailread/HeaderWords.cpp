@@ -103,7 +103,7 @@ struct QpStep {
     size_t length;
 };
 
-QpStep QuotedPrintableStep(const unsigned char* chars, size_t count, size_t pos)
+QpStep quotedPrintableStep(const unsigned char* chars, size_t count, size_t pos)
 {
     const unsigned char c = chars[pos];
     if (c == '=') {
@@ -133,7 +133,7 @@ public:
             size_t at = pos;
             QpStep step{QpStep::Nothing, 0, 0};
             while (at < m_count) {
-                step = QuotedPrintableStep(m_chars, m_count, at);
+                step = quotedPrintableStep(m_chars, m_count, at);
                 if (step.kind != QpStep::Nothing)
                     break;
                 at += step.length;
@@ -311,7 +311,7 @@ DecodeResult decodeQuotedPrintable(const unsigned char* chars, size_t count, std
     DecodeResult result;
     size_t pos = 0;
     while (pos < count) {
-        const QpStep step = QuotedPrintableStep(chars, count, pos);
+        const QpStep step = quotedPrintableStep(chars, count, pos);
         if (step.kind == QpStep::Failure) {
             result.ok = false;
             break;

@@ -5,7 +5,7 @@
 PreviewWorker::PreviewWorker(PreviewSession& session, Delivery deliver)
     : m_session(session)
     , m_deliver(std::move(deliver))
-    , m_thread([this] { Run(); })
+    , m_thread([this] { run(); })
 {
 }
 
@@ -16,15 +16,15 @@ PreviewWorker::~PreviewWorker()
 
 std::uint64_t PreviewWorker::request(std::u16string messageFile)
 {
-    return Queue(false, std::move(messageFile));
+    return enqueue(false, std::move(messageFile));
 }
 
 void PreviewWorker::clear()
 {
-    Queue(true, {});
+    enqueue(true, {});
 }
 
-std::uint64_t PreviewWorker::Queue(bool clearOnly, std::u16string messageFile)
+std::uint64_t PreviewWorker::enqueue(bool clearOnly, std::u16string messageFile)
 {
     std::uint64_t number;
     {
@@ -58,7 +58,7 @@ void PreviewWorker::stop()
         m_thread.join();
 }
 
-void PreviewWorker::Run()
+void PreviewWorker::run()
 {
     for (;;) {
         Job job;

@@ -44,8 +44,8 @@ private:
         std::u16string messageFile;
     };
 
-    std::uint64_t Queue(bool clearOnly, std::u16string messageFile);
-    void Run();
+    std::uint64_t enqueue(bool clearOnly, std::u16string messageFile);
+    void run();
     void runJob(const Job& job);
 
     PreviewSession& m_session;
