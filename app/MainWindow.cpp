@@ -7,6 +7,7 @@
 #include "app/CommandIds.h"
 #include "folders/ui/CloseFoldersDialog.h"
 #include "folders/ui/FolderPropertiesDialog.h"
+#include "preview/MessagePage.h"
 #include "views/ListingProgressDialog.h"
 #include "uibase/MessageBoxes.h"
 #include "preview/rendering/PreviewCycle.h"
@@ -97,6 +98,7 @@ void MainWindow::onStartup()
 {
     setWindowTitle(getProductTitle());
     m_previewView->showPage(QString());
+    m_previewView->itemPage()->prepareBrowser();
     openPreviewSession();
     foldersTree()->expandRoot();
     onAddEmlFolders();

@@ -1,5 +1,5 @@
 #include "mailread/AttachmentNames.h"
-#include "fuzz/FuzzText.h"
+#include "tests/support/FuzzText.h"
 
 extern "C" int llvmFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,4 +1,4 @@
-#include "fuzz/FuzzText.h"
+#include "tests/support/FuzzText.h"
 #include "mailread/HeaderWords.h"
 
 extern "C" int llvmFuzzerTestOneInput(const uint8_t* data, size_t size)

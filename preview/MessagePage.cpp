@@ -219,6 +219,14 @@ void MessagePage::showContent(const QString& pagePath, const QString& notice, bo
         m_browser->setHtml(noticePage(notice));
 }
 
+void MessagePage::prepareBrowser()
+{
+    if (!m_browser) {
+        createBrowser();
+        m_browser->hide();  // until the first page
+    }
+}
+
 void MessagePage::createBrowser()
 {
     m_browser = new MessageWebView(m_pageArea);

@@ -31,6 +31,9 @@ public:
     void showLoading();
     // The stored header texts above a page that says why the message cannot be shown.
     void showNotice(const QString& text);
+    // Creates the HTML view ahead of the first page: starting the web engine takes a
+    // noticeable moment, better spent at start-up than when a message is selected.
+    void prepareBrowser();
 
     QWidget* pageArea() const;
     MessageWebView* browser() const { return m_browser; }

@@ -349,8 +349,9 @@ void MimeMessageContent::collectAttachments(GMimeObject* root, const std::unorde
 
 void MimeMessageContent::addAttachment(GMimeObject* object)
 {
+    // GMime passes raw 8-bit header bytes through, so every name is made UTF-8 here.
     if (GMIME_IS_MESSAGE_PART(object)) {
-        m_attachmentNames.push_back(enclosedMessageName(GMIME_MESSAGE_PART(object)));
+        m_attachmentNames.push_back(convertToUtf8(enclosedMessageName(GMIME_MESSAGE_PART(object)), "utf-8"));
         return;
     }
     const char* name = GMIME_IS_PART(object) ? g_mime_part_get_filename(GMIME_PART(object)) : nullptr;

@@ -84,6 +84,51 @@ std::size_t linkLength(std::string_view text, std::size_t pos)
     return end > pos + prefix ? end - pos : 0;
 }
 
+// The web view lays out one block of megabytes of text very slowly (most of a minute
+// for 16 MB), so a long text is written as blocks of at most this many bytes, which
+// look the same as one.
+constexpr std::size_t kPieceBytes = std::size_t{64} << 10;
+
+// Where the block that starts at `start` ends: after its last line break, or (in a
+// longer line) before the UTF-8 sequence that would cross the limit.
+std::size_t pieceEnd(std::string_view text, std::size_t start)
+{
+    if (text.size() - start <= kPieceBytes)
+        return text.size();
+    const std::size_t lineBreak = text.substr(start, kPieceBytes).rfind('\n');
+    if (lineBreak != std::string_view::npos)
+        return start + lineBreak + 1;
+    std::size_t end = start + kPieceBytes;
+    while (end > start + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return end;
+}
+
+// One block: escaped text with its web and mail links made clickable.
+void appendPiece(std::string& block, std::string_view text)
+{
+    block += "<div style=\"white-space: pre-wrap; overflow-wrap: anywhere; font-family: monospace\">";
+    std::size_t plainStart = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t length = 0;
+        char c = text[pos];
+        if (c == 'h' || c == 'H' || c == 'm' || c == 'M')
+            length = linkLength(text, pos);
+        if (length == 0) {
+            ++pos;
+            continue;
+        }
+        block += escapeHtml(text.substr(plainStart, pos - plainStart));
+        std::string link = escapeHtml(text.substr(pos, length));
+        block += "<a href=\"" + link + "\">" + link + "</a>";
+        pos += length;
+        plainStart = pos;
+    }
+    block += escapeHtml(text.substr(plainStart));
+    block += "</div>";
+}
+
 }  // namespace
 
 std::string unwrapFlowed(std::string_view text, bool delSp)
@@ -139,26 +184,12 @@ std::string plainTextToHtmlBlock(std::string_view text)
 {
     std::string block;
     block.reserve(text.size() + text.size() / 4 + 128);
-    block += "<div style=\"white-space: pre-wrap; overflow-wrap: anywhere; font-family: monospace\">";
-    std::size_t plainStart = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t length = 0;
-        char c = text[pos];
-        if (c == 'h' || c == 'H' || c == 'm' || c == 'M')
-            length = linkLength(text, pos);
-        if (length == 0) {
-            ++pos;
-            continue;
-        }
-        block += escapeHtml(text.substr(plainStart, pos - plainStart));
-        std::string link = escapeHtml(text.substr(pos, length));
-        block += "<a href=\"" + link + "\">" + link + "</a>";
-        pos += length;
-        plainStart = pos;
-    }
-    block += escapeHtml(text.substr(plainStart));
-    block += "</div>";
+    std::size_t start = 0;
+    do {
+        const std::size_t end = pieceEnd(text, start);
+        appendPiece(block, text.substr(start, end - start));
+        start = end;
+    } while (start < text.size());
     return block;
 }
 

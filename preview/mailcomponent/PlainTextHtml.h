@@ -13,7 +13,9 @@ std::string unwrapFlowed(std::string_view text, bool delSp);
 // Escapes the text, keeps its line breaks and white space and makes
 // http, https and mailto links clickable; a whole HTML page.
 std::string plainTextToHtml(std::string_view text);
-std::string plainTextToHtmlBlock(std::string_view text);  // the same as one block of a page
+// The same as blocks of a page: one per 64 KB of text, split after a line break where
+// the text has one there, since the web view lays out one huge block very slowly.
+std::string plainTextToHtmlBlock(std::string_view text);
 std::string htmlPage(std::string_view bodyHtml);          // a UTF-8 page around body content
 
 std::string escapeHtml(std::string_view text);

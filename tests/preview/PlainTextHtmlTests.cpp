@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(UnwrapFlowed, JoinsSoftBreaksPerQuoteDepthOnly)
@@ -50,6 +53,41 @@ TEST(PlainTextToHtml, EscapesAndLinksWebAndMailAddressesOnly)
         EXPECT_NE(block.find(open), std::string::npos);
     }
     EXPECT_EQ(plainTextToHtml("x").rfind("<!DOCTYPE html>", 0), 0u);
+}
+
+// Each block's text, in order.
+std::vector<std::string> blockTexts(const std::string& html)
+{
+    const std::string open = "monospace\">";
+    std::vector<std::string> texts;
+    for (std::size_t at = html.find(open); at != std::string::npos; at = html.find(open, at)) {
+        at += open.size();
+        texts.push_back(html.substr(at, html.find("</div>", at) - at));
+    }
+    return texts;
+}
+
+TEST(PlainTextToHtml, LongTextBecomesBlocksSplitAfterLineBreaksOrBetweenCharacters)
+{
+    std::string lines;
+    for (int i = 0; lines.size() < 200000; ++i)
+        lines += "line " + std::to_string(i) + "\n";
+    std::string line;
+    while (line.size() < 200000)
+        line += "\xC3\xA9";  // é, two bytes
+    for (const std::string* text : {&lines, &line}) {
+        const std::vector<std::string> blocks = blockTexts(plainTextToHtmlBlock(*text));
+        ASSERT_GE(blocks.size(), 4u);
+        std::string joined;
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            EXPECT_LE(blocks[i].size(), std::size_t{64} << 10);
+            EXPECT_NE(static_cast<unsigned char>(blocks[i][0]) & 0xC0, 0x80);  // never a character's tail
+            if (text == &lines && i + 1 < blocks.size())
+                EXPECT_EQ(blocks[i].back(), '\n');
+            joined += blocks[i];
+        }
+        EXPECT_EQ(joined, *text);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+#include "tests/support/FuzzRegressions.h"
+#include "preview/mailcomponent/MimeMessageContent.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool isUtf8(const std::string& text)
+{
+    return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
+}
+
+// What the MIME fuzzer found, or found hard, loads into UTF-8 body and names.
+// Each file is loaded from a copy, since loading writes images beside the message.
+TEST(MimeMessageContentFuzzFindings, GiveUtf8BodyAndNames)
+{
+    const std::vector<std::string> files = fuzzRegressionFiles("mime_message_content");
+    EXPECT_FALSE(files.empty());
+    for (const std::string& file : files) {
+        TempDir dir;
+        MimeMessageContent content;
+        content.load(dir.write("message.eml", readFileBytes(file)));
+        EXPECT_TRUE(isUtf8(content.htmlBody())) << file;
+        for (const std::string& name : content.attachmentNames())
+            EXPECT_TRUE(isUtf8(name)) << file << ": " << name;
+    }
+}
+
+}  // namespace
