@@ -6,6 +6,8 @@
 
 #include "preview/mailcomponent/MessageContent.h"
 
+#include <glib.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

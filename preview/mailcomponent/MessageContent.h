@@ -12,7 +12,7 @@
 // Images the HTML body shows by cid: URLs are written as files beside the message file and
 // referenced there. The parse leaves part contents on disk and keeps the file open while the
 // content lives; the body text shown stops after kMaxBodyBytes with a line saying so, and
-// header fields keep their first kMaxHeaderBytes.
+// header fields keep their first kMaxHeaderBytes. One thread at a time reads a content.
 class MessageContent {
 public:
     static constexpr std::size_t kMaxBodyBytes = std::size_t{16} << 20;
