@@ -4,7 +4,9 @@
 // The scratch folder is on a memory file system where there is one: rewriting a
 // file on a disk file system costs milliseconds of journal and discard work per input.
 
-#include "preview/mailcomponent/MimeMessageContent.h"
+#include "preview/mailcomponent/MessageContent.h"
+
+#include <glib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -89,12 +91,12 @@ extern "C" int llvmFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     std::fwrite(data, 1, size, file);
     std::fclose(file);
-    MimeMessageContent content;
+    MessageContent content;
     content.load(path);
     removeWrittenFiles();
-    bool valid = isUtf8(content.htmlBody());
-    for (const std::string& name : content.attachmentNames())
-        valid = valid && isUtf8(name);
+    bool valid = isUtf8(content.bodyHtml());
+    for (const MessageAttachment& attachment : content.attachments())
+        valid = valid && isUtf8(attachment.displayName) && isUtf8(attachment.fileName);
     if (!valid)
         std::abort();
     return 0;

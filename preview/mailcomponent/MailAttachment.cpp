@@ -2,6 +2,8 @@
 
 #include "preview/dispatch/DispatchArguments.h"
 #include "preview/dispatch/MailSessionInterface.h"
+#include "preview/mailcomponent/MessageContent.h"
+#include "preview/mailcomponent/MimeText.h"
 
 using namespace mailsession::attachment;
 
@@ -12,6 +14,9 @@ bool MailAttachment::invoke(DispId id, CallKind kind, const std::vector<Variant>
         return failUnknownMember(id, kind, error);
     if (!checkArguments(id, args, {}, error))
         return false;
-    result = id == kFileName ? Variant(m_fileName) : Variant(std::u16string());
+    if (id == kFileName)
+        result = Variant(utf8ToU16(m_content->attachments()[m_index].displayName));
+    else
+        result = Variant(std::u16string());
     return true;
 }

@@ -2,16 +2,22 @@
 
 #include "preview/dispatch/DispatchObject.h"
 
-#include <string>
+#include <cstddef>
+#include <memory>
 
-// One attachment: its file name (103) and a second name (104), which this component leaves empty.
+class MessageContent;
+
+// One attachment of a message's content: its shown name (103) and a second name (104),
+// which this component leaves empty.
 class MailAttachment : public DispatchObject {
 public:
-    explicit MailAttachment(std::u16string fileName) : m_fileName(std::move(fileName)) {}
+    MailAttachment(std::shared_ptr<const MessageContent> content, std::size_t index)
+        : m_content(std::move(content)), m_index(index) {}
 
     bool invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
                 DispatchError& error) override;
 
 private:
-    std::u16string m_fileName;
+    std::shared_ptr<const MessageContent> m_content;
+    std::size_t m_index;
 };

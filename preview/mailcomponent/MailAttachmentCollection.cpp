@@ -3,6 +3,7 @@
 #include "preview/dispatch/DispatchArguments.h"
 #include "preview/mailcomponent/MailAttachment.h"
 #include "preview/dispatch/MailSessionInterface.h"
+#include "preview/mailcomponent/MessageContent.h"
 #include "base/Text.h"
 
 using namespace mailsession::attachments;
@@ -12,7 +13,7 @@ bool MailAttachmentCollection::invoke(DispId id, CallKind kind, const std::vecto
 {
     if (kind != CallKind::Get)
         return failUnknownMember(id, kind, error);
-    std::int32_t count = static_cast<std::int32_t>(m_names ? m_names->size() : 0);
+    std::int32_t count = static_cast<std::int32_t>(m_content->attachments().size());
     if (id == kCount) {
         if (!checkArguments(id, args, {}, error))
             return false;
@@ -26,6 +27,6 @@ bool MailAttachmentCollection::invoke(DispId id, CallKind kind, const std::vecto
     std::int32_t index = args[0].asInt();
     if (index < 1 || index > count)
         return failWith(u"Attachment index " + text::fromAscii(std::to_string(index)) + u" is out of range", error);
-    result = Variant(std::make_shared<MailAttachment>((*m_names)[static_cast<std::size_t>(index - 1)]));
+    result = Variant(std::make_shared<MailAttachment>(m_content, static_cast<std::size_t>(index - 1)));
     return true;
 }

@@ -3,14 +3,14 @@
 #include "preview/dispatch/DispatchArguments.h"
 #include "preview/mailcomponent/MailAttachmentCollection.h"
 #include "preview/dispatch/MailSessionInterface.h"
-#include "preview/mailcomponent/MimeMessageContent.h"
+#include "preview/mailcomponent/MessageContent.h"
 #include "preview/mailcomponent/MimeText.h"
 #include "base/NativePath.h"
 #include "base/Text.h"
 
 using namespace mailsession::message;
 
-MailMessage::MailMessage() : m_attachmentNames(std::make_shared<std::vector<std::u16string>>()) {}
+MailMessage::MailMessage() : m_content(std::make_shared<MessageContent>()) {}
 
 bool MailMessage::invoke(DispId id, CallKind kind, const std::vector<Variant>& args, Variant& result,
                          DispatchError& error)
@@ -22,9 +22,9 @@ bool MailMessage::invoke(DispId id, CallKind kind, const std::vector<Variant>& a
     if (!checkArguments(id, args, {}, error))
         return false;
     if (id == kHtmlBody)
-        result = Variant(m_htmlBody);
+        result = Variant(utf8ToU16(m_content->bodyHtml()));
     else
-        result = Variant(std::make_shared<MailAttachmentCollection>(m_attachmentNames));
+        result = Variant(std::make_shared<MailAttachmentCollection>(m_content));
     return true;
 }
 
@@ -34,14 +34,9 @@ bool MailMessage::import(const std::vector<Variant>& args, DispatchError& error)
         return false;
     if (args[1].asInt() != kMimeFormat)
         return failWith(u"Unsupported import format " + text::fromAscii(std::to_string(args[1].asInt())), error);
-    MimeMessageContent content;
-    if (!content.load(pathToNative(args[0].asString())))
+    auto content = std::make_shared<MessageContent>();
+    if (!content->load(pathToNative(args[0].asString())))
         return failWith(u"Cannot read a MIME message from " + args[0].asString(), error);
-    m_htmlBody = utf8ToU16(content.htmlBody());
-    auto names = std::make_shared<std::vector<std::u16string>>();
-    names->reserve(content.attachmentNames().size());
-    for (const std::string& name : content.attachmentNames())
-        names->push_back(utf8ToU16(name));
-    m_attachmentNames = std::move(names);
+    m_content = std::move(content);
     return true;
 }

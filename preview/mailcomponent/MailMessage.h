@@ -3,11 +3,13 @@
 #include "preview/dispatch/DispatchObject.h"
 
 #include <memory>
-#include <string>
 #include <vector>
 
+class MessageContent;
+
 // A message of the store: Import (71) of a MIME file, its HTML body (26) and
-// its attachment collection (73). A new message is empty.
+// its attachment collection (73), all read from the imported file's MessageContent.
+// A new message is empty; a failed import keeps what the message held.
 class MailMessage : public DispatchObject {
 public:
     MailMessage();
@@ -18,6 +20,5 @@ public:
 private:
     bool import(const std::vector<Variant>& args, DispatchError& error);
 
-    std::u16string m_htmlBody;
-    std::shared_ptr<const std::vector<std::u16string>> m_attachmentNames;
+    std::shared_ptr<const MessageContent> m_content;
 };

@@ -2,7 +2,7 @@
 
 #include "preview/dispatch/CallCancellation.h"
 #include "base/NativePath.h"
-#include "preview/rendering/PreviewSession.h"
+#include "preview/rendering/MessageRenderer.h"
 #include "preview/rendering/PreviewFiles.h"
 
 #include <unistd.h>
@@ -16,7 +16,7 @@ bool cancelled(const std::atomic<bool>* cancel)
 
 }  // namespace
 
-PreviewPage previewMessageFile(PreviewSession& session, const std::u16string& messageFile,
+PreviewPage previewMessageFile(MessageRenderer& renderer, const std::u16string& messageFile,
                                const std::atomic<bool>* cancel)
 {
     PreviewPage page;
@@ -31,7 +31,7 @@ PreviewPage previewMessageFile(PreviewSession& session, const std::u16string& me
     page.pagePath = page.copyPath + u".html";
     {
         const CallCancellation abandon(cancel);
-        page.rendered = session.renderToHtml(page.copyPath, page.pagePath, page.attachmentNames);
+        page.rendered = renderer.render(page.copyPath, page.pagePath, page.attachmentNames);
     }
     if (cancelled(cancel))
         return page;

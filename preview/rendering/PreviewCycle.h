@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-class PreviewSession;
+class MessageRenderer;
 
 // The file steps of previewing one selected message.
 struct PreviewPage {
@@ -21,5 +21,5 @@ struct PreviewPage {
 // copied (not a regular file, unreadable) gives a notice and no page.
 // Setting `cancel` abandons the cycle at the next point it reaches (between blocks of
 // the copy, between reads of the import); the result is then of no use.
-PreviewPage previewMessageFile(PreviewSession& session, const std::u16string& messageFile,
+PreviewPage previewMessageFile(MessageRenderer& renderer, const std::u16string& messageFile,
                                const std::atomic<bool>* cancel = nullptr);

@@ -145,8 +145,8 @@ bool PreviewSession::ensureItemCollection()
     return m_items != nullptr;
 }
 
-bool PreviewSession::renderToHtml(const std::u16string& messagePath, const std::u16string& pagePath,
-                                   std::vector<std::u16string>& attachmentNames)
+bool PreviewSession::render(const std::u16string& messagePath, const std::u16string& pagePath,
+                            std::vector<std::u16string>& attachmentNames)
 {
     if (!m_session || !ensureItemCollection())
         return false;

@@ -3,6 +3,7 @@
 #include "preview/dispatch/DispatchError.h"
 #include "preview/dispatch/DispatchObject.h"
 #include "preview/dispatch/ProgIdRegistry.h"
+#include "preview/rendering/MessageRenderer.h"
 
 #include <memory>
 #include <string>
@@ -11,13 +12,14 @@
 // The session of the mail component that turns message files into HTML pages:
 // created once at start-up, logged on to a temporary store, closed with the frame.
 // Every late-bound call is made singly; a failing call leaves its target empty.
-class PreviewSession {
+class PreviewSession : public MessageRenderer {
 public:
     explicit PreviewSession(ProgIdRegistry& registry = ProgIdRegistry::global());
 
     bool open(const std::u16string& pstPath, std::u16string& errorText);
-    bool renderToHtml(const std::u16string& messagePath, const std::u16string& pagePath,
-                      std::vector<std::u16string>& attachmentNames);
+    // Adds a message to the store, imports the file into it and writes its HTML body as the page.
+    bool render(const std::u16string& messagePath, const std::u16string& pagePath,
+                std::vector<std::u16string>& attachmentNames) override;
     void close();
 
     // Named in the text of a failed creation; the product settings provide it.

@@ -2,8 +2,8 @@
 
 #include "preview/rendering/PreviewFiles.h"
 
-PreviewWorker::PreviewWorker(PreviewSession& session, Delivery deliver)
-    : m_session(session)
+PreviewWorker::PreviewWorker(MessageRenderer& renderer, Delivery deliver)
+    : m_renderer(renderer)
     , m_deliver(std::move(deliver))
     , m_thread([this] { run(); })
 {
@@ -78,7 +78,7 @@ void PreviewWorker::run()
 void PreviewWorker::runJob(const Job& job)
 {
     if (!job.clearOnly) {
-        PreviewPage page = previewMessageFile(m_session, job.messageFile, &m_abandon);
+        PreviewPage page = previewMessageFile(m_renderer, job.messageFile, &m_abandon);
         const std::lock_guard lock(m_mutex);
         if (job.number == m_newest && !m_stopping) {
             m_deliver(job.number, std::move(page));

@@ -11,19 +11,19 @@
 #include <string>
 #include <thread>
 
-class PreviewSession;
+class MessageRenderer;
 
 // Runs the preview cycle on a thread of its own, so the window never waits for a message
 // file, a copy or an import. Only the newest request counts: a newer one (or Clear)
 // abandons the one in progress, whose result is dropped and whose files are removed.
-// From the first request on, the session is used on the worker's thread alone.
+// From the first request on, the renderer is used on the worker's thread alone.
 class PreviewWorker {
 public:
     // Gets each result that is still the newest request's when it is ready, on the
     // worker's thread; the receiver hands it on to its own thread.
     using Delivery = std::function<void(std::uint64_t request, PreviewPage page)>;
 
-    PreviewWorker(PreviewSession& session, Delivery deliver);
+    PreviewWorker(MessageRenderer& renderer, Delivery deliver);
     ~PreviewWorker();
     PreviewWorker(const PreviewWorker&) = delete;
     PreviewWorker& operator=(const PreviewWorker&) = delete;
@@ -48,7 +48,7 @@ private:
     void run();
     void runJob(const Job& job);
 
-    PreviewSession& m_session;
+    MessageRenderer& m_renderer;
     Delivery m_deliver;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;

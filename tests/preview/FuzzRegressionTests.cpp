@@ -1,7 +1,8 @@
 #include "tests/support/FuzzRegressions.h"
-#include "preview/mailcomponent/MimeMessageContent.h"
+#include "preview/mailcomponent/MessageContent.h"
 #include "tests/support/TempDir.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,17 +14,17 @@ bool isUtf8(const std::string& text)
 
 // What the MIME fuzzer found, or found hard, loads into UTF-8 body and names.
 // Each file is loaded from a copy, since loading writes images beside the message.
-TEST(MimeMessageContentFuzzFindings, GiveUtf8BodyAndNames)
+TEST(MessageContentFuzzFindings, GiveUtf8BodyAndNames)
 {
     const std::vector<std::string> files = fuzzRegressionFiles("mime_message_content");
     EXPECT_FALSE(files.empty());
     for (const std::string& file : files) {
         TempDir dir;
-        MimeMessageContent content;
+        MessageContent content;
         content.load(dir.write("message.eml", readFileBytes(file)));
-        EXPECT_TRUE(isUtf8(content.htmlBody())) << file;
-        for (const std::string& name : content.attachmentNames())
-            EXPECT_TRUE(isUtf8(name)) << file << ": " << name;
+        EXPECT_TRUE(isUtf8(content.bodyHtml())) << file;
+        for (const MessageAttachment& attachment : content.attachments())
+            EXPECT_TRUE(isUtf8(attachment.displayName)) << file << ": " << attachment.displayName;
     }
 }
 

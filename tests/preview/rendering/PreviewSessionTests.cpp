@@ -137,7 +137,7 @@ TEST_F(PreviewSessionTest, OpenWithoutComponentFailsWithDescribedTextAndRendersN
     EXPECT_FALSE(session.hasSession());
     std::vector<std::u16string> names;
     dir.write("m.eml", "Subject: x\r\n\r\nbody\r\n");
-    EXPECT_FALSE(session.renderToHtml(dir.path16() + u"/m.eml", dir.path16() + u"/m.html", names));
+    EXPECT_FALSE(session.render(dir.path16() + u"/m.eml", dir.path16() + u"/m.html", names));
     EXPECT_FALSE(pathExists(dir.path16() + u"/m.html"));
 }
 
@@ -163,7 +163,7 @@ TEST_F(PreviewSessionTest, FailedLogonKeepsSessionAndRendersThroughDefaultStore)
 
     dir.write("m.eml", "Subject: x\r\n\r\nbody\r\n");
     std::vector<std::u16string> names;
-    EXPECT_TRUE(session.renderToHtml(dir.path16() + u"/m.eml", dir.path16() + u"/m.html", names));
+    EXPECT_TRUE(session.render(dir.path16() + u"/m.eml", dir.path16() + u"/m.html", names));
     EXPECT_TRUE(session.hasItems());
 }
 
@@ -177,7 +177,7 @@ TEST_F(PreviewSessionTest, PageIsUtf16LittleEndianWithByteOrderMark)
     dir.write("m.eml", "x");
     dir.write("m.html", std::string(1000, 'z'));  // an older, longer page is replaced
     std::vector<std::u16string> names;
-    ASSERT_TRUE(session.renderToHtml(dir.path16() + u"/m.eml", dir.path16() + u"/m.html", names));
+    ASSERT_TRUE(session.render(dir.path16() + u"/m.eml", dir.path16() + u"/m.html", names));
     std::string expected = "\xFF\xFE";
     for (char16_t unit : script.htmlBody) {
         expected += static_cast<char>(unit & 0xFF);
@@ -195,7 +195,7 @@ TEST_F(PreviewSessionTest, EmptyBodyWritesNoPageButImports)
     ASSERT_TRUE(openSession(errorText));
     dir.write("m.eml", "x");
     std::vector<std::u16string> names;
-    EXPECT_TRUE(session.renderToHtml(dir.path16() + u"/m.eml", dir.path16() + u"/m.html", names));
+    EXPECT_TRUE(session.render(dir.path16() + u"/m.eml", dir.path16() + u"/m.html", names));
     EXPECT_FALSE(pathExists(dir.path16() + u"/m.html"));
 }
 
@@ -211,7 +211,7 @@ TEST_F(PreviewSessionTest, AttachmentNamesFollowTheSecondNameRule)
     std::u16string errorText;
     ASSERT_TRUE(openSession(errorText));
     std::vector<std::u16string> names;
-    EXPECT_FALSE(session.renderToHtml(dir.path16() + u"/missing.eml", dir.path16() + u"/m.html", names));
+    EXPECT_FALSE(session.render(dir.path16() + u"/missing.eml", dir.path16() + u"/m.html", names));
     const std::vector<std::u16string> expected = {u"a.txt", u"report.pdf", u"\\top.pdf", u"plain.doc",
                                                   u"",      u"x.png",      u""};
     EXPECT_EQ(names, expected);
@@ -223,7 +223,7 @@ TEST_F(PreviewSessionTest, CloseLogsOffAndEmptiesTheRecord)
     std::u16string errorText;
     ASSERT_TRUE(openSession(errorText));
     std::vector<std::u16string> names;
-    session.renderToHtml(dir.path16() + u"/missing.eml", dir.path16() + u"/m.html", names);
+    session.render(dir.path16() + u"/missing.eml", dir.path16() + u"/m.html", names);
     ASSERT_TRUE(session.hasItems());
     mail->log->clear();
     session.close();

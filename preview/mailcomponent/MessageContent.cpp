@@ -1,4 +1,4 @@
-#include "preview/mailcomponent/MimeMessageContent.h"
+#include "preview/mailcomponent/MessageContent.h"
 
 #include "preview/dispatch/CallCancellation.h"
 #include "preview/mailcomponent/CancellableFileStream.h"
@@ -7,10 +7,16 @@
 #include "preview/mailcomponent/MimeText.h"
 #include "preview/mailcomponent/PlainTextHtml.h"
 
+#include <gmime/gmime.h>
+
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+#include <optional>
 #include <unordered_set>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -221,7 +227,7 @@ GMimeMessage* parseMessageFile(const std::string& path)
         bounded = g_mime_stream_substream(file, start, end);
         g_object_unref(file);
     }
-    GMimeStream* stream = cutLongHeaders(bounded, MimeMessageContent::kMaxHeaderBytes);
+    GMimeStream* stream = cutLongHeaders(bounded, MessageContent::kMaxHeaderBytes);
     g_object_unref(bounded);
     GMimeParser* parser = g_mime_parser_new_with_stream(stream);
     g_mime_parser_set_format(parser, GMIME_FORMAT_MESSAGE);
@@ -243,38 +249,13 @@ std::string cutNotice()
            "The message text is longer than 16 MB; only its first 16 MB are shown.</p>";
 }
 
-}  // namespace
-
-bool MimeMessageContent::load(const std::string& path)
-{
-    initGMimeOnce();
-    m_htmlBody.clear();
-    m_attachmentNames.clear();
-    GMimeMessage* message = parseMessageFile(path);
-    if (!message)
-        return false;
-    GMimeObject* root = g_mime_message_get_mime_part(message);
-    std::vector<GMimeObject*> bodies;
-    findBodies(root, 0, bodies);
-    CidImageWriter images(root, path);
-    readBody(bodies, images);
-    if (root)
-        collectAttachments(root, std::unordered_set<GMimeObject*>(bodies.begin(), bodies.end()));
-    g_object_unref(message);
-    if (!CallCancellation::requested())
-        return true;
-    m_htmlBody.clear();
-    m_attachmentNames.clear();
-    return false;
-}
-
 // One part gives the page as it is (plain text made a page); several are joined,
 // HTML as written (its cid: images made files) and plain text as blocks.
-void MimeMessageContent::readBody(const std::vector<GMimeObject*>& bodies, CidImageWriter& images)
+std::string bodyHtmlOf(const BodyParts& bodies, CidImageWriter& images)
 {
     bool anyHtml = false;
     bool cut = false;
-    std::size_t left = kMaxBodyBytes;
+    std::size_t left = MessageContent::kMaxBodyBytes;
     std::string joined;
     for (GMimeObject* body : bodies) {
         cut = cut || left == 0;
@@ -297,22 +278,20 @@ void MimeMessageContent::readBody(const std::vector<GMimeObject*>& bodies, CidIm
     if (cut)
         joined += cutNotice();
     if (bodies.empty())
-        m_htmlBody.clear();
-    else if (anyHtml)
-        m_htmlBody = std::move(joined);
-    else
-        m_htmlBody = htmlPage(joined);
+        return {};
+    return anyHtml ? joined : htmlPage(joined);
 }
 
 // Walks the parts in MIME order: of an alternative only the shown branch counts,
 // of a related group only the root and the parts no Content-ID points to, and
 // of a signed part only the content (clients show the signature as a status, not a file).
-void MimeMessageContent::collectAttachments(GMimeObject* root, const std::unordered_set<GMimeObject*>& bodies)
+BodyParts attachmentParts(GMimeObject* root, const std::unordered_set<GMimeObject*>& bodies)
 {
     struct Pending {
         GMimeObject* object;
         int depth;
     };
+    BodyParts attachments;
     std::vector<Pending> stack{{root, 0}};
     while (!stack.empty()) {
         Pending current = stack.back();
@@ -321,7 +300,7 @@ void MimeMessageContent::collectAttachments(GMimeObject* root, const std::unorde
         if (!object || current.depth > kMaxDepth || bodies.count(object) > 0)
             continue;
         if (!GMIME_IS_MULTIPART(object)) {
-            addAttachment(object);
+            attachments.push_back(object);
             continue;
         }
         GMimeMultipart* multipart = GMIME_MULTIPART(object);
@@ -345,15 +324,150 @@ void MimeMessageContent::collectAttachments(GMimeObject* root, const std::unorde
             stack.push_back({part, current.depth + 1});
         }
     }
+    return attachments;
 }
 
-void MimeMessageContent::addAttachment(GMimeObject* object)
+std::string mimeTypeOf(GMimeObject* object)
 {
-    // GMime passes raw 8-bit header bytes through, so every name is made UTF-8 here.
+    GMimeContentType* contentType = g_mime_object_get_content_type(object);
+    char* text = contentType ? g_mime_content_type_get_mime_type(contentType) : nullptr;
+    std::string type = text ? std::string(text) : std::string("application/octet-stream");
+    g_free(text);
+    std::transform(type.begin(), type.end(), type.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return type;
+}
+
+// Without a transfer encoding the decoded bytes are the stored ones, so their count is the
+// length of the part's place in the file.
+std::optional<std::uint64_t> sizeIfStoredAsIs(GMimeObject* object)
+{
+    GMimeDataWrapper* content = GMIME_IS_PART(object) ? g_mime_part_get_content(GMIME_PART(object)) : nullptr;
+    if (!content)
+        return std::nullopt;
+    switch (g_mime_data_wrapper_get_encoding(content)) {
+    case GMIME_CONTENT_ENCODING_DEFAULT:
+    case GMIME_CONTENT_ENCODING_7BIT:
+    case GMIME_CONTENT_ENCODING_8BIT:
+    case GMIME_CONTENT_ENCODING_BINARY:
+        break;
+    default:
+        return std::nullopt;
+    }
+    GMimeStream* stored = g_mime_data_wrapper_get_stream(content);
+    gint64 length = stored ? g_mime_stream_length(stored) : -1;
+    return length >= 0 ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(length)) : std::nullopt;
+}
+
+MessageAttachment describeAttachment(GMimeObject* object, std::size_t index)
+{
+    MessageAttachment attachment;
+    attachment.index = index;
+    attachment.mimeType = mimeTypeOf(object);
     if (GMIME_IS_MESSAGE_PART(object)) {
-        m_attachmentNames.push_back(convertToUtf8(enclosedMessageName(GMIME_MESSAGE_PART(object)), "utf-8"));
-        return;
+        GMimeMessagePart* part = GMIME_MESSAGE_PART(object);
+        // GMime passes raw 8-bit header bytes through, so every name is made UTF-8 here.
+        attachment.displayName = convertToUtf8(enclosedMessageName(part), "utf-8");
+        attachment.fileName = dispositionFileName(object);
+        if (attachment.fileName.empty())
+            attachment.fileName = parameterValue(object, "name");
+        return attachment;
     }
     const char* name = GMIME_IS_PART(object) ? g_mime_part_get_filename(GMIME_PART(object)) : nullptr;
-    m_attachmentNames.push_back(name ? convertToUtf8(name, "utf-8") : std::string());
+    attachment.displayName = name ? convertToUtf8(name, "utf-8") : std::string();
+    attachment.fileName = attachment.displayName;
+    attachment.size = sizeIfStoredAsIs(object);
+    return attachment;
+}
+
+// A part's content with its transfer encoding undone, or an enclosed message as written.
+bool writeDecoded(GMimeObject* object, GMimeStream* sink)
+{
+    if (GMIME_IS_MESSAGE_PART(object)) {
+        GMimeMessage* message = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object));
+        return message && g_mime_object_write_to_stream(GMIME_OBJECT(message), nullptr, sink) >= 0;
+    }
+    GMimeDataWrapper* content = GMIME_IS_PART(object) ? g_mime_part_get_content(GMIME_PART(object)) : nullptr;
+    return content && g_mime_data_wrapper_write_to_stream(content, sink) >= 0;
+}
+
+}  // namespace
+
+struct MessageContent::Parse {
+    GMimeMessage* message = nullptr;
+    BodyParts attachments;  // in the order of MessageContent::attachments()
+
+    ~Parse()
+    {
+        if (message)
+            g_object_unref(message);
+    }
+};
+
+MessageContent::MessageContent() = default;
+MessageContent::~MessageContent() = default;
+MessageContent::MessageContent(MessageContent&&) noexcept = default;
+MessageContent& MessageContent::operator=(MessageContent&&) noexcept = default;
+
+void MessageContent::clear()
+{
+    m_parse.reset();
+    m_bodyHtml.clear();
+    m_attachments.clear();
+}
+
+bool MessageContent::load(const std::string& path)
+{
+    initGMimeOnce();
+    clear();
+    auto parse = std::make_unique<Parse>();
+    parse->message = parseMessageFile(path);
+    if (!parse->message)
+        return false;
+    GMimeObject* root = g_mime_message_get_mime_part(parse->message);
+    BodyParts bodies;
+    findBodies(root, 0, bodies);
+    CidImageWriter images(root, path);
+    m_bodyHtml = bodyHtmlOf(bodies, images);
+    if (root)
+        parse->attachments = attachmentParts(root, std::unordered_set<GMimeObject*>(bodies.begin(), bodies.end()));
+    m_attachments.reserve(parse->attachments.size());
+    for (GMimeObject* part : parse->attachments)
+        m_attachments.push_back(describeAttachment(part, m_attachments.size()));
+    if (CallCancellation::requested()) {
+        clear();
+        return false;
+    }
+    m_parse = std::move(parse);
+    return true;
+}
+
+bool MessageContent::attachmentBytes(std::size_t index, std::string& bytes) const
+{
+    bytes.clear();
+    if (!m_parse || index >= m_parse->attachments.size())
+        return false;
+    GMimeStream* memory = g_mime_stream_mem_new();
+    const bool written = writeDecoded(m_parse->attachments[index], memory);
+    GByteArray* array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory));
+    if (written)
+        bytes.assign(reinterpret_cast<const char*>(array->data), array->len);
+    g_object_unref(memory);
+    return written;
+}
+
+bool MessageContent::writeAttachment(std::size_t index, const std::string& path) const
+{
+    if (!m_parse || index >= m_parse->attachments.size())
+        return false;
+    const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (handle < 0)
+        return false;
+    GMimeStream* file = g_mime_stream_fs_new(handle);  // owns the descriptor from here on
+    bool written = writeDecoded(m_parse->attachments[index], file) && g_mime_stream_flush(file) == 0;
+    written = g_mime_stream_close(file) == 0 && written;
+    g_object_unref(file);
+    if (!written)
+        ::unlink(path.c_str());
+    return written;
 }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "preview/mailcomponent/MessageAttachment.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What the preview shows of one MIME message file: its body as an HTML page and its
+// attachments in MIME order, with each attachment's bytes read from the file when asked.
+// Images the HTML body shows by cid: URLs are written as files beside the message file and
+// referenced there. The parse leaves part contents on disk and keeps the file open while the
+// content lives; the body text shown stops after kMaxBodyBytes with a line saying so, and
+// header fields keep their first kMaxHeaderBytes. One thread at a time reads a content.
+class MessageContent {
+public:
+    static constexpr std::size_t kMaxBodyBytes = std::size_t{16} << 20;
+    static constexpr std::size_t kMaxHeaderBytes = std::size_t{1} << 20;
+
+    MessageContent();
+    ~MessageContent();
+    MessageContent(MessageContent&&) noexcept;
+    MessageContent& operator=(MessageContent&&) noexcept;
+
+    // False when the file cannot be opened, holds no message or the caller abandoned
+    // the call (CallCancellation); the content is then empty.
+    bool load(const std::string& path);
+
+    const std::string& bodyHtml() const { return m_bodyHtml; }  // UTF-8, "" when none
+    const std::vector<MessageAttachment>& attachments() const { return m_attachments; }
+
+    // The attachment's content with its transfer encoding undone (an enclosed message as
+    // written); false for an unknown index or when the file can no longer be read.
+    bool attachmentBytes(std::size_t index, std::string& bytes) const;
+    // The same bytes streamed into a new file at `path` (never over an existing file or
+    // through a link), so memory stays small whatever the attachment's size.
+    bool writeAttachment(std::size_t index, const std::string& path) const;
+
+private:
+    struct Parse;
+
+    void clear();
+    void readBody(const Parse& parse);
+    void collectAttachments(Parse& parse);
+
+    std::unique_ptr<Parse> m_parse;  // the parsed message, kept for the attachments' bytes
+    std::string m_bodyHtml;
+    std::vector<MessageAttachment> m_attachments;
+};

@@ -1,0 +1,114 @@
+#include "preview/mailcomponent/MessageContent.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+namespace {
+
+struct ExpectedAttachment {
+    std::string displayName;
+    std::string fileName;
+    std::string mimeType;
+    std::string bytes;  // the decoded content
+    bool sizeKnown;
+};
+
+struct ContentCase {
+    const char* what;
+    std::string message;
+    const char* bodyHas;
+    std::vector<ExpectedAttachment> attachments;  // in MIME order
+};
+
+// The line break before a boundary belongs to the boundary, not to the part.
+const char kEnclosed[] = "Subject: inner\n\ninner text";
+
+std::vector<ContentCase> contentCases()
+{
+    return {
+        {"base64, quoted-printable, as-is, enclosed and unnamed parts in MIME order",
+         "From: a@b.test\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=b\n\n"
+         "--b\nContent-Type: text/plain\n\nthe body\n"
+         "--b\nContent-Type: application/PDF; name=r.pdf\nContent-Transfer-Encoding: base64\n\nJVBERi0xLjQK\n"
+         "--b\nContent-Type: text/plain\nContent-Disposition: attachment; filename*=utf-8''caf%C3%A9.txt\n"
+         "Content-Transfer-Encoding: quoted-printable\n\ncaf=C3=A9 =3D soft=\n break\n"
+         "--b\nContent-Type: application/octet-stream\nContent-Disposition: attachment; filename=raw.bin\n\n"
+         "as\x01is\n"
+         "--b\nContent-Type: message/rfc822\n\n"
+             + std::string(kEnclosed)
+             + "\n--b\nContent-Type: image/gif\nContent-Transfer-Encoding: base64\n\nR0lGODlh\n--b--\n",
+         "the body",
+         {{"r.pdf", "r.pdf", "application/pdf", "%PDF-1.4\n", false},
+          {"café.txt", "café.txt", "text/plain", "café = soft break", false},
+          {"raw.bin", "raw.bin", "application/octet-stream", "as\x01is", true},
+          {"inner.eml", "", "message/rfc822", kEnclosed, false},
+          {"", "", "image/gif", "GIF89a", false}}},
+        {"cid image of the shown HTML is no attachment, a named zip is",
+         "MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=b\n\n"
+         "--b\nContent-Type: multipart/related; boundary=r\n\n"
+         "--r\nContent-Type: text/html\n\n<p>shown</p><img src=\"cid:i1\">\n"
+         "--r\nContent-Type: image/png\nContent-ID: <i1>\n\npng\n--r--\n"
+         "--b\nContent-Type: application/zip; name=z.zip\n\nzz\n--b--\n",
+         "<p>shown</p>",
+         {{"z.zip", "z.zip", "application/zip", "zz", true}}},
+    };
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(MessageContent, ListsAttachmentsAndReadsTheirBytesOnDemand)
+{
+    TempDir dir;
+    int caseNumber = 0;
+    for (const ContentCase& c : contentCases()) {
+        const std::string name = std::to_string(caseNumber++);
+        MessageContent content;
+        ASSERT_TRUE(content.load(dir.write(name + ".eml", c.message))) << c.what;
+        EXPECT_NE(content.bodyHtml().find(c.bodyHas), std::string::npos) << c.what << "\n" << content.bodyHtml();
+        ASSERT_EQ(content.attachments().size(), c.attachments.size()) << c.what;
+        for (std::size_t i = 0; i < c.attachments.size(); ++i) {
+            const MessageAttachment& got = content.attachments()[i];
+            const ExpectedAttachment& want = c.attachments[i];
+            const std::string where = std::string(c.what) + ", attachment " + std::to_string(i);
+            EXPECT_EQ(got.index, i) << where;
+            EXPECT_EQ(got.displayName, want.displayName) << where;
+            EXPECT_EQ(got.fileName, want.fileName) << where;
+            EXPECT_EQ(got.mimeType, want.mimeType) << where;
+            std::string bytes;
+            EXPECT_TRUE(content.attachmentBytes(i, bytes)) << where;
+            EXPECT_EQ(bytes, want.bytes) << where;
+            EXPECT_EQ(got.size, want.sizeKnown ? std::optional<std::uint64_t>(want.bytes.size()) : std::nullopt)
+                << where;
+            const std::string copy = dir.join(name + "." + std::to_string(i) + ".out");
+            EXPECT_TRUE(content.writeAttachment(i, copy)) << where;
+            EXPECT_EQ(readFile(copy), want.bytes) << where;
+            EXPECT_FALSE(content.writeAttachment(i, copy)) << where << ": an existing file is never replaced";
+        }
+        std::string bytes = "left over";
+        EXPECT_FALSE(content.attachmentBytes(c.attachments.size(), bytes)) << c.what;
+        EXPECT_TRUE(bytes.empty()) << c.what;
+    }
+}
+
+TEST(MessageContent, FailedLoadLeavesNothingToRead)
+{
+    TempDir dir;
+    MessageContent content;
+    ASSERT_TRUE(content.load(dir.write("one.eml", contentCases()[0].message)));
+    EXPECT_FALSE(content.load(dir.join("missing.eml")));
+    EXPECT_TRUE(content.bodyHtml().empty());
+    EXPECT_TRUE(content.attachments().empty());
+    std::string bytes;
+    EXPECT_FALSE(content.attachmentBytes(0, bytes));
+    EXPECT_FALSE(content.writeAttachment(0, dir.join("out")));
+}
+
+}  // namespace
