@@ -1,7 +1,6 @@
 #include "app/AppIcons.h"
 
 #include "uibase/ProductInfo.h"
-#include "app/SvgIconEngine.h"
 
 static void initShellResources()
 {
@@ -32,11 +31,12 @@ const char* fileName(ShellImage image)
 
 }  // namespace
 
+// Qt's SVG icon engine draws each picture afresh at every size and pixel ratio
+// asked for, and the style greys it for a disabled command.
 QIcon shellIcon(ShellImage image)
 {
     if (image == ShellImage::Application)
-        return QIcon(new SvgIconEngine(applicationIconPath()));
+        return QIcon(applicationIconPath());
     initShellResources();
-    const QString path = QStringLiteral(":/app/icons/%1.svg").arg(QLatin1String(fileName(image)));
-    return QIcon(new SvgIconEngine(path));
+    return QIcon(QStringLiteral(":/app/icons/%1.svg").arg(QLatin1String(fileName(image))));
 }

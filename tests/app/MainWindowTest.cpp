@@ -47,23 +47,23 @@ TEST_F(ShellTest, ClosingAsksFirstFromExitAndFromTheCloseBox)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MainWindow* frame = newFrame();
-        m_seams.clear();
-        m_seams.answerYes = c.answerYes;
+        m_desktop.clear();
+        m_desktop.answers = {c.answerYes};
 
         c.close(frame);
         flushDeletes();
 
-        ASSERT_EQ(m_seams.questions.size(), 1u);
-        EXPECT_EQ(m_seams.questions[0].text, kCloseQuestion);
-        EXPECT_EQ(m_seams.questions[0].caption, QStringLiteral("Confirmation"));
-        EXPECT_FALSE(m_seams.questions[0].withIcon);
+        ASSERT_EQ(m_desktop.questions().size(), 1u);
+        EXPECT_EQ(m_desktop.questions()[0].text, kCloseQuestion);
+        EXPECT_EQ(m_desktop.questions()[0].caption, QStringLiteral("Confirmation"));
+        EXPECT_FALSE(m_desktop.questions()[0].withIcon);
         if (c.answerYes) {
             EXPECT_TRUE(m_frame.isNull());
-            EXPECT_EQ(m_seams.openedUrls, QStringList{getProductSettings().homePage});
+            EXPECT_EQ(m_desktop.openedUrls, QStringList{getProductSettings().homePage});
         } else {
             ASSERT_FALSE(m_frame.isNull());
             EXPECT_TRUE(frame->isVisible());
-            EXPECT_TRUE(m_seams.openedUrls.isEmpty());
+            EXPECT_TRUE(m_desktop.openedUrls.isEmpty());
             delete frame;
         }
     }
@@ -73,7 +73,7 @@ TEST_F(ShellTest, HomePageOpensTheMakersPage)
 {
     MainWindow* frame = newFrame();
     frame->action(ID_HOME_PAGE)->trigger();
-    EXPECT_EQ(m_seams.openedUrls, QStringList{getProductSettings().homePage});
+    EXPECT_EQ(m_desktop.openedUrls, QStringList{getProductSettings().homePage});
     EXPECT_FALSE(getProductSettings().homePage.isEmpty());
 }
 
@@ -107,7 +107,7 @@ TEST_F(ShellTest, AddHandsTheDialogsFoldersToTheTree)
     ASSERT_TRUE(message.open(QIODevice::WriteOnly));
     message.write("From: a@example.com\r\n\r\n");
     message.close();
-    m_seams.folderToChoose = mail.filePath(QStringLiteral("Inbox"));
+    m_desktop.folderToChoose = mail.filePath(QStringLiteral("Inbox"));
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<AddFoldersDialog*>(QApplication::activeModalWidget());
         if (!dialog)
@@ -122,7 +122,7 @@ TEST_F(ShellTest, AddHandsTheDialogsFoldersToTheTree)
     frame->action(ID_ADD_EML_FOLDERS)->trigger();
     ASSERT_EQ(tree->folders().count(), 1u);
     const auto& record = *tree->folders().begin();
-    EXPECT_EQ(str(record->folderPath), m_seams.folderToChoose);
+    EXPECT_EQ(str(record->folderPath), m_desktop.folderToChoose);
     EXPECT_EQ(str(record->hierarchy), QStringLiteral("Inbox"));
     EXPECT_TRUE(frame->action(ID_CLOSE_FOLDERS)->isEnabled());
 
@@ -141,19 +141,19 @@ TEST_F(ShellTest, HelpOpensTheGuideBesideTheProgramOrSaysItIsMissing)
     QFile::remove(helpFile);
 
     frame->action(ID_HELP_FILE)->trigger();
-    ASSERT_EQ(m_seams.notices.size(), 1u);
-    EXPECT_EQ(m_seams.notices[0].text, QStringLiteral("Help file not found please reinstall the software."));
-    EXPECT_EQ(m_seams.notices[0].caption, getProductTitle());
-    EXPECT_TRUE(m_seams.openedFiles.isEmpty());
+    ASSERT_EQ(m_desktop.notices().size(), 1u);
+    EXPECT_EQ(m_desktop.notices()[0].text, QStringLiteral("Help file not found please reinstall the software."));
+    EXPECT_EQ(m_desktop.notices()[0].caption, getProductTitle());
+    EXPECT_TRUE(m_desktop.openedFiles.isEmpty());
 
-    m_seams.clear();
+    m_desktop.clear();
     QFile file(helpFile);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("ITSF");
     file.close();
     frame->action(ID_HELP_FILE)->trigger();
-    EXPECT_TRUE(m_seams.notices.empty());
-    EXPECT_EQ(m_seams.openedFiles, QStringList{helpFile});
+    EXPECT_TRUE(m_desktop.notices().empty());
+    EXPECT_EQ(m_desktop.openedFiles, QStringList{helpFile});
     QFile::remove(helpFile);
 }
 

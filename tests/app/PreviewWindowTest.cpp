@@ -121,7 +121,7 @@ TEST_F(PreviewFrameTest, SelectedMessageShowsItsPageHeaderAndAttachments)
     m_dir.write("mail/Inbox/plain.eml", kPlainMessage);
     MainWindow* frame = newFrame();
     startUp(frame);
-    EXPECT_TRUE(m_seams.notices.empty());
+    EXPECT_TRUE(m_desktop.notices().empty());
     EXPECT_TRUE(frame->previewSession().hasStore());
     listInbox(frame);
 
@@ -167,16 +167,16 @@ TEST_F(PreviewFrameTest, MissingComponentIsToldOnceAndPreviewsShowTheRawMessage)
     MainWindow* frame = newFrame();
     startUp(frame);
     registerMailComponent(ProgIdRegistry::global());
-    ASSERT_EQ(m_seams.notices.size(), 1u);
-    EXPECT_TRUE(m_seams.notices[0].text.startsWith(QStringLiteral("Class not registered.\n\r\n\rSeems like Outlook")))
-        << m_seams.notices[0].text.toStdString();
+    ASSERT_EQ(m_desktop.notices().size(), 1u);
+    EXPECT_TRUE(m_desktop.notices()[0].text.startsWith(QStringLiteral("Class not registered.\n\r\n\rSeems like Outlook")))
+        << m_desktop.notices()[0].text.toStdString();
     EXPECT_FALSE(frame->previewSession().hasSession());
 
     listInbox(frame);
     frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Plain")));
     frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Quarterly report")));
     ASSERT_TRUE(waitForPreview(frame));
-    EXPECT_EQ(m_seams.notices.size(), 1u);
+    EXPECT_EQ(m_desktop.notices().size(), 1u);
     const QString pagePath = frame->previewView()->itemPage()->pagePath();
     EXPECT_TRUE(pagePath.endsWith(QStringLiteral(".eml.html")));
     EXPECT_TRUE(pageText(pagePath).startsWith(QStringLiteral("From: Ann <ann@example.com>")));
@@ -249,8 +249,8 @@ TEST_F(PreviewFrameTest, RefusedTempFolderIsToldOnceAtStartAndPreviewsShowWhy)
     MainWindow* frame = newFrame();
     startUp(frame);
     const QString problem = QStringLiteral("The private temporary folder %1 is a link.").arg(QString::fromStdString(privateFolder));
-    ASSERT_EQ(m_seams.notices.size(), 1u);
-    EXPECT_EQ(m_seams.notices[0].text, QStringLiteral("Messages cannot be previewed.\n\n") + problem
+    ASSERT_EQ(m_desktop.notices().size(), 1u);
+    EXPECT_EQ(m_desktop.notices()[0].text, QStringLiteral("Messages cannot be previewed.\n\n") + problem
                                            + QStringLiteral("\n\nRemove it (it is not the viewer's own folder), "
                                                             "then start the viewer again."));
     listInbox(frame);
@@ -258,7 +258,7 @@ TEST_F(PreviewFrameTest, RefusedTempFolderIsToldOnceAtStartAndPreviewsShowWhy)
     ASSERT_TRUE(waitForPreview(frame));
     qputenv("TMPDIR", savedTemp);
     EXPECT_TRUE(frame->previewView()->itemPage()->notice().startsWith(problem));
-    EXPECT_EQ(m_seams.notices.size(), 1u);
+    EXPECT_EQ(m_desktop.notices().size(), 1u);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(m_dir.join("elsewhere/VERADazeder"))));
 }
 

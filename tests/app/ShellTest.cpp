@@ -14,18 +14,12 @@ void ShellTest::SetUp()
     QFile::setPermissions(m_runtimeDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_CONFIG_HOME", m_configHome.toUtf8());
     qputenv("XDG_RUNTIME_DIR", m_runtimeDir.toUtf8());
-    setMessageBoxesForTesting(&m_seams);
-    setShellOpenerForTesting(&m_seams);
-    setFolderBrowserForTesting(&m_seams);
 }
 
 void ShellTest::TearDown()
 {
     delete m_frame;
     flushDeletes();
-    setMessageBoxesForTesting(nullptr);
-    setShellOpenerForTesting(nullptr);
-    setFolderBrowserForTesting(nullptr);
     qunsetenv("XDG_CONFIG_HOME");
     qunsetenv("XDG_RUNTIME_DIR");
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tests/app/ScriptedSeams.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/gui/ScriptedDesktop.h"
 
 #include <QPointer>
 #include <QString>
@@ -24,6 +24,6 @@ protected:
     TempDir m_dir;
     QString m_configHome;
     QString m_runtimeDir;
-    ScriptedSeams m_seams;
+    ScriptedDesktop m_desktop;
     QPointer<MainWindow> m_frame;
 };

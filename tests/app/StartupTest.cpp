@@ -18,14 +18,13 @@ namespace {
 
 const QString kAnotherInstance = QStringLiteral("Another instance running.");
 
-// The viewer as a separate process answering its boxes on stderr.
+// The scripted build of the viewer as a separate process, answering its boxes on stderr.
 class ViewerProcess {
 public:
     ViewerProcess(const QString& configHome, const QString& runtimeDir)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("ZOZ_TEST_AUTO_ANSWER"), QStringLiteral("1"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
         m_process.setProcessEnvironment(env);
@@ -112,13 +111,13 @@ TEST_F(ShellTest, StartupShowsTheWindowThenOpensTheAddDialog)
     ViewerApplication second;  // while the first holds the marker
     EXPECT_FALSE(second.initInstance());
     EXPECT_EQ(second.mainFrame(), nullptr);
-    ASSERT_EQ(m_seams.notices.size(), 1u);
-    EXPECT_EQ(m_seams.notices[0].text, kAnotherInstance);
-    EXPECT_EQ(m_seams.notices[0].caption, getProductTitle());
-    EXPECT_FALSE(m_seams.notices[0].withIcon);
+    ASSERT_EQ(m_desktop.notices().size(), 1u);
+    EXPECT_EQ(m_desktop.notices()[0].text, kAnotherInstance);
+    EXPECT_EQ(m_desktop.notices()[0].caption, getProductTitle());
+    EXPECT_FALSE(m_desktop.notices()[0].withIcon);
 
     EXPECT_EQ(app.exitInstance(3), 3);
-    EXPECT_EQ(m_seams.openedUrls, QStringList{getProductSettings().homePage});
+    EXPECT_EQ(m_desktop.openedUrls, QStringList{getProductSettings().homePage});
 }
 
 TEST_F(ShellTest, SecondProcessEndsAndADeadFirstOneDoesNotBlock)

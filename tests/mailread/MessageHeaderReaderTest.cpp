@@ -191,6 +191,8 @@ TEST(MessageHeaderReader, BlocksWithoutLineBreaksStayBounded)
 
 TEST(MessageHeaderReader, CorpusAgreesWithTheLiteralRules)
 {
+    if (!std::filesystem::is_directory(ZOZ_CORPUS_DIR))
+        GTEST_SKIP() << "corpus not found at " << ZOZ_CORPUS_DIR;
     size_t files = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(ZOZ_CORPUS_DIR)) {
         if (!entry.is_regular_file())

@@ -40,6 +40,8 @@ std::vector<std::string> utf8Names(const std::vector<std::u16string>& names)
 
 TEST(CorpusPreview, EveryFileImports)
 {
+    if (!std::filesystem::is_directory(ZOZ_CORPUS_DIR))
+        GTEST_SKIP() << "corpus not found at " << ZOZ_CORPUS_DIR;
     TempDir dir;
     PreviewComponentDriver driver(dir.join("store.pst"));
     ASSERT_TRUE(driver.isReady());
@@ -60,6 +62,8 @@ TEST(CorpusPreview, EveryFileImports)
 // Messages opened by hand; the expectations are what a desktop mail client shows for them.
 TEST(CorpusPreview, SamplesShowWhatAMailClientShows)
 {
+    if (!std::filesystem::is_directory(ZOZ_CORPUS_DIR))
+        GTEST_SKIP() << "corpus not found at " << ZOZ_CORPUS_DIR;
     struct Sample {
         const char* file;
         std::vector<const char*> bodyHas;

@@ -1,9 +1,9 @@
 #include "views/ListingProgressDialog.h"
-#include "uibase/MessageBoxes.h"
 #include "views/MessageListView.h"
 
 #include "tests/support/ShownText.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/gui/ScriptedDesktop.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -132,33 +132,10 @@ TEST(ItemProgress, FolderPathShowsAsWritten)
     }
 }
 
-class ScriptedBoxes : public MessageBoxes {
-public:
-    explicit ScriptedBoxes(std::vector<bool> answers)
-        : m_answers(std::move(answers))
-    {
-        setMessageBoxesForTesting(this);
-    }
-    ~ScriptedBoxes() override { setMessageBoxesForTesting(nullptr); }
-    void showNotice(QWidget*, const QString&, const QString&, bool) override { ADD_FAILURE() << "no notice expected"; }
-    bool askYesNo(QWidget* owner, const QString& text, const QString& caption, bool) override
-    {
-        owners.push_back(owner);
-        questions.push_back(caption + u'|' + text);
-        return m_asked < m_answers.size() ? m_answers[m_asked++] : false;
-    }
-
-    std::vector<QWidget*> owners;
-    QStringList questions;
-
-private:
-    std::vector<bool> m_answers;
-    size_t m_asked = 0;
-};
-
 TEST_F(MessageFolder, StopAnsweredNoGoesOnAndYesKeepsTheRowsFound)
 {
-    ScriptedBoxes boxes({false, true});
+    ScriptedDesktop desktop;
+    desktop.answers = {false, true};
     atRow(10, [&] { QTest::keyClick(&m_dialog, Qt::Key_Escape); });
     atRow(20, [&] {
         EXPECT_TRUE(cancelButton()->isEnabled());
@@ -169,21 +146,25 @@ TEST_F(MessageFolder, StopAnsweredNoGoesOnAndYesKeepsTheRowsFound)
 
     EXPECT_EQ(m_dialog.exec(), QDialog::Accepted);
 
-    const QString question = "Confirmation|Would you like to stop the process?";
-    EXPECT_EQ(boxes.questions, QStringList({question, question}));
-    EXPECT_EQ(boxes.owners, (std::vector<QWidget*>{&m_dialog, &m_dialog}));
+    ASSERT_EQ(desktop.shown.size(), 2u);
+    for (const ScriptedDesktop::Box& box : desktop.shown) {
+        EXPECT_TRUE(box.question);
+        EXPECT_EQ(box.caption, "Confirmation");
+        EXPECT_EQ(box.text, "Would you like to stop the process?");
+        EXPECT_EQ(box.owner, &m_dialog);
+    }
     EXPECT_EQ(m_list.numberOfRows(), 20);  // the worker stops before the next file
     EXPECT_EQ(countLabel()->text(), "20");
 }
 
 TEST_F(MessageFolder, ClosedFromOutsideStopsAndJoinsTheWorker)
 {
-    ScriptedBoxes boxes({});
+    ScriptedDesktop desktop;
     atRow(5, [&] { m_dialog.done(QDialog::Rejected); });
     EXPECT_EQ(m_dialog.exec(), QDialog::Rejected);
     EXPECT_GE(m_list.numberOfRows(), 5);  // a row already on its way may still be listed
     EXPECT_LT(m_list.numberOfRows(), 250);
-    EXPECT_TRUE(boxes.questions.isEmpty());
+    EXPECT_TRUE(desktop.shown.empty());
 }
 
 }  // namespace

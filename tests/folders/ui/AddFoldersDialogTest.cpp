@@ -5,6 +5,7 @@
 #include "folders/ui/AddFoldersDialog.h"
 #include "tests/support/TempDir.h"
 #include "tests/folders/ui/UiTestSupport.h"
+#include "tests/support/gui/ScriptedDesktop.h"
 
 #include <QApplication>
 #include <QTest>
@@ -73,9 +74,9 @@ bool rowButtonsDisabled(const Dlg& dialog)
            !button(dialog, Dlg::kIdRemoveAll)->isEnabled();
 }
 
-void browse(Dlg& dialog, ScriptedFolderBrowser& browser, const std::string& folder)
+void browse(Dlg& dialog, ScriptedDesktop& desktop, const std::string& folder)
 {
-    browser.folder = Q(pathFromNative(folder));
+    desktop.folderToChoose = Q(pathFromNative(folder));
     dialog.onBrowse();
 }
 
@@ -145,7 +146,7 @@ TEST(SearchEMLFoldersOk, ChecksOfTheCheckedRows)
     };
     for (const OkCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedMessageBoxes boxes;
+        ScriptedDesktop desktop;
         FolderRecordList tree;
         for (const auto& [path, hierarchy] : c.tree)
             tree.append(path, hierarchy);
@@ -158,7 +159,7 @@ TEST(SearchEMLFoldersOk, ChecksOfTheCheckedRows)
 
         dialog.onOK();
 
-        EXPECT_EQ(boxes.takeOnly(), c.message);
+        EXPECT_EQ(desktop.takeOnly(), c.message);
         EXPECT_EQ(dialog.result(), c.message.isEmpty() ? QDialog::Accepted : QDialog::Rejected);
         for (int row = 0; row < static_cast<int>(c.rows.size()); ++row) {
             for (int column = 0; column < 2; ++column) {
@@ -176,16 +177,16 @@ TEST(SearchEMLFoldersOk, ChecksOfTheCheckedRows)
 // The empty hierarchy became "Unknown": the second OK hands it over under that name.
 TEST(SearchEMLFoldersOk, UnknownIsAcceptedOnTheSecondOk)
 {
-    ScriptedMessageBoxes boxes;
+    ScriptedDesktop desktop;
     FolderRecordList tree;
     Dlg dialog(tree);
     appendRow(dialog, "/m/A", " Inbox ", true);
     appendRow(dialog, "/m/B", "", true);
     appendRow(dialog, "/m/C", "", false);
     dialog.onOK();
-    EXPECT_EQ(boxes.takeOnly(), QStringLiteral("Folder Hierarchy must be required."));
+    EXPECT_EQ(desktop.takeOnly(), QStringLiteral("Folder Hierarchy must be required."));
     dialog.onOK();
-    EXPECT_EQ(boxes.takeOnly(), QString());
+    EXPECT_EQ(desktop.takeOnly(), QString());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     std::vector<std::pair<std::u16string, std::u16string>> handed;
     for (const auto& record : dialog.resultList()) {
@@ -205,8 +206,7 @@ TEST(SearchEMLFoldersRows, AddRemoveAndRemoveAll)
     TempDir dir;
     dir.write("Mail/a.eml", "x");
     dir.write("Deep/Sub/b.eml", "x");
-    ScriptedMessageBoxes boxes;
-    ScriptedFolderBrowser browser;
+    ScriptedDesktop desktop;
     FolderRecordList tree;
     Dlg dialog(tree);
 
@@ -214,15 +214,15 @@ TEST(SearchEMLFoldersRows, AddRemoveAndRemoveAll)
     EXPECT_FALSE(button(dialog, Dlg::kIdAdd)->isEnabled());
     EXPECT_TRUE(rowButtonsDisabled(dialog));
     dialog.onAdd();
-    EXPECT_EQ(boxes.takeOnly(), kNoFolderPath);
+    EXPECT_EQ(desktop.takeOnly(), kNoFolderPath);
     dialog.onSearch();
-    EXPECT_EQ(boxes.takeOnly(), kNoFolderPath);
+    EXPECT_EQ(desktop.takeOnly(), kNoFolderPath);
 
-    browse(dialog, browser, dir.join("Mail"));
-    EXPECT_EQ(browser.lastTitle, QStringLiteral("Select The Target Folder"));
+    browse(dialog, desktop, dir.join("Mail"));
+    EXPECT_EQ(desktop.folderRequests, QStringList{QStringLiteral("Select The Target Folder")});
     EXPECT_TRUE(button(dialog, Dlg::kIdAdd)->isEnabled());
     dialog.onAdd();
-    EXPECT_EQ(boxes.takeOnly(), QString());
+    EXPECT_EQ(desktop.takeOnly(), QString());
     ASSERT_EQ(folderRows(dialog).numberOfRows(), 1);
     EXPECT_EQ(folderRows(dialog).cellText(0, 0), Q(pathFromNative(dir.join("Mail"))));
     EXPECT_EQ(folderRows(dialog).cellText(0, 1), QStringLiteral("Mail"));
@@ -230,46 +230,46 @@ TEST(SearchEMLFoldersRows, AddRemoveAndRemoveAll)
     EXPECT_TRUE(rowButtonsEnabled(dialog));
 
     dialog.onAdd();
-    EXPECT_EQ(boxes.takeOnly(), QStringLiteral("EML folder already exists."));
-    browse(dialog, browser, dir.join("Deep"));
+    EXPECT_EQ(desktop.takeOnly(), QStringLiteral("EML folder already exists."));
+    browse(dialog, desktop, dir.join("Deep"));
     dialog.onAdd();
-    EXPECT_EQ(boxes.takeOnly(), QStringLiteral("Selected folder have no EML File."));
-    browse(dialog, browser, dir.join("Deep/Sub"));
+    EXPECT_EQ(desktop.takeOnly(), QStringLiteral("Selected folder have no EML File."));
+    browse(dialog, desktop, dir.join("Deep/Sub"));
     dialog.onAdd();
     EXPECT_EQ(Column(dialog, 1), (std::vector<QString>{"Mail", "Sub"}));
 
     // A cancelled chooser keeps the folder.
-    browser.folder.clear();
+    desktop.folderToChoose.clear();
     dialog.onBrowse();
     EXPECT_EQ(Q(dialog.folderPath()), Q(pathFromNative(dir.join("Deep/Sub"))));
 
     // Remove acts on the highlighted rows, not the checked ones.
     folderRows(dialog).setRowCheck(0, 1);
     dialog.onRemove();
-    EXPECT_EQ(boxes.takeOnly(), QStringLiteral("Please Select at least one folder."));
+    EXPECT_EQ(desktop.takeOnly(), QStringLiteral("Please Select at least one folder."));
     dialog.folderGrid().selectRow(0);
-    boxes.answers = {false};
+    desktop.answers = {false};
     dialog.onRemove();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_TRUE(boxes.shown[0].question);
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Are you sure you want to remove selected files?"));
-    EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Confirmation"));
-    boxes.shown.clear();
+    ASSERT_EQ(desktop.shown.size(), 1u);
+    EXPECT_TRUE(desktop.shown[0].question);
+    EXPECT_EQ(desktop.shown[0].text, QStringLiteral("Are you sure you want to remove selected files?"));
+    EXPECT_EQ(desktop.shown[0].caption, QStringLiteral("Confirmation"));
+    desktop.shown.clear();
     EXPECT_EQ(folderRows(dialog).numberOfRows(), 2);
-    boxes.answers = {true};
+    desktop.answers = {true};
     dialog.onRemove();
-    boxes.shown.clear();
+    desktop.shown.clear();
     EXPECT_EQ(Column(dialog, 1), (std::vector<QString>{"Sub"}));
     EXPECT_EQ(dialog.folderGrid().headerState(), 0);  // recounted: the checked row went
     EXPECT_TRUE(rowButtonsEnabled(dialog));
 
     dialog.onRemoveAll();
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(desktop.shown.empty());
     EXPECT_EQ(folderRows(dialog).numberOfRows(), 0);
     EXPECT_TRUE(rowButtonsDisabled(dialog));
 
     // Cancel hands nothing over, checked rows or not.
-    browse(dialog, browser, dir.join("Mail"));
+    browse(dialog, desktop, dir.join("Mail"));
     dialog.onAdd();
     folderRows(dialog).setRowCheck(0, 1);
     dialog.onStop();
@@ -287,11 +287,10 @@ TEST(SearchEMLFoldersSearch, FoundFoldersGetNestedAndNumberedNames)
         dir.write(file, "x");
     const std::string oddName = dir.makeDir("Odd\xff\xfe");  // not valid UTF-8
     dir.write("Odd\xff\xfe/g.eml", "x");
-    ScriptedMessageBoxes boxes;
-    ScriptedFolderBrowser browser;
+    ScriptedDesktop desktop;
     FolderRecordList tree;
     Dlg dialog(tree);
-    browse(dialog, browser, dir.path());
+    browse(dialog, desktop, dir.path());
     searchToTheEnd(dialog);
 
     ASSERT_EQ(folderRows(dialog).numberOfRows(), 7);
@@ -330,7 +329,7 @@ TEST(SearchEMLFoldersSearch, FoundFoldersGetNestedAndNumberedNames)
     // A folder gone since the search is still handed over; odd names travel unchanged.
     std::filesystem::remove_all(dir.join("Mail/Inbox/2019"));
     dialog.onOK();
-    EXPECT_EQ(boxes.takeOnly(), QString());
+    EXPECT_EQ(desktop.takeOnly(), QString());
     ASSERT_EQ(dialog.resultList().count(), 7u);
     bool oddHandedOver = false;
     bool goneHandedOver = false;
@@ -351,27 +350,26 @@ TEST(SearchEMLFoldersSearch, StatusLineCountsFoldersThatCouldNotBeRead)
     const std::vector<std::string> chain =
         dir.makeDeepChain("Deep", std::string(250, 'd'), 20, {1, 19, 20}, "m.eml", "x");
     ASSERT_GE(chain[18].size(), static_cast<size_t>(PATH_MAX));  // the two deepest are too long to open
-    ScriptedMessageBoxes boxes;
-    ScriptedFolderBrowser browser;
+    ScriptedDesktop desktop;
     FolderRecordList tree;
     Dlg dialog(tree);
     const QLabel* status = static_cast<QLabel*>(dialog.control(Dlg::kIdStatus));
 
-    browse(dialog, browser, dir.path());
+    browse(dialog, desktop, dir.path());
     searchToTheEnd(dialog);
     std::vector<QString> found = Column(dialog, 0);
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<QString>{Q(U16(chain[0])), Q(U16(dir.join("Mail")))}));
     EXPECT_EQ(status->text(), QStringLiteral("2 folders could not be read."));
     EXPECT_TRUE(status->toolTip().contains(QStringLiteral("path too long to open")));
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(desktop.shown.empty());
 
-    browse(dialog, browser, dir.join("Mail"));
+    browse(dialog, desktop, dir.join("Mail"));
     searchToTheEnd(dialog);
     EXPECT_TRUE(status->text().isEmpty());
     EXPECT_TRUE(status->toolTip().isEmpty());
 
-    browse(dialog, browser, dir.join("missing"));
+    browse(dialog, desktop, dir.join("missing"));
     searchToTheEnd(dialog);
     EXPECT_EQ(status->text(), QStringLiteral("1 folder could not be read."));
     EXPECT_TRUE(status->toolTip().contains(QStringLiteral("No such file or directory")));
@@ -411,12 +409,11 @@ TEST(SearchEMLFoldersSearch, StopDuringARealSearch)
 
     for (const bool byClosing : {false, true}) {
         SCOPED_TRACE(byClosing ? "closed" : "stopped");
-        ScriptedMessageBoxes boxes;
-        ScriptedFolderBrowser browser;
+        ScriptedDesktop desktop;
         FolderRecordList tree;
         Dlg dialog(tree);
         dialog.show();
-        browse(dialog, browser, dir.path());
+        browse(dialog, desktop, dir.path());
         bool stopAsked = false;
         QObject::connect(&folderRows(dialog), &QAbstractItemModel::rowsInserted, &dialog, [&] {
             if (stopAsked)
@@ -453,11 +450,11 @@ TEST(SearchEMLFoldersSearch, StopDuringARealSearch)
 
         // After a stopped search a folder with messages can still be added.
         if (!byClosing) {
-            browser.folder = Q(everything.back());
+            desktop.folderToChoose = Q(everything.back());
             dialog.onBrowse();
             const int before = folderRows(dialog).numberOfRows();
             dialog.onAdd();
-            EXPECT_EQ(boxes.takeOnly(), QString());
+            EXPECT_EQ(desktop.takeOnly(), QString());
             EXPECT_EQ(folderRows(dialog).numberOfRows(), before + 1);
         }
     }
@@ -468,10 +465,10 @@ TEST(SearchEMLFoldersSearch, DestroyedWhileSearching)
 {
     TempDir dir;
     makeWideTree(dir, 10, 30);
-    ScriptedFolderBrowser browser;
+    ScriptedDesktop desktop;
     FolderRecordList tree;
     auto dialog = std::make_unique<Dlg>(tree);
-    browse(*dialog, browser, dir.path());
+    browse(*dialog, desktop, dir.path());
     dialog->onSearch();
     EXPECT_TRUE(dialog->isSearching());
     dialog.reset();
@@ -485,7 +482,7 @@ namespace {
 // Enter finishes an in-place edit of a hierarchy; it does not press OK.
 TEST(SearchEMLFoldersRows, EnterEndsAnEditWithoutPressingOk)
 {
-    ScriptedMessageBoxes boxes;
+    ScriptedDesktop desktop;
     FolderRecordList tree;
     Dlg dialog(tree);
     appendRow(dialog, "/m/A", "A", true);
@@ -502,7 +499,7 @@ TEST(SearchEMLFoldersRows, EnterEndsAnEditWithoutPressingOk)
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_EQ(folderRows(dialog).cellText(0, 1), QStringLiteral("Typed"));
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(desktop.shown.empty());
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(dialog.resultList().isEmpty());
 }

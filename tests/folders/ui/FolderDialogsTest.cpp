@@ -9,6 +9,7 @@
 #include "tests/support/ShownText.h"
 #include "tests/support/TempDir.h"
 #include "tests/folders/ui/UiTestSupport.h"
+#include "tests/support/gui/ScriptedDesktop.h"
 
 #include <QLabel>
 
@@ -40,7 +41,7 @@ TEST(CloseEMLFolders, RemovesExactlyTheCheckedFolders)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedMessageBoxes boxes;
+        ScriptedDesktop desktop;
         FolderRecordList tree;
         tree.append(u"/m/Mail", u"Mail");
         tree.append(u"/m/mail", u"mail2");
@@ -59,10 +60,10 @@ TEST(CloseEMLFolders, RemovesExactlyTheCheckedFolders)
 
         EXPECT_EQ(paths(tree), c.left);
         if (c.checkedRows.empty()) {
-            EXPECT_EQ(boxes.takeOnly(), QStringLiteral("Please select at least one EML folder from the list to close."));
+            EXPECT_EQ(desktop.takeOnly(), QStringLiteral("Please select at least one EML folder from the list to close."));
             EXPECT_EQ(dialog.result(), QDialog::Rejected);
         } else {
-            EXPECT_EQ(boxes.takeOnly(), QString());
+            EXPECT_EQ(desktop.takeOnly(), QString());
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
         }
     }
@@ -70,12 +71,12 @@ TEST(CloseEMLFolders, RemovesExactlyTheCheckedFolders)
 
 TEST(CloseEMLFolders, EmptyTree)
 {
-    ScriptedMessageBoxes boxes;
+    ScriptedDesktop desktop;
     FolderRecordList tree;
     CloseFoldersDialog dialog(tree);
     dialog.folderGrid().headerCheckClicked();  // the header box alone checks nothing
     dialog.onOK();
-    EXPECT_EQ(boxes.takeOnly(), QStringLiteral("Please select at least one EML folder from the list to close."));
+    EXPECT_EQ(desktop.takeOnly(), QStringLiteral("Please select at least one EML folder from the list to close."));
     dialog.show();
     dialog.reject();
     EXPECT_FALSE(dialog.isVisible());
@@ -164,7 +165,7 @@ TEST(EMLFoldersProperty, CloseWhileCounting)
 // lists' cells and tooltips show paths and hierarchies as written.
 TEST(FolderDialogs, PathsAndHierarchiesShowAsWritten)
 {
-    ScriptedMessageBoxes boxes;
+    ScriptedDesktop desktop;
     FolderRecordList tree;
     for (const QString& text : kMarkupTexts)
         tree.append(u"/m/" + text.toStdU16String(), text.toStdU16String());

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -178,6 +179,8 @@ TEST(PreviewCycle, RefusedTempFolderWritesNothing)
 
 TEST(PreviewCycle, RealComponentRendersCorpusMessages)
 {
+    if (!std::filesystem::is_directory(ZOZ_CORPUS_DIR))
+        GTEST_SKIP() << "corpus not found at " << ZOZ_CORPUS_DIR;
     struct Sample {
         const char* file;
         std::vector<std::u16string> attachments;

@@ -1,14 +1,11 @@
-#include "app/AboutDialog.h"
 #include "preview/IdlePreviewPanel.h"
 #include "preview/MessagePage.h"
 #include "uibase/ProductInfo.h"
 #include "preview/PreviewPane.h"
-#include "uibase/ShellOpener.h"
 #include "tests/support/ShownText.h"
 
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -16,41 +13,12 @@
 
 namespace {
 
-class RecordingOpener : public ShellOpener {
-public:
-    RecordingOpener() { setShellOpenerForTesting(this); }
-    ~RecordingOpener() override { setShellOpenerForTesting(nullptr); }
-    bool openUrl(const QString& address) override
-    {
-        urls << address;
-        return true;
-    }
-    bool openFile(const QString&) override { return false; }
-    QStringList urls;
-};
-
 template <typename T = QLabel>
 T* child(const QWidget* parent, const char* name)
 {
     T* child = parent->findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(child, nullptr) << name;
     return child;
-}
-
-TEST(AboutBox, CaptionTextsAndLink)
-{
-    RecordingOpener opener;
-    AboutDialog about;
-    EXPECT_EQ(about.windowTitle(), "About Talvex ZOZ Adizuv");
-    EXPECT_EQ(about.minimumSize(), about.maximumSize());
-    EXPECT_EQ(child(&about, "productTitle")->text(), "Talvex ZOZ Adizuv");
-    EXPECT_EQ(child(&about, "legalNotice")->text(), getProductSettings().legalNotice);
-    auto* link = child<QPushButton>(&about, "webLink");
-    ASSERT_FALSE(getProductSettings().webAddress.isEmpty());
-    EXPECT_EQ(link->text(), getProductSettings().webAddress);
-    QTest::mouseClick(link, Qt::LeftButton);
-    EXPECT_EQ(opener.urls, QStringList{getProductSettings().webAddress});
-    EXPECT_TRUE(child<QPushButton>(&about, "okButton")->isDefault());
 }
 
 TEST(PreviewPane, DefaultPanelHasItsTextsBeforeItIsShown)

@@ -1,6 +1,6 @@
 #include "preview/rendering/PreviewFiles.h"
-#include "uibase/ShellOpener.h"
 #include "tests/support/ShownText.h"
+#include "tests/support/gui/ScriptedDesktop.h"
 #include "preview/web/MessageWebView.h"
 
 #include <QApplication>
@@ -50,31 +50,13 @@ private:
     int m_connections = 0;
 };
 
-class RecordingOpener : public ShellOpener {
-public:
-    bool openUrl(const QString& address) override
-    {
-        urls.append(address);
-        return true;
-    }
-    bool openFile(const QString& path) override
-    {
-        files.append(path);
-        return true;
-    }
-    QStringList urls;
-    QStringList files;
-};
-
 class MessagePageView : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_folder = QString::fromStdU16String(preparePreviewFolder());
         ASSERT_FALSE(m_folder.isEmpty());
-        setShellOpenerForTesting(&m_opener);
     }
-    void TearDown() override { setShellOpenerForTesting(nullptr); }
 
     QString writePage(const QString& name, const QString& html) const
     {
@@ -113,7 +95,7 @@ protected:
     }
 
     QString m_folder;
-    RecordingOpener m_opener;
+    ScriptedDesktop m_desktop;
 };
 
 QString hostilePage(const QString& base)
@@ -203,7 +185,7 @@ TEST_F(MessagePageView, ClickedWebLinkOpensInTheSystemBrowserAndOtherLinksGoNowh
     };
     writePage(QStringLiteral("other.html"), QStringLiteral("<p>other</p>"));
     for (const Case& c : cases) {
-        m_opener.urls.clear();
+        m_desktop.openedUrls.clear();
         const QString page = writePage(QStringLiteral("link.html"),
                                        QStringLiteral("<html><body><a href='%1' target='%2' style='%3'>link</a>"
                                                       "</body></html>")
@@ -213,7 +195,7 @@ TEST_F(MessagePageView, ClickedWebLinkOpensInTheSystemBrowserAndOtherLinksGoNowh
         ASSERT_TRUE(load(view, QUrl::fromLocalFile(page)));
         clickMiddle(view, Qt::LeftButton);
         QTest::qWait(1500);
-        EXPECT_EQ(m_opener.urls, c.opened) << c.href;
+        EXPECT_EQ(m_desktop.openedUrls, c.opened) << c.href;
         EXPECT_EQ(view.url(), QUrl::fromLocalFile(page)) << c.href;
     }
 }

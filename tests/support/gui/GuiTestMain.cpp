@@ -1,7 +1,7 @@
-// The main of the test programs that show message pages: the offscreen platform,
-// a temporary folder of this run for previews and the store (never the user's),
-// our mail component registered as the viewer registers it, and the web engine
-// prepared before the QApplication exists.
+// The one main of the Qt test programs: the offscreen platform, a temporary
+// folder of this run for previews and the store (never the user's), our mail
+// component registered as the viewer registers it, and the web engine prepared
+// before the QApplication exists.
 #include "preview/mailcomponent/MailComponent.h"
 #include "preview/web/PreviewWebEngine.h"
 #include "preview/dispatch/ProgIdRegistry.h"
