@@ -20,7 +20,7 @@
 #include "views/MessageListView.h"
 #include "views/MessageListPane.h"
 #include "preview/PreviewPane.h"
-#include "app/StderrTestSeams.h"
+#include "tests/support/gui/ScriptedDesktop.h"
 #include "preview/web/MessageWebView.h"
 
 #include <QApplication>
@@ -269,7 +269,7 @@ int main(int argc, char** argv)
     registerMailComponent(ProgIdRegistry::global());
     prepareWebEngine();
     QApplication app(argc, argv);
-    StderrTestSeams::install();  // no boxes to answer, nothing opened
+    const ScriptedDesktop desktop;  // no boxes to answer, nothing opened
 
     const QStringList messages = args.isEmpty() ? generatedMessages(dir) : args;
     if (messages.isEmpty()) {
