@@ -62,7 +62,7 @@ void MessageHeaderReader::read(MessageHeader& record, const std::u16string& path
     size_t carryLength = 0;
     int64_t pos = 0;
     while (size > 0 && pos < size) {
-        if (!waitWhilePaused(record.runState) || hasAllListFields(record)) {
+        if (!mayGoOn(record) || hasAllListFields(record)) {
             carryLength = 0;
             break;
         }
@@ -79,7 +79,7 @@ void MessageHeaderReader::read(MessageHeader& record, const std::u16string& path
         if (!last) {
             // The block's text ends before its last line break (position 0 is
             // never taken as a line feed); the rest waits for the next block.
-            const void* lf = n > 1 && waitWhilePaused(record.runState) ? memrchr(block + 1, '\n', n - 1) : nullptr;
+            const void* lf = n > 1 && mayGoOn(record) ? memrchr(block + 1, '\n', n - 1) : nullptr;
             if (lf) {
                 const size_t i = static_cast<const char*>(lf) - block;
                 tailStart = block[i - 1] == '\r' ? i - 1 : i;
@@ -245,7 +245,7 @@ std::u16string MessageHeaderReader::extractHeaderValue(size_t start, size_t& raw
     bool first = true;
     size_t pos = start;
     while (pos < m_textEnd) {
-        if (!waitWhilePaused(m_record->runState))
+        if (!mayGoOn(*m_record))
             return std::u16string();
         size_t lineEnd = 0, breakLength = 0;
         findLineEnd(pos, lineEnd, breakLength);
