@@ -114,8 +114,8 @@ void MainWindow::onFolderSelected(QTreeWidgetItem* node)
         return;
 
     ListingProgressDialog progress(this);
-    progress.m_folderPath = QString::fromStdU16String(record->folderPath);
-    progress.m_itemList = list;
+    progress.setFolderPath(QString::fromStdU16String(record->folderPath));
+    progress.setItemList(list);
     progress.exec();
 
     m_itemView->showFolderCaption(node->text(0));
