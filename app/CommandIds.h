@@ -1,14 +1,15 @@
 #pragma once
 
-// Command numbers of the frame; the style commands are in VisualStyles.h.
-enum CommandId : int {
-    ID_STYLE_MENU = 106,
-    ID_ADD_EML_FOLDERS = 32771,
-    ID_ABOUT = 32776,
-    ID_HELP_FILE = 32777,
-    ID_HOME_PAGE = 32778,
-    ID_CLOSE_FOLDERS = 32790,
-    ID_FOLDER_PROPERTY = 32792,
-    ID_MAIN_BUTTON = 32910,
-    ID_APP_EXIT = 57665,
+// Command numbers of the frame (kept: they key the frame's actions); the style
+// commands are in VisualStyles.h.
+enum class CommandId : int {
+    StyleMenu = 106,
+    AddEmlFolders = 32771,
+    About = 32776,
+    HelpFile = 32777,
+    HomePage = 32778,
+    CloseFolders = 32790,
+    FolderProperties = 32792,
+    MainButton = 32910,
+    Exit = 57665,
 };

@@ -116,8 +116,8 @@ void MainWindow::onFolderSelected(QTreeWidgetItem* node)
         return;
 
     ListingProgressDialog progress(this);
-    progress.m_folderPath = QString::fromStdU16String(record->folderPath);
-    progress.m_itemList = list;
+    progress.setFolderPath(QString::fromStdU16String(record->folderPath));
+    progress.setItemList(list);
     progress.exec();
 
     m_itemView->showFolderCaption(node->text(0));
@@ -175,33 +175,33 @@ QAction* MainWindow::addCommand(int commandId, const QString& text, const QStrin
 void MainWindow::createCommands()
 {
     struct Command {
-        int id;
+        CommandId id;
         const char* text;
         const char* description;
         ShellImage image;
         void (MainWindow::*handler)();
     };
     const Command commands[] = {
-        {ID_ADD_EML_FOLDERS, "Add", "Add a folder of EML files to the folder tree", ShellImage::Add,
+        {CommandId::AddEmlFolders, "Add", "Add a folder of EML files to the folder tree", ShellImage::Add,
          &MainWindow::onAddEmlFolders},
-        {ID_CLOSE_FOLDERS, "Close Folders", "Remove added folders from the folder tree", ShellImage::CloseFolders,
+        {CommandId::CloseFolders, "Close Folders", "Remove added folders from the folder tree", ShellImage::CloseFolders,
          &MainWindow::closeFolders},
-        {ID_FOLDER_PROPERTY, "Properties", "Show the added folders and how many message files each holds",
+        {CommandId::FolderProperties, "Properties", "Show the added folders and how many message files each holds",
          ShellImage::FolderProperty, &MainWindow::showFolderProperty},
-        {ID_ABOUT, "About", "Show the program's name, version and maker", ShellImage::About, &MainWindow::onAbout},
-        {ID_HELP_FILE, "Help", "Open the user guide", ShellImage::Help, &MainWindow::onHelpFile},
-        {ID_HOME_PAGE, "Home Page", "Open the maker's web page for this viewer", ShellImage::HomePage,
+        {CommandId::About, "About", "Show the program's name, version and maker", ShellImage::About, &MainWindow::onAbout},
+        {CommandId::HelpFile, "Help", "Open the user guide", ShellImage::Help, &MainWindow::onHelpFile},
+        {CommandId::HomePage, "Home Page", "Open the maker's web page for this viewer", ShellImage::HomePage,
          &MainWindow::onHomePage},
-        {ID_APP_EXIT, "Exit", "Close the application", ShellImage::Exit, nullptr},
+        {CommandId::Exit, "Exit", "Close the application", ShellImage::Exit, nullptr},
     };
     for (const Command& command : commands) {
         const QString text = QString::fromLatin1(command.text);
-        QAction* action = addCommand(command.id, text, text, QString::fromLatin1(command.description));
+        QAction* action = addCommand(static_cast<int>(command.id), text, text, QString::fromLatin1(command.description));
         action->setIcon(shellIcon(command.image));
         if (command.handler)
             connect(action, &QAction::triggered, this, command.handler);
     }
-    connect(action(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
+    connect(action(CommandId::Exit), &QAction::triggered, this, &QWidget::close);
 
     m_styleActions = new QActionGroup(this);
     m_styleActions->setExclusive(true);
@@ -228,9 +228,9 @@ void MainWindow::createRibbon()
     m_ribbonBar = new RibbonBar(this);
 
     auto* mainMenu = new QMenu(QStringLiteral("Main Menu"), this);
-    mainMenu->addAction(action(ID_ADD_EML_FOLDERS));
+    mainMenu->addAction(action(CommandId::AddEmlFolders));
     mainMenu->addSeparator();
-    mainMenu->addAction(action(ID_APP_EXIT));
+    mainMenu->addAction(action(CommandId::Exit));
     m_ribbonBar->setApplicationButton(
         shellIcon(ShellImage::Application), QStringLiteral("Main Button"),
         QStringLiteral("Click here to see everything you can do with your selected OST file, including item saving, "
@@ -239,19 +239,19 @@ void MainWindow::createRibbon()
 
     RibbonCategory* category = m_ribbonBar->addCategory(QStringLiteral("ZOZ Adizuv"));
     RibbonPanel* actions = category->addPanel(QStringLiteral("Actions"), shellIcon(ShellImage::Add));
-    actions->addLargeButton(action(ID_ADD_EML_FOLDERS));
-    actions->addLargeButton(action(ID_CLOSE_FOLDERS));
-    actions->addLargeButton(action(ID_FOLDER_PROPERTY));
+    actions->addLargeButton(action(CommandId::AddEmlFolders));
+    actions->addLargeButton(action(CommandId::CloseFolders));
+    actions->addLargeButton(action(CommandId::FolderProperties));
     RibbonPanel* help = category->addPanel(QStringLiteral("Help"), shellIcon(ShellImage::About));
-    help->addLargeButton(action(ID_ABOUT));
-    help->addLargeButton(action(ID_HELP_FILE));
-    help->addLargeButton(action(ID_HOME_PAGE));
+    help->addLargeButton(action(CommandId::About));
+    help->addLargeButton(action(CommandId::HelpFile));
+    help->addLargeButton(action(CommandId::HomePage));
     RibbonPanel* exit = category->addPanel(QStringLiteral("Exit"), shellIcon(ShellImage::Exit));
-    exit->addLargeButton(action(ID_APP_EXIT));
+    exit->addLargeButton(action(CommandId::Exit));
 
-    m_ribbonBar->addTabRowButton(action(ID_ABOUT));
-    m_ribbonBar->addTabRowButton(action(ID_HELP_FILE));
-    m_ribbonBar->addTabRowButton(action(ID_HOME_PAGE));
+    m_ribbonBar->addTabRowButton(action(CommandId::About));
+    m_ribbonBar->addTabRowButton(action(CommandId::HelpFile));
+    m_ribbonBar->addTabRowButton(action(CommandId::HomePage));
     m_ribbonBar->addTabRowMenuButton(QStringLiteral("Style"), createStyleMenu(),
                                         QStringLiteral("Modify Visual Style"),
                                         QStringLiteral("Choose one of the following looks:\nBlue, Black, Silver or Aqua"));
@@ -307,8 +307,8 @@ void MainWindow::connectSelections()
 void MainWindow::updateCommandStates()
 {
     const bool hasFolders = foldersTree()->hasFolders();
-    action(ID_CLOSE_FOLDERS)->setEnabled(hasFolders);
-    action(ID_FOLDER_PROPERTY)->setEnabled(hasFolders);
+    action(CommandId::CloseFolders)->setEnabled(hasFolders);
+    action(CommandId::FolderProperties)->setEnabled(hasFolders);
 }
 
 void MainWindow::onVisualStyleChanged()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CommandIds.h"
 #include "preview/rendering/PreviewSession.h"
 #include "preview/rendering/PreviewWorker.h"
 
@@ -45,6 +46,7 @@ public:
     QColor accentColor() const { return m_accentColor; }
 
     QAction* action(int commandId) const { return m_actions.value(commandId); }
+    QAction* action(CommandId id) const { return action(static_cast<int>(id)); }
     RibbonBar* ribbonBar() const { return m_ribbonBar; }
     CaptionBar* captionBar() const { return m_captionBar; }
     FolderPane* folderView() const { return m_folderView; }

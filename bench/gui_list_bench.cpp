@@ -132,8 +132,8 @@ int main(int argc, char** argv)
 
     const long rssBeforeListing = residentKiB();
     ListingProgressDialog dialog(&view);
-    dialog.m_folderPath = folder;
-    dialog.m_itemList = &list;
+    dialog.setFolderPath(folder);
+    dialog.setItemList(&list);
     QElapsedTimer timer;
     timer.start();
     dialog.exec();

@@ -6,10 +6,8 @@
 #include "base/NativePath.h"
 #include "base/Text.h"
 
-#include <chrono>
 #include <climits>
 #include <fcntl.h>
-#include <thread>
 
 namespace {
 
@@ -24,15 +22,14 @@ std::u16string pathTooLongReason(size_t pathBytes)
 
 }  // namespace
 
-void FolderScanner::setRunState(int state)
+FolderScanner::FolderScanner()
 {
-    m_runState = state;
-    m_header.runState = state;
+    m_header.runControl = &m_runControl;
 }
 
 bool FolderScanner::goOn() const
 {
-    return waitWhilePaused(m_runState);
+    return m_runControl.waitWhilePaused();
 }
 
 void FolderScanner::setStatus(const std::u16string& text)
@@ -229,7 +226,6 @@ bool FolderScanner::readAndListMessage(const std::u16string& path)
         baseName.resize(dot);
     m_row.subject = std::move(baseName);
 
-    m_header.runState = kRunStateRun;
     resetHeaderRecord(m_header);
     readMessageFile(m_header, path);
 
@@ -241,9 +237,7 @@ bool FolderScanner::readAndListMessage(const std::u16string& path)
         return false;
     }
     m_row.filePath = path;
-    while (m_runState == kRunStatePause)
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    if (m_runState == kRunStateRun)
+    if (goOn())
         handOverRow();  // a stop drops the row of the file it interrupted
     return true;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "base/RunControl.h"
 #include "folders/FolderEnumerator.h"
-#include "mailread/MessageHeader.h"
 #include "folders/ListRow.h"
 #include "folders/ScannerSinks.h"
+#include "mailread/MessageHeader.h"
 
-#include <atomic>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -13,26 +13,16 @@
 #include <vector>
 
 // Worker-side state of a folder search or of a folder listing. Every loop
-// over folder entries reads m_runState before each entry: while it is 2
-// (paused) it sleeps 200 ms and looks again; then any nonzero value ends the
-// loop as if there were no further entries.
+// over folder entries asks the run control before each entry: while it is
+// paused the loop waits; once stopping, the loop ends as if there were no
+// further entries. The header reader follows the same run control.
 class FolderScanner {
 public:
-    std::atomic<int> m_runState{kRunStateRun};
+    FolderScanner();
 
-    // Search
-    FolderListTarget* m_targetList = nullptr;
-    StatusLine* m_statusText = nullptr;
-    SkippedFolderSink* m_skipped = nullptr;
-
-    // Listing
-    MessageHeader m_header;
-    ListRow m_row;
-    ListRowTarget* m_itemList = nullptr;
-    ListingWindow* m_progressWnd = nullptr;
-
-    // Sets both run states together, as the owner of a listing does.
-    void setRunState(int state);
+    RunControl& runControl() { return m_runControl; }
+    // The listing's target while a listing runs; null outside one.
+    ListRowTarget* listTarget() const { return m_itemList; }
 
     bool folderHasMessageFile(const std::u16string& folder);
     bool isFolderListed(const std::u16string& path) const;
@@ -48,6 +38,19 @@ public:
     void handOverRow();
 
 private:
+    RunControl m_runControl;
+
+    // Search
+    FolderListTarget* m_targetList = nullptr;
+    StatusLine* m_statusText = nullptr;
+    SkippedFolderSink* m_skipped = nullptr;
+
+    // Listing
+    MessageHeader m_header;
+    ListRow m_row;
+    ListRowTarget* m_itemList = nullptr;
+    ListingWindow* m_progressWnd = nullptr;
+
     // A folder of the search whose subfolders are being visited.
     struct Level {
         std::u16string folder;

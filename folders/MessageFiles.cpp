@@ -40,11 +40,11 @@ std::u16string joinPath(const std::u16string& folder, std::u16string_view name)
     return path;
 }
 
-int countMessageFiles(const std::u16string& folder, const std::atomic<bool>& closeRequested)
+int countMessageFiles(const std::u16string& folder, const RunControl& run)
 {
     int count = 0;
     FolderEnumerator entries(folder);
-    while (!closeRequested.load() && entries.next()) {
+    while (run.waitWhilePaused() && entries.next()) {
         if (isMessageFileName(entries.name()) && !entries.isDirectory())
             ++count;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <atomic>
+#include "base/RunControl.h"
+
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,5 @@ bool isMessageFileName(std::u16string_view name);
 std::u16string joinPath(const std::u16string& folder, std::u16string_view name);
 
 // Message files directly in `folder`; stops early, returning the count so far,
-// once `closeRequested` is set. A folder that cannot be read counts 0.
-int countMessageFiles(const std::u16string& folder, const std::atomic<bool>& closeRequested);
+// once `run` is stopped. A folder that cannot be read counts 0.
+int countMessageFiles(const std::u16string& folder, const RunControl& run);

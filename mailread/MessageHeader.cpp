@@ -2,9 +2,6 @@
 
 #include "mailread/MessageDates.h"
 
-#include <chrono>
-#include <thread>
-
 MessageHeader::MessageHeader()
 {
     resetHeaderRecord(*this);
@@ -35,12 +32,7 @@ bool hasNoListFields(const MessageHeader& r)
     return r.from.empty() && r.dateText.empty() && r.subject.empty() && r.to.empty() && r.attachments.empty();
 }
 
-bool waitWhilePaused(const std::atomic<int>& runState)
+bool mayGoOn(const MessageHeader& record)
 {
-    for (;;) {
-        const int state = runState.load();
-        if (state != kRunStatePause)
-            return state == kRunStateRun;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
+    return !record.runControl || record.runControl->waitWhilePaused();
 }

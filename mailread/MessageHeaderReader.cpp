@@ -16,7 +16,14 @@ constexpr int64_t kBlockSize = 1048576;
 constexpr size_t kCarryLimit = 8u << 20;
 constexpr size_t npos = std::string::npos;
 
-enum HeaderName { kFrom, kSender, kDate, kTo, kSubject, kMessageId, kDisposition, kHeaderNameCount };
+enum class HeaderName { From, Sender, Date, To, Subject, MessageId, Disposition };
+constexpr size_t kHeaderNameCount = 7;
+
+// Where a header name sits in kNames and in the positions found.
+constexpr size_t at(HeaderName name)
+{
+    return static_cast<size_t>(name);
+}
 
 struct NameText {
     const char* text;
@@ -62,7 +69,7 @@ void MessageHeaderReader::read(MessageHeader& record, const std::u16string& path
     size_t carryLength = 0;
     int64_t pos = 0;
     while (size > 0 && pos < size) {
-        if (!waitWhilePaused(record.runState) || hasAllListFields(record)) {
+        if (!mayGoOn(record) || hasAllListFields(record)) {
             carryLength = 0;
             break;
         }
@@ -79,7 +86,7 @@ void MessageHeaderReader::read(MessageHeader& record, const std::u16string& path
         if (!last) {
             // The block's text ends before its last line break (position 0 is
             // never taken as a line feed); the rest waits for the next block.
-            const void* lf = n > 1 && waitWhilePaused(record.runState) ? memrchr(block + 1, '\n', n - 1) : nullptr;
+            const void* lf = n > 1 && mayGoOn(record) ? memrchr(block + 1, '\n', n - 1) : nullptr;
             if (lf) {
                 const size_t i = static_cast<const char*>(lf) - block;
                 tailStart = block[i - 1] == '\r' ? i - 1 : i;
@@ -160,13 +167,18 @@ size_t MessageHeaderReader::parseHeaderText(bool isFinal)
 
     size_t found[kHeaderNameCount];
     findOnLineStarts(found);
-    const size_t pFrom = found[kFrom] != npos ? found[kFrom] : found[kSender];
+    const auto where = [&found](HeaderName name) { return found[at(name)]; };
+    const size_t pFrom = where(HeaderName::From) != npos ? where(HeaderName::From) : where(HeaderName::Sender);
+    const size_t listFields[] = {pFrom, where(HeaderName::Date), where(HeaderName::To), where(HeaderName::Subject),
+                                 where(HeaderName::MessageId)};
     size_t maxPos = 0;
-    for (size_t p : {pFrom, found[kDate], found[kTo], found[kSubject], found[kMessageId], found[kDisposition]})
+    for (size_t p : listFields)
         if (p != npos)
             maxPos = std::max(maxPos, p);
+    if (where(HeaderName::Disposition) != npos)
+        maxPos = std::max(maxPos, where(HeaderName::Disposition));
 
-    for (size_t p : {pFrom, found[kDate], found[kTo], found[kSubject], found[kMessageId]}) {
+    for (size_t p : listFields) {
         if (p == npos)
             continue;
         size_t rawEnd = 0;
@@ -179,7 +191,7 @@ size_t MessageHeaderReader::parseHeaderText(bool isFinal)
     // Every Content-Disposition after the first line-start one counts wherever
     // it stands; the search goes on from as many characters past the header's
     // start as its unfolded value is long.
-    for (size_t p = found[kDisposition]; p != npos;) {
+    for (size_t p = where(HeaderName::Disposition); p != npos;) {
         size_t rawEnd = 0;
         const std::u16string value = extractHeaderValue(p, rawEnd);
         if (value.empty())
@@ -203,7 +215,7 @@ size_t MessageHeaderReader::findOnLineStarts(size_t (&found)[7]) const
     size_t missing = kHeaderNameCount;
     for (size_t pos = 0; pos < m_textEnd && missing > 0;) {
         const unsigned char first = lowerByte(static_cast<unsigned char>(text[pos]));
-        for (int k = 0; k < kHeaderNameCount; ++k) {
+        for (size_t k = 0; k < kHeaderNameCount; ++k) {
             if (found[k] != npos || static_cast<unsigned char>(kNames[k].text[0]) != first)
                 continue;
             if (m_textEnd - pos >= kNames[k].length && matchesNoCase(text + pos, kNames[k].text, kNames[k].length)) {
@@ -221,7 +233,7 @@ size_t MessageHeaderReader::findOnLineStarts(size_t (&found)[7]) const
 
 size_t MessageHeaderReader::findDispositionAnywhere(size_t from) const
 {
-    const NameText& name = kNames[kDisposition];
+    const NameText& name = kNames[at(HeaderName::Disposition)];
     const char* text = m_buffer.data();
     size_t colon = from + name.length - 1;
     while (colon < m_textEnd) {
@@ -245,7 +257,7 @@ std::u16string MessageHeaderReader::extractHeaderValue(size_t start, size_t& raw
     bool first = true;
     size_t pos = start;
     while (pos < m_textEnd) {
-        if (!waitWhilePaused(m_record->runState))
+        if (!mayGoOn(*m_record))
             return std::u16string();
         size_t lineEnd = 0, breakLength = 0;
         findLineEnd(pos, lineEnd, breakLength);

@@ -230,14 +230,14 @@ int runCount(const Options& options)
     int status = 0;
     if (!options.json)
         printLine("folder\tcount");
-    const std::atomic<bool> neverClosed{false};
+    const RunControl neverStopped;
     for (const std::string& operand : options.operands) {
         const std::u16string folder = pathFromNative(operand);
         if (!folderReadable(folder)) {
             status = 1;
             continue;
         }
-        const int count = countMessageFiles(folder, neverClosed);
+        const int count = countMessageFiles(folder, neverStopped);
         if (options.json)
             printLine("{\"folder\":" + output::jsonString(folder) + ",\"count\":" + std::to_string(count) + "}");
         else

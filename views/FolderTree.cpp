@@ -48,10 +48,10 @@ int sortedPosition(const QTreeWidgetItem* parent, const QString& text)
     return low;
 }
 
-void setImage(QTreeWidgetItem* node, int image)
+void setImage(QTreeWidgetItem* node, FolderTreeItem::Image image)
 {
     if (node->type() == FolderTreeItem::kItemType)
-        static_cast<FolderTreeItem*>(node)->setImageIndex(image);
+        static_cast<FolderTreeItem*>(node)->setImage(image);
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ void FolderTree::expandRoot()
 
 void FolderTree::insertRoot()
 {
-    auto* root = new FolderTreeItem(QStringLiteral("EML Folders"), FolderTreeItem::kRootImage);
+    auto* root = new FolderTreeItem(QStringLiteral("EML Folders"), FolderTreeItem::Image::Root);
     root->setCheckState(0, Qt::Unchecked);
     addTopLevelItem(root);
 }
@@ -104,7 +104,7 @@ QTreeWidgetItem* FolderTree::insertChild(const QString& text, QTreeWidgetItem* p
 {
     if (!parent || parent->type() != FolderTreeItem::kItemType || depthBelowRoot(parent) >= kMaxNodeDepth)
         return nullptr;
-    auto* node = new FolderTreeItem(text, FolderTreeItem::kBoxImage);
+    auto* node = new FolderTreeItem(text, FolderTreeItem::Image::Box);
     node->setCheckState(0, Qt::Checked);
     static_cast<FolderTreeItem*>(parent)->insertChildNode(sortedPosition(parent, text), node);
     parent->setExpanded(true);
@@ -171,7 +171,7 @@ QTreeWidgetItem* FolderTree::insertFolderPath(const QString& hierarchy)
     if (!leafNode)
         leafNode = insertChildNodes(leaf, node);
     if (leafNode)
-        setImage(leafNode, FolderTreeItem::kFolderImage);
+        setImage(leafNode, FolderTreeItem::Image::Folder);
     return leafNode;
 }
 

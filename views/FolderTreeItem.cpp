@@ -2,19 +2,19 @@
 
 #include "views/ViewIcons.h"
 
-FolderTreeItem::FolderTreeItem(const QString& text, int image)
+FolderTreeItem::FolderTreeItem(const QString& text, Image image)
     : QTreeWidgetItem(kItemType)
     , m_name(text)
 {
     setText(0, text);
     setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-    setImageIndex(image);
+    setImage(image);
 }
 
-void FolderTreeItem::setImageIndex(int image)
+void FolderTreeItem::setImage(Image image)
 {
     m_image = image;
-    setIcon(0, folderTreeImage(image));
+    setIcon(0, folderTreeImage(static_cast<int>(image)));
 }
 
 void FolderTreeItem::insertChildNode(int position, FolderTreeItem* child)

@@ -8,10 +8,11 @@
 // first, then exact code units, so the order never depends on the locale.
 class FolderTreeItem : public QTreeWidgetItem {
 public:
-    enum { kRootImage = 0, kBoxImage = 1, kFolderImage = 2 };
+    // Indexes into the folder tree's images.
+    enum class Image { Root = 0, Box = 1, Folder = 2 };
     static constexpr int kItemType = QTreeWidgetItem::UserType + 1;
 
-    FolderTreeItem(const QString& text, int image);
+    FolderTreeItem(const QString& text, Image image);
 
     // The node's text, kept aside: reading it through the item's data costs
     // a variant copy, and the tree compares names on every insertion.
@@ -26,14 +27,14 @@ public:
     // The first child, in sibling order, named exactly `name`; null when none is.
     QTreeWidgetItem* childNamed(const QString& name) const { return m_childByName.value(name); }
 
-    int imageIndex() const { return m_image; }
-    void setImageIndex(int image);
+    int imageIndex() const { return static_cast<int>(m_image); }
+    void setImage(Image image);
 
     bool operator<(const QTreeWidgetItem& other) const override;
     static bool nameLess(const QString& left, const QString& right);
 
 private:
     QString m_name;
-    int m_image = kBoxImage;
+    Image m_image = Image::Box;
     QHash<QString, FolderTreeItem*> m_childByName;
 };

@@ -111,7 +111,7 @@ void ListingProgressDialog::startListing()
     m_pathLabel->setText(metrics.elidedText(m_folderPath, Qt::ElideMiddle, m_pathLabel->width()));
     m_pathLabel->setToolTip(plainToolTip(m_folderPath));
 
-    m_scanner.setRunState(kRunStateRun);
+    m_scanner.runControl().resume();
     m_workerEnded = false;
     try {
         m_worker = std::thread(&ListingProgressDialog::listingThreadProc, this, m_folderPath.toStdU16String(),
@@ -225,14 +225,14 @@ void ListingProgressDialog::reject()
     if (m_asking || !m_cancelButton->isEnabled())
         return;
     m_asking = true;
-    m_scanner.setRunState(kRunStatePause);
+    m_scanner.runControl().pause();
     const bool stop = messageBoxes().askYesNo(this, QStringLiteral("Would you like to stop the process?"),
                                               QStringLiteral("Confirmation"));
     if (stop) {
-        m_scanner.setRunState(kRunStateStop);
+        m_scanner.runControl().stop();
         m_cancelButton->setEnabled(false);
     } else {
-        m_scanner.setRunState(kRunStateRun);
+        m_scanner.runControl().resume();
     }
     m_asking = false;
     if (m_closePending) {
@@ -250,7 +250,7 @@ void ListingProgressDialog::stopAndJoinWorker()
         // and answer the hand-over it may be waiting in, without listing it.
         holdListRepaints(false);
         m_discardRows = true;
-        m_scanner.setRunState(kRunStateStop);
+        m_scanner.runControl().stop();
         while (!m_workerEnded) {
             QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

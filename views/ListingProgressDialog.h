@@ -25,8 +25,10 @@ public:
     explicit ListingProgressDialog(QWidget* parent = nullptr);
     ~ListingProgressDialog() override;
 
-    QString m_folderPath;
-    MessageListView* m_itemList = nullptr;
+    // What exec() lists, and into which list.
+    void setFolderPath(const QString& folderPath) { m_folderPath = folderPath; }
+    const QString& folderPath() const { return m_folderPath; }
+    void setItemList(MessageListView* itemList) { m_itemList = itemList; }
 
     int exec() override;
 
@@ -52,6 +54,8 @@ private:
     // Stops a worker that is still running, serving its last hand-over, and joins it.
     void stopAndJoinWorker();
 
+    QString m_folderPath;
+    MessageListView* m_itemList = nullptr;
     FolderScanner m_scanner;
     int m_found = 0;
     int m_barPosition = 0;  // the bar's position for the rows found; shown by showProgress

@@ -1,5 +1,6 @@
 #include "folders/ui/AddFoldersDialog.h"
 
+#include "folders/AddFolderValidation.h"
 #include "folders/ui/FoundFolderTable.h"
 #include "uibase/DialogTemplate.h"
 #include "uibase/FolderBrowser.h"
@@ -15,11 +16,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <QTimer>
 
-#include <chrono>
-#include <unordered_set>
 
 namespace {
+
+constexpr int kSearchEndPauseMs = 400;
 
 const char* const kNoFolderPath =
     "Please select the folder path using browse button to search for EML file folders.";
@@ -34,8 +36,6 @@ QString withValue(const char* message, const std::u16string& value)
 {
     return QString::fromUtf8(message).replace(QStringLiteral("<<>>"), toQt(value));
 }
-
-enum class OkFailure { None, Empty, Duplicate, PathInTree, HierarchyInTree };
 
 // The status line after a search that had to leave folders out.
 QString skippedFoldersText(size_t count)
@@ -84,7 +84,7 @@ AddFoldersDialog::AddFoldersDialog(FolderRecordList& treeFolders, QWidget* paren
 AddFoldersDialog::~AddFoldersDialog()
 {
     // The worker uses the list sink and the scanner until it ends.
-    m_scanner.m_runState = kRunStateStop;
+    m_scanner.runControl().stop();
     if (m_worker.joinable())
         m_worker.join();
 }
@@ -234,7 +234,7 @@ void AddFoldersDialog::onSearch()
     }
     if (m_worker.joinable())
         m_worker.join();  // the previous search has already ended
-    m_scanner.m_runState = kRunStateRun;
+    m_scanner.runControl().resume();
     enableControls(false);
     m_searching = true;
     updateStopButtonText();
@@ -270,9 +270,14 @@ void AddFoldersDialog::onSearchFinished()
     m_sink.deliver();
     if (m_worker.joinable())
         m_worker.join();
+    // The last rows stay in view a moment before the controls come back.
+    QTimer::singleShot(kSearchEndPauseMs, Qt::PreciseTimer, this, [this] { endSearch(); });
+}
+
+void AddFoldersDialog::endSearch()
+{
     m_searching = false;
     updateStopButtonText();
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     enableControls(true);
     m_gridFolders->viewport()->update();
     m_status->clear();
@@ -293,7 +298,7 @@ void AddFoldersDialog::onStop()
 {
     if (m_searching) {
         m_template->button(kIdStop)->setEnabled(false);
-        m_scanner.m_runState = kRunStateStop;
+        m_scanner.runControl().stop();
         return;
     }
     QDialog::reject();
@@ -353,7 +358,7 @@ void AddFoldersDialog::onAdd()
         showNotice(QStringLiteral("EML folder already exists."));
         return;
     }
-    m_scanner.m_runState = kRunStateRun;
+    m_scanner.runControl().resume();
     if (!m_scanner.folderHasMessageFile(m_folderPath)) {
         showNotice(QStringLiteral("Selected folder have no EML File."));
         return;
@@ -449,55 +454,34 @@ void AddFoldersDialog::onOK()
         return;
     }
 
-    const TreeFolderIndex tree(m_treeFolders);
-    std::unordered_set<std::u16string> accepted;
-    OkFailure failure = OkFailure::None;
-    int failedRow = -1;
-    std::u16string hierarchy;
-    std::u16string path;
-    for (int row = 0; row < rows && failure == OkFailure::None; ++row) {
-        if (model.rowCheck(row) != 1)
-            continue;
-        failedRow = row;
-        hierarchy = std::u16string(text::trim(cellText(row, kColumnHierarchy)));
-        path = cellText(row, kColumnPath);
-        const std::u16string key = text::lowerAscii(hierarchy);
-        if (hierarchy.empty()) {
-            failure = OkFailure::Empty;
-        } else if (accepted.count(key) != 0) {
-            failure = OkFailure::Duplicate;
-        } else {
-            const TreeMatch match = tree.findInTree(path, key);
-            if (match == TreeMatch::Path)
-                failure = OkFailure::PathInTree;
-            else if (match == TreeMatch::Hierarchy)
-                failure = OkFailure::HierarchyInTree;
-            else
-                accepted.insert(key);
-        }
-    }
-
-    switch (failure) {
-    case OkFailure::None:
+    std::vector<AddFolderRow> checkRows(rows);
+    for (int row = 0; row < rows; ++row)
+        checkRows[row] = {cellText(row, kColumnPath), cellText(row, kColumnHierarchy), model.rowCheck(row) == 1};
+    const AddFolderValidation check = validateFoldersToAdd(checkRows, m_treeFolders);
+    const int failedRow = check.row;
+    const std::u16string& path = check.path;
+    const std::u16string& hierarchy = check.hierarchy;
+    switch (check.failure) {
+    case AddFolderFailure::None:
         collectCheckedFolders();
         accept();
         return;
-    case OkFailure::PathInTree:
+    case AddFolderFailure::PathInTree:
         if (path.empty())
             model.setCellText(failedRow, kColumnPath, QStringLiteral("Unknown"));
         model.setTextColour(failedRow, kColumnPath, FolderTableModel::kRed);
         showNotice(withValue("EML Folder \"<<>>\" already added in the Tree.", path));
         return;
-    case OkFailure::HierarchyInTree:
+    case AddFolderFailure::HierarchyInTree:
         model.setTextColour(failedRow, kColumnHierarchy, FolderTableModel::kRed);
         showNotice(withValue("Folder Hierarchy \"<<>>\" already added in Tree.", hierarchy));
         return;
-    case OkFailure::Empty:
+    case AddFolderFailure::Empty:
         model.setCellText(failedRow, kColumnHierarchy, QStringLiteral("Unknown"));
         model.setTextColour(failedRow, kColumnHierarchy, FolderTableModel::kRed);
         showNotice(QStringLiteral("Folder Hierarchy must be required."));
         return;
-    case OkFailure::Duplicate:
+    case AddFolderFailure::Duplicate:
         model.setTextColour(failedRow, kColumnHierarchy, FolderTableModel::kRed);
         showNotice(withValue("Folder Hierarchy \"<<>>\" cannot be same.", hierarchy));
         return;

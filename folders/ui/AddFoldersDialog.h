@@ -92,6 +92,7 @@ private:
     void searchThreadProc(std::u16string root);
     void onFoldersFound(std::vector<std::u16string>&& folders);
     void onSearchFinished();
+    void endSearch();
 
     FolderRecordList& m_treeFolders;
     FolderRecordList m_resultFolders;

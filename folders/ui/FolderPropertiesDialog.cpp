@@ -24,7 +24,7 @@ FolderPropertiesDialog::FolderPropertiesDialog(const FolderRecordList& treeFolde
 
 FolderPropertiesDialog::~FolderPropertiesDialog()
 {
-    m_closeRequested = true;
+    m_countRun.stop();
     if (m_worker.joinable())
         m_worker.join();
 }
@@ -93,10 +93,10 @@ void FolderPropertiesDialog::countThreadProc(std::vector<std::u16string> folders
 void FolderPropertiesDialog::fillItemCounts(const std::vector<std::u16string>& folders)
 {
     for (size_t row = 0; row < folders.size(); ++row) {
-        if (m_closeRequested)
+        if (isCloseRequested())
             return;
-        const int count = countMessageFiles(folders[row], m_closeRequested);
-        if (m_closeRequested)
+        const int count = countMessageFiles(folders[row], m_countRun);
+        if (isCloseRequested())
             return;  // the count was cut short
         const int rowNumber = static_cast<int>(row);
         QMetaObject::invokeMethod(this, [this, rowNumber, count] { setItemCount(rowNumber, count); },
@@ -113,7 +113,7 @@ void FolderPropertiesDialog::onCountFinished()
 {
     if (m_worker.joinable())
         m_worker.join();
-    if (m_closeRequested)
+    if (isCloseRequested())
         done(QDialog::Accepted);
     m_counting = 0;
 }
@@ -123,7 +123,7 @@ void FolderPropertiesDialog::onCountFinished()
 void FolderPropertiesDialog::onOK()
 {
     if (m_counting) {
-        m_closeRequested = true;
+        m_countRun.stop();
         return;
     }
     done(QDialog::Accepted);
@@ -132,7 +132,7 @@ void FolderPropertiesDialog::onOK()
 void FolderPropertiesDialog::onCancel()
 {
     if (m_counting) {
-        m_closeRequested = true;
+        m_countRun.stop();
         return;
     }
     done(QDialog::Rejected);

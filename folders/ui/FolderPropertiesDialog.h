@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/RunControl.h"
 #include "folders/FolderRecordList.h"
 
 #include <QDialog>
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
@@ -30,7 +30,7 @@ public:
     QTableView& folderGrid() const { return *m_gridFolders; }
     const FolderTableModel& folderRows() const { return *m_rows; }
     bool isCounting() const { return m_counting != 0; }
-    bool isCloseRequested() const { return m_closeRequested; }
+    bool isCloseRequested() const { return m_countRun.state() == RunState::Stopping; }
 
     void onOK();
     void onCancel();
@@ -49,7 +49,7 @@ private:
     void onCountFinished();
 
     int m_counting = 1;
-    std::atomic<bool> m_closeRequested{false};
+    RunControl m_countRun;  // stopped when the dialog closes during the count
     const FolderRecordList& m_treeFolders;
     std::unique_ptr<DialogTemplate> m_template;
     QTableView* m_gridFolders = nullptr;

@@ -39,9 +39,9 @@ TEST_F(ShellTest, ClosingAsksFirstFromExitAndFromTheCloseBox)
         bool answerYes;
     };
     const Case cases[] = {
-        {"Exit, No", [](MainWindow* f) { f->action(ID_APP_EXIT)->trigger(); }, false},
+        {"Exit, No", [](MainWindow* f) { f->action(CommandId::Exit)->trigger(); }, false},
         {"close box, No", [](MainWindow* f) { f->close(); }, false},
-        {"Exit, Yes", [](MainWindow* f) { f->action(ID_APP_EXIT)->trigger(); }, true},
+        {"Exit, Yes", [](MainWindow* f) { f->action(CommandId::Exit)->trigger(); }, true},
         {"close box, Yes", [](MainWindow* f) { f->close(); }, true},
     };
     for (const Case& c : cases) {
@@ -72,7 +72,7 @@ TEST_F(ShellTest, ClosingAsksFirstFromExitAndFromTheCloseBox)
 TEST_F(ShellTest, HomePageOpensTheMakersPage)
 {
     MainWindow* frame = newFrame();
-    frame->action(ID_HOME_PAGE)->trigger();
+    frame->action(CommandId::HomePage)->trigger();
     EXPECT_EQ(m_desktop.openedUrls, QStringList{getProductSettings().homePage});
     EXPECT_FALSE(getProductSettings().homePage.isEmpty());
 }
@@ -80,8 +80,8 @@ TEST_F(ShellTest, HomePageOpensTheMakersPage)
 TEST_F(ShellTest, CloseAndPropertiesNeedAFolderInTheTree)
 {
     MainWindow* frame = newFrame();
-    QAction* closeFolders = frame->action(ID_CLOSE_FOLDERS);
-    QAction* properties = frame->action(ID_FOLDER_PROPERTY);
+    QAction* closeFolders = frame->action(CommandId::CloseFolders);
+    QAction* properties = frame->action(CommandId::FolderProperties);
     EXPECT_FALSE(closeFolders->isEnabled());
     EXPECT_FALSE(properties->isEnabled());
 
@@ -119,18 +119,18 @@ TEST_F(ShellTest, AddHandsTheDialogsFoldersToTheTree)
         if (dialog->isVisible())
             dialog->close();  // never leave the test waiting on a refused OK
     });
-    frame->action(ID_ADD_EML_FOLDERS)->trigger();
+    frame->action(CommandId::AddEmlFolders)->trigger();
     ASSERT_EQ(tree->folders().count(), 1u);
     const auto& record = *tree->folders().begin();
     EXPECT_EQ(str(record->folderPath), m_desktop.folderToChoose);
     EXPECT_EQ(str(record->hierarchy), QStringLiteral("Inbox"));
-    EXPECT_TRUE(frame->action(ID_CLOSE_FOLDERS)->isEnabled());
+    EXPECT_TRUE(frame->action(CommandId::CloseFolders)->isEnabled());
 
     QTimer::singleShot(0, [] {
         if (QWidget* dialog = QApplication::activeModalWidget())
             dialog->close();  // cancelled
     });
-    frame->action(ID_ADD_EML_FOLDERS)->trigger();
+    frame->action(CommandId::AddEmlFolders)->trigger();
     EXPECT_EQ(tree->folders().count(), 1u);
 }
 
@@ -140,7 +140,7 @@ TEST_F(ShellTest, HelpOpensTheGuideBesideTheProgramOrSaysItIsMissing)
     const QString helpFile = QCoreApplication::applicationDirPath() + QStringLiteral("/TalvexZOZAdizuv.chm");
     QFile::remove(helpFile);
 
-    frame->action(ID_HELP_FILE)->trigger();
+    frame->action(CommandId::HelpFile)->trigger();
     ASSERT_EQ(m_desktop.notices().size(), 1u);
     EXPECT_EQ(m_desktop.notices()[0].text, QStringLiteral("Help file not found please reinstall the software."));
     EXPECT_EQ(m_desktop.notices()[0].caption, getProductTitle());
@@ -151,7 +151,7 @@ TEST_F(ShellTest, HelpOpensTheGuideBesideTheProgramOrSaysItIsMissing)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("ITSF");
     file.close();
-    frame->action(ID_HELP_FILE)->trigger();
+    frame->action(CommandId::HelpFile)->trigger();
     EXPECT_TRUE(m_desktop.notices().empty());
     EXPECT_EQ(m_desktop.openedFiles, QStringList{helpFile});
     QFile::remove(helpFile);

@@ -49,7 +49,7 @@ TEST(FolderListing, ListsMessageFilesDirectlyInTheFolder)
     ASSERT_NE(emlx, listing.rows.end());
     EXPECT_EQ(emlx->subject, u"report");  // no Subject header: the file's base name
     EXPECT_EQ(emlx->filePath, U16(dir.join("box/report.EMLX")));
-    EXPECT_EQ(scanner.m_itemList, nullptr);
+    EXPECT_EQ(scanner.listTarget(), nullptr);
 }
 
 TEST(FolderListing, WithoutAListNothingIsListed)
@@ -89,10 +89,10 @@ TEST(FolderListing, PauseAnsweredNoLosesNothingAndStopKeepsEarlierRows)
         std::thread answer;
         listing.onRow = [&] {
             if (listing.rows.size() == 10) {
-                scanner.setRunState(kRunStatePause);  // the stop question is open
+                scanner.runControl().pause();  // the stop question is open
                 answer = std::thread([&] {
                     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                    scanner.setRunState(kRunStateRun);  // "No"
+                    scanner.runControl().resume();  // "No"
                 });
             }
         };
@@ -105,7 +105,7 @@ TEST(FolderListing, PauseAnsweredNoLosesNothingAndStopKeepsEarlierRows)
         FolderScanner scanner;
         listing.onRow = [&] {
             if (listing.rows.size() == 10)
-                scanner.setRunState(kRunStateStop);  // "Yes"
+                scanner.runControl().stop();  // "Yes"
         };
         scanner.listFolderMessages(U16(dir.join("box")), &listing, &listing);
         EXPECT_EQ(listing.rows.size(), 10u);

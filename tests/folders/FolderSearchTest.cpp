@@ -129,11 +129,11 @@ TEST(FolderSearch, StopEndsTheSearchWithinOneEntryKeepingRows)
     FolderScanner scanner;
     list.onStatus = [&] {
         if (list.rows.size() == 3)
-            scanner.m_runState = kRunStateStop;
+            scanner.runControl().stop();
     };
     scanner.searchFolders(U16(dir.join("root")), &list, &list);
     EXPECT_EQ(list.rows.size(), 3u);
-    EXPECT_EQ(scanner.m_runState, kRunStateStop);  // the request stays until the owner clears it
+    EXPECT_EQ(scanner.runControl().state(), RunState::Stopping);  // the request stays until the owner clears it
 }
 
 TEST(FolderSearch, StatusFollowsTheSearch)
@@ -157,7 +157,7 @@ TEST(FolderSearch, NamesThatAreNotUtf8AreFoundAndUsable)
     auto rows = search(dir.join("root"), list);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].back(), char16_t(0xDCE9));
-    std::atomic<bool> never{false};
+    const RunControl never;
     EXPECT_EQ(countMessageFiles(rows[0], never), 1);
 }
 
@@ -246,11 +246,11 @@ TEST(MessageFileCount, CountsOnlyFilesDirectlyInTheFolder)
     dir.write("f/c.txt", "x");
     dir.write("f/sub/d.eml", "x");
     dir.makeDir("f/e.eml");
-    std::atomic<bool> closeRequested{false};
-    EXPECT_EQ(countMessageFiles(U16(dir.join("f")), closeRequested), 2);
-    EXPECT_EQ(countMessageFiles(U16(dir.join("gone")), closeRequested), 0);
-    closeRequested = true;
-    EXPECT_EQ(countMessageFiles(U16(dir.join("f")), closeRequested), 0);
+    RunControl counting;
+    EXPECT_EQ(countMessageFiles(U16(dir.join("f")), counting), 2);
+    EXPECT_EQ(countMessageFiles(U16(dir.join("gone")), counting), 0);
+    counting.stop();
+    EXPECT_EQ(countMessageFiles(U16(dir.join("f")), counting), 0);
 }
 
 TEST(FolderRecords, RemoveByPathIsExactAndListsOwnTheirRecords)

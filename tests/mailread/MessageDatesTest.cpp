@@ -6,14 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -317,7 +314,8 @@ TEST_F(MessageDatesTest, UtcToLocalFollowsTheRulesAtThatInstant)
 TEST_F(MessageDatesUtcTest, ResetGivesListingTimeAndEmptyFields)
 {
     MessageHeader record;
-    record.runState = kRunStatePause;
+    RunControl control;
+    record.runControl = &control;
     record.from = u"a";
     record.dateText = u"b";
     record.subject = u"c";
@@ -340,32 +338,23 @@ TEST_F(MessageDatesUtcTest, ResetGivesListingTimeAndEmptyFields)
     EXPECT_TRUE(record.from.empty() && record.dateText.empty() && record.subject.empty() && record.to.empty() &&
                 record.attachments.empty() && record.messageId.empty() && record.filePath.empty());
     EXPECT_TRUE(record.attachmentNames.empty());
-    EXPECT_EQ(record.runState.load(), kRunStatePause);
+    EXPECT_EQ(record.runControl, &control);
 
     const MessageHeader fresh;
-    EXPECT_EQ(fresh.runState.load(), kRunStateRun);
+    EXPECT_EQ(fresh.runControl, nullptr);
+    EXPECT_TRUE(mayGoOn(fresh));
     EXPECT_FALSE(fresh.dateKnown);
     EXPECT_TRUE(fresh.date.valid);
 }
 
-TEST(WaitWhilePaused, GoesOnOnlyInTheRunState)
+TEST(MayGoOn, FollowsTheRecordsRunControl)
 {
-    std::atomic<int> state{kRunStateRun};
-    EXPECT_TRUE(waitWhilePaused(state));
-    state = kRunStateStop;
-    EXPECT_FALSE(waitWhilePaused(state));
-    state = 7;
-    EXPECT_FALSE(waitWhilePaused(state));
-
-    for (const int next : {int(kRunStateRun), int(kRunStateStop)}) {
-        state = kRunStatePause;
-        std::thread resume([&state, next] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            state = next;
-        });
-        EXPECT_EQ(waitWhilePaused(state), next == kRunStateRun);
-        resume.join();
-    }
+    MessageHeader record;
+    RunControl control;
+    record.runControl = &control;
+    EXPECT_TRUE(mayGoOn(record));
+    control.stop();
+    EXPECT_FALSE(mayGoOn(record));
 }
 
 }  // namespace

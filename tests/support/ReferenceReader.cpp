@@ -18,7 +18,7 @@ const size_t npos = std::u16string::npos;
 
 bool stopped(const MessageHeader& r)
 {
-    return !waitWhilePaused(r.runState);
+    return !mayGoOn(r);
 }
 
 long long findHeaderOnLineStart(const std::u16string& lower, const std::u16string& name)

@@ -40,8 +40,8 @@ protected:
         m_dir.write("notes.txt", "not mail");
         m_dir.write("picture.png", "\x89PNG");
         m_dir.write("sub/inner.eml", writeMessage(252));
-        m_dialog.m_folderPath = QString::fromStdU16String(m_dir.path16());
-        m_dialog.m_itemList = &m_list;
+        m_dialog.setFolderPath(QString::fromStdU16String(m_dir.path16()));
+        m_dialog.setItemList(&m_list);
     }
     QLabel* countLabel() { return m_dialog.findChild<QLabel*>("countLabel"); }
     QProgressBar* bar() { return m_dialog.findChild<QProgressBar*>("progressBar"); }
@@ -76,7 +76,7 @@ TEST_F(MessageFolder, ListsEveryMessageFileDirectlyInTheFolder)
 
     ASSERT_EQ(m_list.numberOfRows(), 250);
     EXPECT_EQ(countLabel()->text(), "250");
-    EXPECT_EQ(m_dialog.findChild<QLabel*>("pathLabel")->text(), m_dialog.m_folderPath);
+    EXPECT_EQ(m_dialog.findChild<QLabel*>("pathLabel")->text(), m_dialog.folderPath());
     ASSERT_FALSE(barAfterRows.empty());
     for (const int value : barAfterRows)
         EXPECT_TRUE(value >= 1 && value <= 99) << value;
@@ -97,7 +97,7 @@ TEST_F(MessageFolder, ClosesByItselfWithoutListOrFolder)
         QString folder;
     };
     const std::vector<Case> cases = {
-        {"no list", false, m_dialog.m_folderPath},
+        {"no list", false, m_dialog.folderPath()},
         {"missing folder", true, QString::fromStdString(m_dir.join("missing"))},
         {"empty folder", true, QString::fromStdString(m_dir.makeDir("empty"))},
         {"no folder path", true, QString()},
@@ -105,8 +105,8 @@ TEST_F(MessageFolder, ClosesByItselfWithoutListOrFolder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ListingProgressDialog dialog;
-        dialog.m_itemList = c.withList ? &m_list : nullptr;
-        dialog.m_folderPath = c.folder;
+        dialog.setItemList(c.withList ? &m_list : nullptr);
+        dialog.setFolderPath(c.folder);
         QElapsedTimer timer;
         timer.start();
         EXPECT_EQ(dialog.exec(), QDialog::Accepted);
@@ -123,12 +123,12 @@ TEST(ItemProgress, FolderPathShowsAsWritten)
     for (const QString& text : kMarkupTexts) {
         SCOPED_TRACE(text.toStdString());
         ListingProgressDialog dialog;
-        dialog.m_itemList = &list;
-        dialog.m_folderPath = QStringLiteral("/missing/") + text;
+        dialog.setItemList(&list);
+        dialog.setFolderPath(QStringLiteral("/missing/") + text);
         EXPECT_EQ(dialog.exec(), QDialog::Accepted);
         const QLabel* path = dialog.findChild<QLabel*>("pathLabel");
-        EXPECT_EQ(textAsShown(path->text(), path->textFormat()), dialog.m_folderPath);
-        EXPECT_EQ(textAsShown(path->toolTip()), dialog.m_folderPath);
+        EXPECT_EQ(textAsShown(path->text(), path->textFormat()), dialog.folderPath());
+        EXPECT_EQ(textAsShown(path->toolTip()), dialog.folderPath());
     }
 }
 

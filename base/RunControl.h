@@ -1,0 +1,28 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+enum class RunState { Running, Stopping, Paused };
+
+// Steers a worker from another thread: the worker asks waitWhilePaused() before
+// each step; the owner pauses it (while a question to the user is open), resumes
+// it or stops it. A stop stays until the owner resumes.
+class RunControl {
+public:
+    void pause();
+    void resume();
+    void stop();
+    RunState state() const { return m_state.load(); }
+
+    // Blocks while paused; true when the caller may go on, false when it must stop.
+    bool waitWhilePaused() const;
+
+private:
+    void set(RunState state);
+
+    std::atomic<RunState> m_state{RunState::Running};
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+};
