@@ -23,8 +23,8 @@ struct NameText {
     size_t length;
 };
 constexpr NameText kNames[kHeaderNameCount] = {
-    {"from: ", 6}, {"sender: ", 8}, {"date: ", 6}, {"to: ", 4},
-    {"subject: ", 9}, {"message-id: ", 12}, {"content-disposition:", 20},
+    {"from:", 5}, {"sender:", 7}, {"date:", 5}, {"to:", 3},
+    {"subject:", 8}, {"message-id:", 11}, {"content-disposition:", 20},
 };
 
 inline unsigned char lowerByte(unsigned char c)
@@ -238,7 +238,8 @@ size_t MessageHeaderReader::findDispositionAnywhere(size_t from) const
 }
 
 // Unfolds the header that starts at `start`: its first line, then every
-// following line that begins with white space, each without that white space.
+// following line that begins with white space. Each fold (the white space
+// around a line break) becomes one blank; a line of white space alone adds nothing.
 std::u16string MessageHeaderReader::extractHeaderValue(size_t start, size_t& rawEnd)
 {
     std::u16string value;
@@ -256,6 +257,10 @@ std::u16string MessageHeaderReader::extractHeaderValue(size_t start, size_t& raw
         const std::u16string_view line = text::trimLeft(m_scratch);
         if (line.size() == m_scratch.size() && !first)
             break;
+        if (!first && !line.empty()) {
+            value.resize(text::trimRight(value).size());
+            value.push_back(u' ');
+        }
         value.append(line);
         first = false;
         pos = lineEnd + breakLength;

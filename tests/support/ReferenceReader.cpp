@@ -66,6 +66,8 @@ std::u16string extractHeaderValue(MessageHeader& r, std::u16string_view text)
         const std::u16string_view trimmed = text::trimLeft(line);
         if (trimmed.size() == line.size() && !first)
             break;
+        if (!first && !trimmed.empty())
+            value = std::u16string(text::trimRight(value)) + u' ';
         value += trimmed;
         first = false;
     }
@@ -99,13 +101,13 @@ void parseHeaderText(MessageHeader& r, std::u16string& text, bool isFinal)
     if (text.empty())
         return;
     std::u16string lower = text::lowerAscii(text);
-    long long pFrom = findHeaderOnLineStart(lower, u"from: ");
+    long long pFrom = findHeaderOnLineStart(lower, u"from:");
     if (pFrom == -1)
-        pFrom = findHeaderOnLineStart(lower, u"sender: ");
-    const long long pDate = findHeaderOnLineStart(lower, u"date: ");
-    const long long pTo = findHeaderOnLineStart(lower, u"to: ");
-    const long long pSubject = findHeaderOnLineStart(lower, u"subject: ");
-    const long long pId = findHeaderOnLineStart(lower, u"message-id: ");
+        pFrom = findHeaderOnLineStart(lower, u"sender:");
+    const long long pDate = findHeaderOnLineStart(lower, u"date:");
+    const long long pTo = findHeaderOnLineStart(lower, u"to:");
+    const long long pSubject = findHeaderOnLineStart(lower, u"subject:");
+    const long long pId = findHeaderOnLineStart(lower, u"message-id:");
     const long long pDisp = findHeaderOnLineStart(lower, u"content-disposition:");
     long long maxPos = std::max({0LL, pFrom, pDate, pTo, pSubject, pId, pDisp});
     for (long long p : {pFrom, pDate, pTo, pSubject, pId}) {
