@@ -90,7 +90,9 @@ TEST(DecodeHeaderWordsTest, CharsetDecidesHowBytesBecomeText)
 {
     expectDecoded({
         {"iso-8859-1 has no code page: ANSI reading", u"=?iso-8859-1?Q?caf=E9?=", u"café"},
-        {"unknown charset: ANSI reading of single bytes", u"=?koi8-r?Q?=E9t=E9?=", u"été"},
+        {"unknown charset: ANSI reading of single bytes", u"=?koi8-ru?Q?=E9t=E9?=", u"été"},
+        {"koi8-r", u"=?koi8-r?B?89DJ08/LLmRvYw==?=", u"Список.doc"},
+        {"koi8-r in capitals, Q form", u"=?KOI8-R?Q?=F3=D0=C9=D3=CF=CB?= 2", u"Список 2"},
         {"unknown charset: ANSI reading of a UTF-8 line", u"=?x-unknown?Q?=C3=A9t=C3=A9?=", u"été"},
         {"charset with language suffix", u"=?utf-8*en?Q?caf=E9?=", u"café"},
         {"iso-8859-2", u"=?iso-8859-2?Q?=B1?= x", u"ą x"},
