@@ -382,16 +382,18 @@ void parseDateHeader(MessageHeader& record, std::u16string_view value)
     }
     int64_t utcSeconds = 0;
     if (parseInternetTime(text::trim(value), utcSeconds)) {
-        LocalDateTime local = utcToLocal(utcSeconds);
+        // The zone moves the written time to the instant it names (a sender's
+        // 10:00 -0500 is 15:00 UTC); the local time is then that instant under the
+        // zone rules in force at it, so a date near a change of summer time reads right.
         int spanMinutes = 0;
-        // A sender's 10:00 -0500 is 15:00 UTC: a negative zone's span is added, a positive one's subtracted.
         if (!minus.empty()) {
             if (parseZoneOffset(minus, spanMinutes) >= 1)
-                local = addMinutes(local, spanMinutes);
+                utcSeconds += int64_t{spanMinutes} * 60;
         } else if (!plus.empty()) {
             if (parseZoneOffset(plus, spanMinutes) >= 1)
-                local = addMinutes(local, -spanMinutes);
+                utcSeconds -= int64_t{spanMinutes} * 60;
         }
+        const LocalDateTime local = utcToLocal(utcSeconds);
         record.date = local;
         record.dateKnown = true;
         record.dateText = formatDateText(local);

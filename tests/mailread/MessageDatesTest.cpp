@@ -106,6 +106,22 @@ TEST_F(MessageDatesTest, DateHeaderBecomesLocalTimeAndText)
     });
 }
 
+// The zone gives the instant first; the local rules of that instant follow
+// (summer time starts 31 Mar 2019 01:00 UTC and ends 27 Oct 2019 01:00 UTC).
+TEST_F(MessageDatesTest, NumericZoneNearAChangeOfSummerTime)
+{
+    expectHeaderCases({
+        {"Sun, 31 Mar 2019 02:30:00 +0200", "Sun,31 Mar 2019 01:30:00", true},
+        {"Sun, 31 Mar 2019 03:30:00 +0200", "Sun,31 Mar 2019 03:30:00", true},
+        {"Sat, 30 Mar 2019 21:30:00 -0300", "Sun,31 Mar 2019 01:30:00", true},
+        {"Sat, 26 Oct 2019 23:30:00 -0200", "Sun,27 Oct 2019 02:30:00", true},
+        {"Sun, 27 Oct 2019 02:30:00 +0200", "Sun,27 Oct 2019 02:30:00", true},
+        {"Sun, 27 Oct 2019 03:30:00 +0200", "Sun,27 Oct 2019 02:30:00", true},
+        // "05:30" is read as 5 hours: the colon ends the minutes.
+        {"Sun, 31 Mar 2019 05:30:00 +05:30", "Sun,31 Mar 2019 01:30:00", true},
+    });
+}
+
 TEST_F(MessageDatesUtcTest, ZoneSpanPushingPastTheYearRangeIsInvalid)
 {
     expectHeaderCases({
