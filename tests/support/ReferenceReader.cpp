@@ -1,6 +1,6 @@
 #include "tests/support/ReferenceReader.h"
 
-#include "base/AnsiText.h"
+#include "mailread/AnsiCodePage.h"
 #include "mailread/AttachmentNames.h"
 #include "base/LargeFileReader.h"
 #include "mailread/HeaderLines.h"
@@ -91,7 +91,7 @@ size_t findLastLineBreak(const std::vector<unsigned char>& block, size_t n, size
 
 std::u16string toText(const unsigned char* p, size_t n)
 {
-    return ansi::toText(std::string_view(reinterpret_cast<const char*>(p), n));
+    return AnsiCodePage::current().toText(std::string_view(reinterpret_cast<const char*>(p), n));
 }
 
 }  // namespace
@@ -145,6 +145,7 @@ void readMessageFile(MessageHeader& r, const std::u16string& path)
     int64_t size = file.recordedLength();
     if (size == 0)
         size = file.getLength();
+    const AnsiCodePage* previousAnsi = AnsiCodePage::makeCurrent(nullptr);
     std::u16string carry;
     int64_t pos = 0;
     while (size > 0 && pos < size) {
@@ -156,6 +157,9 @@ void readMessageFile(MessageHeader& r, const std::u16string& path)
         pos += static_cast<int64_t>(n);
         std::vector<unsigned char> block(n + 1, 0);
         file.read(block.data(), static_cast<int64_t>(n));
+        if (pos == static_cast<int64_t>(n))
+            AnsiCodePage::makeCurrent(
+                &AnsiCodePage::chosenFor(std::string_view(reinterpret_cast<const char*>(block.data()), n)));
         const bool last = pos >= size;
         std::u16string blockText, tail;
         if (!last) {
@@ -185,6 +189,7 @@ void readMessageFile(MessageHeader& r, const std::u16string& path)
     file.close();
     if ((!r.from.empty() || !r.dateText.empty() || !r.subject.empty() || !r.to.empty()) && !carry.empty())
         parseHeaderText(r, carry, true);
+    AnsiCodePage::makeCurrent(previousAnsi);
     r.filePath = path;
 }
 
