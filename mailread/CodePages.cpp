@@ -260,6 +260,8 @@ ConvertedCharacter convertCharacter(std::string_view bytes, const std::string& c
         if (rc == static_cast<size_t>(-1) && errno != EINVAL)
             return {};
         if (rc != static_cast<size_t>(-1) && inLeft == 0) {
+            // Some converters hold a letter back for a combining mark that may follow.
+            iconv(cd, nullptr, nullptr, &outCursor, &outLeft);
             out.append(units, (sizeof(units) - outLeft) / sizeof(char16_t));
             return {length, false};
         }
