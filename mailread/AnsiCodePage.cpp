@@ -71,7 +71,7 @@ bool isAscii(std::string_view s)
 
 }  // namespace
 
-AnsiCodePage::AnsiCodePage()
+AnsiCodePage::AnsiCodePage() : m_charset("windows-1252")
 {
     for (unsigned b = 0; b < 256; ++b) {
         std::u16string unit;

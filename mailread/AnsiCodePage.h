@@ -43,6 +43,8 @@ public:
     void append(std::u16string& out, std::string_view bytes) const;
     // The character at the start of `bytes` (not empty).
     Character characterAt(std::string_view bytes) const;
+    // The iconv name of this code page, for text other parts of the program convert.
+    const std::string& charsetName() const { return m_charset; }
     // Every byte is one character of one UTF-16 unit.
     bool hasSingleByteCharacters() const { return m_singleByte; }
     // Line by line: valid UTF-8 lines as UTF-8, others in this code page; the

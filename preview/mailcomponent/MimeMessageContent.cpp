@@ -1,5 +1,6 @@
 #include "preview/mailcomponent/MimeMessageContent.h"
 
+#include "mailread/AnsiCodePage.h"
 #include "preview/dispatch/CallCancellation.h"
 #include "preview/mailcomponent/CancellableFileStream.h"
 #include "preview/mailcomponent/CidImageWriter.h"
@@ -198,6 +199,23 @@ void messageBounds(const std::string& head, gint64& start, gint64& end)
         start = static_cast<gint64>(firstHeader);
 }
 
+// The first MiB of the file, where the list looks for the charset a message declares.
+std::string readFirstBlock(GMimeStream* stream)
+{
+    constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+    std::string block(kBlockSize, '\0');
+    std::size_t used = 0;
+    while (used < kBlockSize) {
+        const ssize_t read = g_mime_stream_read(stream, block.data() + used, kBlockSize - used);
+        if (read <= 0)
+            break;
+        used += static_cast<std::size_t>(read);
+    }
+    g_mime_stream_reset(stream);
+    block.resize(used);
+    return block;
+}
+
 std::string readHead(GMimeStream* stream)
 {
     char buffer[4096];
@@ -208,11 +226,17 @@ std::string readHead(GMimeStream* stream)
 
 // Parts' contents stay in the file (the parser keeps only their places in the seekable
 // stream), so a message of any size takes little memory.
-GMimeMessage* parseMessageFile(const std::string& path)
+GMimeMessage* parseMessageFile(const std::string& path, std::string& undeclaredCharset)
 {
     GMimeStream* file = newCancellableFileStream(path.c_str());
     if (!file)
         return nullptr;
+    // Text that declares no charset reads as the list reads it (the setting "Text
+    // without a character set"), in the body as in raw 8-bit header values.
+    undeclaredCharset = AnsiCodePage::chosenFor(readFirstBlock(file)).charsetName();
+    const char* fallbackCharsets[] = {"UTF-8", undeclaredCharset.c_str(), nullptr};
+    GMimeParserOptions* options = g_mime_parser_options_new();
+    g_mime_parser_options_set_fallback_charsets(options, fallbackCharsets);
     gint64 start = 0;
     gint64 end = -1;
     messageBounds(readHead(file), start, end);
@@ -226,7 +250,8 @@ GMimeMessage* parseMessageFile(const std::string& path)
     GMimeParser* parser = g_mime_parser_new_with_stream(stream);
     g_mime_parser_set_format(parser, GMIME_FORMAT_MESSAGE);
     g_mime_parser_set_persist_stream(parser, TRUE);
-    GMimeMessage* message = g_mime_parser_construct_message(parser, nullptr);
+    GMimeMessage* message = g_mime_parser_construct_message(parser, options);
+    g_mime_parser_options_free(options);
     g_object_unref(parser);
     g_object_unref(stream);
     if (message && CallCancellation::requested()) {
@@ -250,7 +275,7 @@ bool MimeMessageContent::load(const std::string& path)
     initGMimeOnce();
     m_htmlBody.clear();
     m_attachmentNames.clear();
-    GMimeMessage* message = parseMessageFile(path);
+    GMimeMessage* message = parseMessageFile(path, m_undeclaredCharset);
     if (!message)
         return false;
     GMimeObject* root = g_mime_message_get_mime_part(message);
@@ -281,7 +306,7 @@ void MimeMessageContent::readBody(const std::vector<GMimeObject*>& bodies, CidIm
         if (cut || CallCancellation::requested())
             break;
         bool html = isType(body, "text", "html");
-        std::string text = decodeTextPart(GMIME_PART(body), html, left, cut);
+        std::string text = decodeTextPart(GMIME_PART(body), html, left, cut, m_undeclaredCharset);
         left -= std::min(left, text.size());
         anyHtml = anyHtml || html;
         if (html) {
@@ -354,5 +379,5 @@ void MimeMessageContent::addAttachment(GMimeObject* object)
         return;
     }
     const char* name = GMIME_IS_PART(object) ? g_mime_part_get_filename(GMIME_PART(object)) : nullptr;
-    m_attachmentNames.push_back(name ? convertToUtf8(name, "utf-8") : std::string());
+    m_attachmentNames.push_back(name ? convertToUtf8(name, "utf-8", m_undeclaredCharset) : std::string());
 }

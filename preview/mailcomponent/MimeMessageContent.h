@@ -33,4 +33,5 @@ private:
 
     std::string m_htmlBody;
     std::vector<std::string> m_attachmentNames;
+    std::string m_undeclaredCharset;  // iconv name of the file's text without a charset
 };
