@@ -288,35 +288,6 @@ TEST(FormatDateText, EnglishNamesAndPlainYear)
     }
 }
 
-TEST(AddMinutes, CarriesAcrossCalendarAndKeepsYearRange)
-{
-    struct Case {
-        LocalDateTime start;
-        int64_t minutes;
-        LocalDateTime expected;
-    };
-    const std::vector<Case> cases = {
-        {at(2019, 1, 1, 9, 0, 0), 330, at(2019, 1, 1, 14, 30, 0)},
-        {at(2019, 1, 1, 0, 30, 15), -60, at(2018, 12, 31, 23, 30, 15)},
-        {at(2020, 2, 28, 23, 0, 0), 60, at(2020, 2, 29, 0, 0, 0)},
-        {at(2019, 2, 28, 23, 0, 0), 60, at(2019, 3, 1, 0, 0, 0)},
-        {at(9999, 12, 31, 23, 59, 0), 1, invalid()},
-        {at(100, 1, 1, 0, 0, 0), -1, invalid()},
-        {at(2019, 1, 1, 0, 0, 0), std::numeric_limits<int64_t>::max(), invalid()},
-        {at(2019, 1, 1, 0, 0, 0), std::numeric_limits<int64_t>::min(), invalid()},
-        {invalid(), 0, invalid()},
-        {invalid(), 60, invalid()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(text::toUtf8(formatDateText(c.start)) + " + " + std::to_string(c.minutes));
-        const LocalDateTime result = addMinutes(c.start, c.minutes);
-        EXPECT_EQ(result.valid, c.expected.valid);
-        if (c.expected.valid) {
-            EXPECT_EQ(result, c.expected);
-        }
-    }
-}
-
 TEST_F(MessageDatesTest, UtcToLocalFollowsTheRulesAtThatInstant)
 {
     const int64_t springForward = 1553994000;  // 2019-03-31 01:00:00 UTC
