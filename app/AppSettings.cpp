@@ -1,6 +1,8 @@
 #include "app/AppSettings.h"
 
+#include "app/CharsetChoices.h"
 #include "app/VisualStyles.h"
+#include "mailread/AnsiCodePage.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -10,6 +12,8 @@ namespace {
 const char kOrganisation[] = "Talvex ZOZ Adizuv 19.12";
 const char kApplication[] = "Talvex ZOZ Adizuv";
 const char kRecentVisualTheme[] = "RecentVisualTheme";
+const char kTextWithoutCharset[] = "TextWithoutCharset";
+const char kAutomatic[] = "auto";
 
 QString settingsFilePath()
 {
@@ -33,4 +37,23 @@ void writeRecentVisualTheme(int storedValue)
 {
     QSettings settings(settingsFilePath(), QSettings::IniFormat);
     settings.setValue(QLatin1String(kRecentVisualTheme), storedValue);
+}
+
+unsigned readTextWithoutCharset(unsigned fallback)
+{
+    const QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    const QString value = settings.value(QLatin1String(kTextWithoutCharset)).toString();
+    if (value == QLatin1String(kAutomatic))
+        return AnsiCodePage::kAutomatic;
+    bool isNumber = false;
+    const unsigned codePage = value.toUInt(&isNumber);
+    return isNumber && codePage != AnsiCodePage::kAutomatic && isCharsetChoice(codePage) ? codePage : fallback;
+}
+
+void writeTextWithoutCharset(unsigned codePage)
+{
+    QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    settings.setValue(QLatin1String(kTextWithoutCharset), codePage == AnsiCodePage::kAutomatic
+                                                              ? QString::fromLatin1(kAutomatic)
+                                                              : QString::number(codePage));
 }

@@ -6,3 +6,9 @@
 // or an unknown one is stored.
 int readRecentVisualTheme(int fallback);
 void writeRecentVisualTheme(int storedValue);
+
+// "Text without a character set" under "TextWithoutCharset": a code page of
+// the choices, or AnsiCodePage::kAutomatic (stored as "auto"); `fallback`
+// when none or another value is stored.
+unsigned readTextWithoutCharset(unsigned fallback);
+void writeTextWithoutCharset(unsigned codePage);

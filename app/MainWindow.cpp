@@ -4,6 +4,7 @@
 #include "app/AppIcons.h"
 #include "app/AppSettings.h"
 #include "app/CaptionBar.h"
+#include "app/CharsetChoices.h"
 #include "app/CommandIds.h"
 #include "folders/ui/CloseFoldersDialog.h"
 #include "folders/ui/FolderPropertiesDialog.h"
@@ -24,6 +25,7 @@
 #include "folders/ui/AddFoldersDialog.h"
 #include "uibase/ShellOpener.h"
 #include "app/VisualStyles.h"
+#include "mailread/AnsiCodePage.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -72,6 +74,7 @@ MainWindow::MainWindow(QWidget* parent)
     updateCommandStates();
 
     setVisualStyle(readRecentVisualTheme(VisualStyles::DefaultStoredValue));
+    applyTextWithoutCharset(readTextWithoutCharset(AnsiCodePage::kWestern));
     resize(initialSize());
     resizeDocks({m_folderView}, {kFolderPaneWidth}, Qt::Horizontal);
     resizeDocks({m_previewView}, {kPreviewPaneHeight}, Qt::Vertical);
@@ -152,6 +155,26 @@ void MainWindow::setVisualStyle(int storedValue)
     onVisualStyleChanged();
 }
 
+void MainWindow::setTextWithoutCharset(unsigned codePage)
+{
+    if (!isCharsetChoice(codePage))
+        return;
+    applyTextWithoutCharset(codePage);
+    writeTextWithoutCharset(codePage);
+    const QList<QTreeWidgetItem*> selected = foldersTree()->selectedItems();
+    if (!selected.isEmpty())
+        onFolderSelected(selected.first());
+}
+
+// The listing and preview threads read the choice at each file.
+void MainWindow::applyTextWithoutCharset(unsigned codePage)
+{
+    m_textWithoutCharset = codePage;
+    AnsiCodePage::setChoice(codePage);
+    for (QAction* item : m_charsetActions->actions())
+        item->setChecked(item->data().toUInt() == codePage);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     const bool close = messageBoxes().askYesNo(this, QStringLiteral("Are you sure you want to close the application?"),
@@ -202,6 +225,7 @@ void MainWindow::createCommands()
             connect(action, &QAction::triggered, this, command.handler);
     }
     connect(action(CommandId::Exit), &QAction::triggered, this, &QWidget::close);
+    createCharsetCommands();
 
     m_styleActions = new QActionGroup(this);
     m_styleActions->setExclusive(true);
@@ -213,6 +237,20 @@ void MainWindow::createCommands()
         m_styleActions->addAction(action);
         const int storedValue = style.storedValue;
         connect(action, &QAction::triggered, this, [this, storedValue] { setVisualStyle(storedValue); });
+    }
+}
+
+void MainWindow::createCharsetCommands()
+{
+    m_charsetActions = new QActionGroup(this);
+    m_charsetActions->setExclusive(true);
+    for (const CharsetChoice& choice : charsetChoices()) {
+        auto* item = new QAction(QString::fromLatin1(choice.menuText), m_charsetActions);
+        item->setCheckable(true);
+        item->setData(choice.codePage);
+        item->setStatusTip(QStringLiteral("Read header text that names no character set in this one"));
+        const unsigned codePage = choice.codePage;
+        connect(item, &QAction::triggered, this, [this, codePage] { setTextWithoutCharset(codePage); });
     }
 }
 
@@ -252,6 +290,15 @@ void MainWindow::createRibbon()
     m_ribbonBar->addTabRowButton(action(CommandId::About));
     m_ribbonBar->addTabRowButton(action(CommandId::HelpFile));
     m_ribbonBar->addTabRowButton(action(CommandId::HomePage));
+    auto* charsetMenu = new QMenu(this);
+    const QList<QAction*> charsetItems = m_charsetActions->actions();
+    charsetMenu->addActions(charsetItems.mid(0, charsetItems.size() - 1));
+    charsetMenu->addSeparator();
+    charsetMenu->addAction(charsetItems.last());  // Automatic
+    m_ribbonBar->addTabRowMenuButton(
+        QStringLiteral("Text without a character set"), charsetMenu, QStringLiteral("Text without a character set"),
+        QStringLiteral("Choose the character set of header text that does not name its own; the selected folder is "
+                       "listed again"));
     m_ribbonBar->addTabRowMenuButton(QStringLiteral("Style"), createStyleMenu(),
                                         QStringLiteral("Modify Visual Style"),
                                         QStringLiteral("Choose one of the following looks:\nBlue, Black, Silver or Aqua"));

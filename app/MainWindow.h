@@ -43,6 +43,9 @@ public:
     // Switches to the look with this stored value (an unknown one gives the default look).
     void setVisualStyle(int storedValue);
     int visualStyle() const { return m_visualStyle; }
+    // "Text without a character set": stored, and the selected folder listed again.
+    void setTextWithoutCharset(unsigned codePage);
+    unsigned textWithoutCharset() const { return m_textWithoutCharset; }
     QColor accentColor() const { return m_accentColor; }
 
     QAction* action(int commandId) const { return m_actions.value(commandId); }
@@ -62,6 +65,8 @@ protected:
 private:
     QAction* addCommand(int commandId, const QString& text, const QString& toolTip, const QString& description);
     void createCommands();
+    void createCharsetCommands();
+    void applyTextWithoutCharset(unsigned codePage);
     QMenu* createStyleMenu();
     void createRibbon();
     void createPanes();
@@ -89,6 +94,8 @@ private:
     MessageListPane* m_itemView = nullptr;
     QHash<int, QAction*> m_actions;
     QActionGroup* m_styleActions = nullptr;
+    QActionGroup* m_charsetActions = nullptr;
+    unsigned m_textWithoutCharset = 0;
     int m_visualStyle = 0;
     QColor m_accentColor;
     PreviewSession m_session;

@@ -42,7 +42,7 @@ constexpr NamedCodePage kXNames[] = {
 };
 
 constexpr NamedCodePage kOtherNames[] = {
-    {u"koi8-u", 21866},   {u"shift_jis", 932},    {u"gb2312", 936},      {u"ks_c_5601-1987", 949},
+    {u"koi8-r", 20866},   {u"koi8-u", 21866},   {u"shift_jis", 932},    {u"gb2312", 936},      {u"ks_c_5601-1987", 949},
     {u"big5", 950},       {u"utf-16", 1200},      {u"unicodefffe", 1201}, {u"johab", 1361},
     {u"utf-32", 12000},   {u"utf-32be", 12001},   {u"us-ascii", 20127},  {u"euc-jp", 20932},
     {u"cp1025", 21025},   {u"utf-7", 65000},      {u"utf-8", 65001},     {u"euc-cn", 51936},

@@ -1,7 +1,8 @@
 #include "mailread/CodePages.h"
 
-#include "base/AnsiText.h"
+#include "mailread/AnsiCodePage.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <iconv.h>
@@ -94,11 +95,16 @@ private:
     std::unordered_set<std::string> m_failed;
 };
 
-iconv_t descriptorFor(unsigned codePage)
+DescriptorCache& threadDescriptors()
 {
     thread_local DescriptorCache cache;
+    return cache;
+}
+
+iconv_t descriptorFor(unsigned codePage)
+{
     for (const std::string& charset : candidateCharsets(codePage)) {
-        const iconv_t cd = cache.get(charset);
+        const iconv_t cd = threadDescriptors().get(charset);
         if (cd != kNoDescriptor)
             return cd;
     }
@@ -210,7 +216,7 @@ std::u16string convertFromCodePage(std::string_view bytes, unsigned codePage)
     if (bytes.empty())
         return {};
     if (codePage == 0)
-        return ansi::toText(bytes);
+        return AnsiCodePage::current().toText(bytes);
     std::u16string text = multiByteToText(bytes, codePage);
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] > kHighestKeptUnit) {
@@ -219,6 +225,46 @@ std::u16string convertFromCodePage(std::string_view bytes, unsigned codePage)
         }
     }
     if (text.empty())
-        return ansi::toText(bytes);
+        return AnsiCodePage::current().toText(bytes);
     return text;
+}
+
+std::string convertibleCharsetName(unsigned codePage)
+{
+    for (const std::string& charset : candidateCharsets(codePage))
+        if (canConvertFrom(charset))
+            return charset;
+    return {};
+}
+
+bool canConvertFrom(const std::string& charset)
+{
+    return threadDescriptors().get(charset) != kNoDescriptor;
+}
+
+ConvertedCharacter convertCharacter(std::string_view bytes, const std::string& charset, std::u16string& out)
+{
+    constexpr size_t kLongestCharacter = 4;
+    const iconv_t cd = threadDescriptors().get(charset);
+    if (cd == kNoDescriptor)
+        return {};
+    // The shortest prefix iconv takes whole is the character.
+    for (size_t length = 1; length <= std::min(kLongestCharacter, bytes.size()); ++length) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        char16_t units[8];
+        char* in = const_cast<char*>(bytes.data());
+        size_t inLeft = length;
+        char* outCursor = reinterpret_cast<char*>(units);
+        size_t outLeft = sizeof(units);
+        const size_t rc = iconv(cd, &in, &inLeft, &outCursor, &outLeft);
+        if (rc == static_cast<size_t>(-1) && errno != EINVAL)
+            return {};
+        if (rc != static_cast<size_t>(-1) && inLeft == 0) {
+            // Some converters hold a letter back for a combining mark that may follow.
+            iconv(cd, nullptr, nullptr, &outCursor, &outLeft);
+            out.append(units, (sizeof(units) - outLeft) / sizeof(char16_t));
+            return {length, false};
+        }
+    }
+    return {0, bytes.size() < kLongestCharacter};
 }

@@ -17,3 +17,18 @@ std::string codePageCharsetName(unsigned codePage);
 // ANSI code page; otherwise multiByteToText cut before the first character
 // above U+FDFC, falling back to the ANSI reading when nothing is left.
 std::u16string convertFromCodePage(std::string_view bytes, unsigned codePage);
+
+// The first iconv name of the code page that iconv converts from; empty when none.
+std::string convertibleCharsetName(unsigned codePage);
+
+// Whether iconv converts from the charset of this name.
+bool canConvertFrom(const std::string& charset);
+
+struct ConvertedCharacter {
+    size_t length = 0;        // bytes of the character; 0 when the bytes start none
+    bool incomplete = false;  // the bytes end inside a character
+};
+
+// Converts the one character at the start of `bytes` (at most four bytes) and
+// appends its text to `out`; appends nothing when the bytes start no valid character.
+ConvertedCharacter convertCharacter(std::string_view bytes, const std::string& charset, std::u16string& out);

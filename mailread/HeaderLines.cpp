@@ -16,32 +16,29 @@ std::u16string trimmedAfter(std::u16string_view line, size_t nameLength)
 
 void storeHeaderLine(MessageHeader& record, std::u16string_view line)
 {
-    // "from: " anywhere decides whether Sender is looked at, but only a line
-    // starting with the name counts.
-    size_t i = text::findNoCase(line, u"from: ");
-    size_t nameLength = 6;
-    if (i == std::u16string_view::npos) {
-        i = text::findNoCase(line, u"sender: ");
-        nameLength = 8;
-    }
-    if (i == 0) {
-        const std::u16string v = trimmedAfter(line, nameLength);
+    // A line that holds "from: " after its start is never taken for a Sender
+    // line; the blank after a name's colon is optional.
+    const bool isFrom = text::startsWithNoCase(line, u"from:");
+    const bool isSender = !isFrom && text::findNoCase(line, u"from: ") == std::u16string_view::npos &&
+                          text::startsWithNoCase(line, u"sender:");
+    if (isFrom || isSender) {
+        const std::u16string v = trimmedAfter(line, isFrom ? 5 : 7);
         if (record.from.empty() && !v.empty())
             record.from = decodeHeaderWords(cleanFromAddress(v));
         return;
     }
-    if (text::startsWithNoCase(line, u"date: ")) {
-        parseDateHeader(record, line.substr(6));
-    } else if (text::startsWithNoCase(line, u"to: ")) {
-        const std::u16string v = trimmedAfter(line, 4);
+    if (text::startsWithNoCase(line, u"date:")) {
+        parseDateHeader(record, line.substr(5));
+    } else if (text::startsWithNoCase(line, u"to:")) {
+        const std::u16string v = trimmedAfter(line, 3);
         if (record.to.empty() && !v.empty())
             record.to = decodeHeaderWords(cleanToAddressList(v));
-    } else if (text::startsWithNoCase(line, u"subject: ")) {
-        const std::u16string v = trimmedAfter(line, 9);
+    } else if (text::startsWithNoCase(line, u"subject:")) {
+        const std::u16string v = trimmedAfter(line, 8);
         if (record.subject.empty() && !v.empty())
             record.subject = decodeHeaderWords(v);
-    } else if (text::startsWithNoCase(line, u"message-id: ")) {
-        const std::u16string v = trimmedAfter(line, 12);
+    } else if (text::startsWithNoCase(line, u"message-id:")) {
+        const std::u16string v = trimmedAfter(line, 11);
         if (record.messageId.empty() && !v.empty())
             record.messageId = v;
     }

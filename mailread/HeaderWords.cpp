@@ -63,10 +63,26 @@ std::string_view upToZero(std::string_view bytes)
     return bytes.substr(0, bytes.find('\0'));
 }
 
+// A word's text is kept whole: a blank the sender encoded at its end is part
+// of the text (only the whole decoded value is trimmed).
 std::u16string toWordText(std::string_view bytes, std::u16string_view charset)
 {
-    const std::u16string converted = convertFromCodePage(upToZero(bytes), charsetToCodePage(charset));
-    return std::u16string(text::trim(converted));
+    return convertFromCodePage(upToZero(bytes), charsetToCodePage(charset));
+}
+
+bool isWhiteSpaceOnly(std::u16string_view s)
+{
+    return std::all_of(s.begin(), s.end(), text::isWhiteSpace);
+}
+
+// The text between an encoded word (ending in "?=") and the next "=?". White
+// space alone there separates two encoded words and is dropped, as mail
+// programs write a long encoded subject as words split by folds.
+bool separatesEncodedWords(std::u16string_view between)
+{
+    if (!between.empty() && between.front() == u'=')
+        between.remove_prefix(1);
+    return isWhiteSpaceOnly(between);
 }
 
 bool isAsciiAlphanumeric(unsigned char c)
@@ -242,7 +258,9 @@ std::u16string decodeHeaderWords(std::u16string_view input)
         if (t == npos || (t == pos && !isB && !isQ))
             break;
         if (t > pos) {
-            result += trimEquals(value.substr(pos, t - pos));
+            const std::u16string_view between = value.substr(pos, t - pos);
+            if (!((isB || isQ) && separatesEncodedWords(between)))
+                result += trimEquals(between);
             pos = t + 2;
         }
     }

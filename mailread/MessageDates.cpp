@@ -46,19 +46,6 @@ int64_t daysFromCivil(int64_t year, int64_t month, int64_t day)
     return era * 146097 + dayOfEra - 719468;
 }
 
-void civilFromDays(int64_t days, int64_t& year, int& month, int& day)
-{
-    days += 719468;
-    const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const int64_t dayOfEra = days - era * 146097;
-    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const int64_t monthIndex = (5 * dayOfYear + 2) / 153;
-    day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
-    month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
-    year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-}
-
 bool isLeapYear(int64_t year)
 {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -260,11 +247,6 @@ int weekDayOf(int64_t daysSinceEpoch)
     return static_cast<int>(((daysSinceEpoch % 7) + 11) % 7);  // 1970-01-01 was a Thursday
 }
 
-int64_t secondsOfDay(const LocalDateTime& v)
-{
-    return v.hour * 3600LL + v.minute * 60LL + v.second;
-}
-
 }  // namespace
 
 bool parseInternetTime(std::u16string_view text, int64_t& utcSeconds)
@@ -296,32 +278,6 @@ int parseZoneOffset(std::u16string_view zoneText, int& spanMinutes)
         hours = 0;
     spanMinutes = static_cast<int>(hours * 60 + minutes);
     return spanMinutes;
-}
-
-LocalDateTime addMinutes(const LocalDateTime& value, int64_t minutes)
-{
-    // Anything beyond the span of the valid years cannot land inside them.
-    constexpr int64_t kMaxShift = (kMaxYear + 1LL) * 366 * 24 * 60;
-    if (!value.valid || minutes > kMaxShift || minutes < -kMaxShift)
-        return invalidDateTime();
-    const int64_t total = daysFromCivil(value.year, value.month, value.day) * kSecondsPerDay + secondsOfDay(value) +
-                          minutes * 60;
-    int64_t days = total / kSecondsPerDay;
-    int64_t rest = total % kSecondsPerDay;
-    if (rest < 0) {
-        rest += kSecondsPerDay;
-        --days;
-    }
-    int64_t year = 0;
-    LocalDateTime result;
-    civilFromDays(days, year, result.month, result.day);
-    if (!isInYearRange(year))
-        return invalidDateTime();
-    result.year = static_cast<int>(year);
-    result.hour = static_cast<int>(rest / 3600);
-    result.minute = static_cast<int>(rest / 60 % 60);
-    result.second = static_cast<int>(rest % 60);
-    return result;
 }
 
 // The one place that asks the platform's time-zone rules (TZ and the zone database).
@@ -382,16 +338,18 @@ void parseDateHeader(MessageHeader& record, std::u16string_view value)
     }
     int64_t utcSeconds = 0;
     if (parseInternetTime(text::trim(value), utcSeconds)) {
-        LocalDateTime local = utcToLocal(utcSeconds);
+        // The zone moves the written time to the instant it names (a sender's
+        // 10:00 -0500 is 15:00 UTC); the local time is then that instant under the
+        // zone rules in force at it, so a date near a change of summer time reads right.
         int spanMinutes = 0;
-        // A sender's 10:00 -0500 is 15:00 UTC: a negative zone's span is added, a positive one's subtracted.
         if (!minus.empty()) {
             if (parseZoneOffset(minus, spanMinutes) >= 1)
-                local = addMinutes(local, spanMinutes);
+                utcSeconds += int64_t{spanMinutes} * 60;
         } else if (!plus.empty()) {
             if (parseZoneOffset(plus, spanMinutes) >= 1)
-                local = addMinutes(local, -spanMinutes);
+                utcSeconds -= int64_t{spanMinutes} * 60;
         }
+        const LocalDateTime local = utcToLocal(utcSeconds);
         record.date = local;
         record.dateKnown = true;
         record.dateText = formatDateText(local);

@@ -21,10 +21,6 @@ bool parseInternetTime(std::u16string_view text, int64_t& utcSeconds);
 // "%a,%d %b %Y %H:%M:%S" in English, or "Invalid DateTime" for an invalid value.
 std::u16string formatDateText(const LocalDateTime& value);
 
-// Adds (or with a negative count subtracts) minutes; an invalid value stays invalid,
-// a result outside years 100..9999 becomes invalid.
-LocalDateTime addMinutes(const LocalDateTime& value, int64_t minutes);
-
 // Local time of a UTC instant with the zone rules in force at that instant;
 // invalid outside years 100..9999 or when the conversion fails.
 LocalDateTime utcToLocal(int64_t utcSeconds);

@@ -30,8 +30,8 @@ struct NameText {
     size_t length;
 };
 constexpr NameText kNames[kHeaderNameCount] = {
-    {"from: ", 6}, {"sender: ", 8}, {"date: ", 6}, {"to: ", 4},
-    {"subject: ", 9}, {"message-id: ", 12}, {"content-disposition:", 20},
+    {"from:", 5}, {"sender:", 7}, {"date:", 5}, {"to:", 3},
+    {"subject:", 8}, {"message-id:", 11}, {"content-disposition:", 20},
 };
 
 inline unsigned char lowerByte(unsigned char c)
@@ -66,6 +66,8 @@ void MessageHeaderReader::read(MessageHeader& record, const std::u16string& path
         size = file.getLength();
 
     m_runs.clear();
+    m_ansi = &AnsiCodePage::western();
+    const AnsiCodePage* previousAnsi = AnsiCodePage::makeCurrent(nullptr);
     size_t carryLength = 0;
     int64_t pos = 0;
     while (size > 0 && pos < size) {
@@ -81,6 +83,10 @@ void MessageHeaderReader::read(MessageHeader& record, const std::u16string& path
         char* block = m_buffer.data() + carryLength;
         std::memset(block, 0, n + 1);
         file.read(block, static_cast<int64_t>(n));  // what a failed read leaves is zeros
+        if (pos == static_cast<int64_t>(n)) {
+            m_ansi = &AnsiCodePage::chosenFor(std::string_view(block, n));
+            previousAnsi = AnsiCodePage::makeCurrent(m_ansi);
+        }
 
         size_t textLength = n, tailStart = n, tailLength = 0;
         if (!last) {
@@ -137,6 +143,7 @@ void MessageHeaderReader::read(MessageHeader& record, const std::u16string& path
         m_textEnd = carryLength;
         parseHeaderText(true);
     }
+    AnsiCodePage::makeCurrent(previousAnsi);
     record.filePath = path;
     if (m_buffer.capacity() > 4 * static_cast<size_t>(kBlockSize))
         std::string().swap(m_buffer);  // do not keep a huge carry's memory for the next file
@@ -162,6 +169,7 @@ size_t MessageHeaderReader::parseHeaderText(bool isFinal)
 {
     m_lineCache = {0, 0, LineMode::Auto};
     m_crlfValid = false;
+    m_walkLineStart = m_walkPos = npos;
     if (m_textEnd == 0)
         return npos;
 
@@ -231,7 +239,7 @@ size_t MessageHeaderReader::findOnLineStarts(size_t (&found)[7]) const
     return missing;
 }
 
-size_t MessageHeaderReader::findDispositionAnywhere(size_t from) const
+size_t MessageHeaderReader::findDispositionAnywhere(size_t from)
 {
     const NameText& name = kNames[at(HeaderName::Disposition)];
     const char* text = m_buffer.data();
@@ -242,15 +250,34 @@ size_t MessageHeaderReader::findDispositionAnywhere(size_t from) const
             return npos;
         colon = static_cast<const char*>(hit) - text;
         const size_t start = colon + 1 - name.length;
-        if (matchesNoCase(text + start, name.text, name.length - 1))
+        if (matchesNoCase(text + start, name.text, name.length - 1) && isCharacterStart(start))
             return start;
         ++colon;
     }
     return npos;
 }
 
+// Whether a character starts at `pos`. Only lines read in a code page of
+// several bytes per character need a walk from the line's start; the walk
+// goes on from the last answer, as the positions asked about only grow.
+bool MessageHeaderReader::isCharacterStart(size_t pos)
+{
+    const Line line = lineAt(pos);
+    if (line.mode != LineMode::Ansi || m_ansi->hasSingleByteCharacters())
+        return true;
+    if (m_walkLineStart != line.start || m_walkPos > pos) {
+        m_walkLineStart = line.start;
+        m_walkPos = line.start;
+    }
+    const char* text = m_buffer.data();
+    while (m_walkPos < pos)
+        m_walkPos += m_ansi->characterAt(std::string_view(text + m_walkPos, line.end - m_walkPos)).bytes;
+    return m_walkPos == pos;
+}
+
 // Unfolds the header that starts at `start`: its first line, then every
-// following line that begins with white space, each without that white space.
+// following line that begins with white space. Each fold (the white space
+// around a line break) becomes one blank; a line of white space alone adds nothing.
 std::u16string MessageHeaderReader::extractHeaderValue(size_t start, size_t& rawEnd)
 {
     std::u16string value;
@@ -268,6 +295,10 @@ std::u16string MessageHeaderReader::extractHeaderValue(size_t start, size_t& raw
         const std::u16string_view line = text::trimLeft(m_scratch);
         if (line.size() == m_scratch.size() && !first)
             break;
+        if (!first && !line.empty()) {
+            value.resize(text::trimRight(value).size());
+            value.push_back(u' ');
+        }
         value.append(line);
         first = false;
         pos = lineEnd + breakLength;
@@ -355,7 +386,7 @@ void MessageHeaderReader::appendDecoded(std::u16string& out, size_t begin, size_
         if (line.mode == LineMode::Utf8)
             ansi::appendUtf8(out, bytes);
         else
-            ansi::appendWindows1252(out, bytes);
+            m_ansi->append(out, bytes);
         begin = stop;
     }
 }
@@ -363,8 +394,8 @@ void MessageHeaderReader::appendDecoded(std::u16string& out, size_t begin, size_
 // Number of UTF-16 units of [begin, end), exact up to `limit` + 1.
 size_t MessageHeaderReader::unitCountUpTo(size_t begin, size_t end, size_t limit)
 {
-    if (end - begin > 3 * limit)
-        return limit + 1;  // no character takes more than three bytes per unit
+    if (end - begin > 4 * limit)
+        return limit + 1;  // no character takes more than four bytes per unit
     std::u16string units;
     appendDecoded(units, begin, end);
     return units.size();
@@ -375,18 +406,18 @@ size_t MessageHeaderReader::unitCountUpTo(size_t begin, size_t end, size_t limit
 size_t MessageHeaderReader::advanceUnits(size_t pos, size_t units, bool& midPair)
 {
     midPair = false;
-    const char* text = m_buffer.data();
     while (units > 0 && pos < m_textEnd) {
         const Line line = lineAt(pos);
-        if (line.mode == LineMode::Ansi) {
+        if (line.mode == LineMode::Ansi && m_ansi->hasSingleByteCharacters()) {
             const size_t step = std::min(units, line.end - pos);
             pos += step;
             units -= step;
             continue;
         }
         while (units > 0 && pos < line.end) {
-            const size_t length = utf8Length(static_cast<unsigned char>(text[pos]));
-            const size_t charUnits = length == 4 ? 2 : 1;
+            const AnsiCodePage::Character c = characterAt(line, pos);
+            const size_t length = c.bytes;
+            const size_t charUnits = c.units;
             if (charUnits > units) {
                 midPair = true;
                 return pos;
@@ -403,12 +434,26 @@ size_t MessageHeaderReader::previousCharStart(size_t pos)
     if (pos == 0)
         return 0;
     size_t prev = pos - 1;
-    if (lineAt(prev).mode == LineMode::Utf8) {
-        const Line line = lineAt(prev);
+    const Line line = lineAt(prev);
+    if (line.mode == LineMode::Utf8) {
         while (prev > line.start && (static_cast<unsigned char>(m_buffer[prev]) & 0xC0) == 0x80)
             --prev;
+    } else if (!m_ansi->hasSingleByteCharacters()) {
+        size_t start = line.start;
+        for (size_t next = start; next <= prev; next += characterAt(line, next).bytes)
+            start = next;
+        prev = start;
     }
     return prev;
+}
+
+// The character at `pos` of a line read as UTF-8 or in a code page of several bytes per character.
+AnsiCodePage::Character MessageHeaderReader::characterAt(const Line& line, size_t pos) const
+{
+    if (line.mode == LineMode::Ansi)
+        return m_ansi->characterAt(std::string_view(m_buffer.data() + pos, line.end - pos));
+    const size_t length = utf8Length(static_cast<unsigned char>(m_buffer[pos]));
+    return {length, length == 4 ? 2u : 1u};
 }
 
 void readMessageFile(MessageHeader& record, const std::u16string& path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mailread/AnsiCodePage.h"
 #include "mailread/MessageHeader.h"
 
 #include <cstdint>
@@ -15,7 +16,9 @@
 // bytes; this one works on the bytes and decodes only the header lines it
 // extracts. Header names, line breaks and the positions compared are ASCII,
 // which the byte-to-text conversion keeps one-to-one, so both give the same
-// fields. Bytes become text line by line (see AnsiText.h); each stretch of
+// fields. Bytes become text line by line (see AnsiCodePage.h); in a code page
+// of several bytes per character a match is taken only where a character
+// starts, since a second byte can look like an ASCII letter. Each stretch of
 // bytes that was converted separately (a block's text, the tail of a block
 // cut at its last line break) is a "run", and the text carried from one block
 // to the next keeps the decoding of the line it was cut from.
@@ -38,7 +41,8 @@ private:
     // The text of one pass: m_buffer[0, m_textEnd), split into m_runs.
     size_t parseHeaderText(bool isFinal);  // returns where the carried text starts, or npos for none
     size_t findOnLineStarts(size_t (&found)[7]) const;
-    size_t findDispositionAnywhere(size_t from) const;
+    size_t findDispositionAnywhere(size_t from);
+    bool isCharacterStart(size_t pos);
     std::u16string extractHeaderValue(size_t start, size_t& rawEnd);
     void findLineEnd(size_t pos, size_t& lineEnd, size_t& breakLength);
     size_t nextCrLf(size_t pos);
@@ -50,6 +54,7 @@ private:
     size_t unitCountUpTo(size_t begin, size_t end, size_t limit);
     size_t advanceUnits(size_t pos, size_t units, bool& midPair);
     size_t previousCharStart(size_t pos);
+    AnsiCodePage::Character characterAt(const Line& line, size_t pos) const;
 
     void keepCarry(size_t carryStart, size_t tailStart, size_t tailLength);
 
@@ -60,7 +65,9 @@ private:
     Line m_lineCache{0, 0, LineMode::Auto};
     size_t m_crlfFrom = 0, m_crlfAt = 0;  // first CR LF at or after m_crlfFrom (npos: none)
     bool m_crlfValid = false;
+    size_t m_walkLineStart = 0, m_walkPos = 0;  // last character start found by isCharacterStart
     std::u16string m_scratch;
+    const AnsiCodePage* m_ansi = &AnsiCodePage::western();
 };
 
 // Reads `path` into `record` with a reader kept per thread.

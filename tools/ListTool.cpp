@@ -5,6 +5,7 @@
 #include "base/LargeFileReader.h"
 #include "folders/FolderEnumerator.h"
 #include "folders/MessageFiles.h"
+#include "mailread/AnsiCodePage.h"
 #include "mailread/MessageHeaderReader.h"
 #include "base/NativePath.h"
 #include "tools/OutputFormat.h"
@@ -25,7 +26,9 @@ const char kUsage[] =
     "  zozadizuv-list list   [--json] FOLDER     the rows the item list would show, in listing order\n"
     "  zozadizuv-list search [--json] ROOT       the message folders a search below ROOT finds, in order\n"
     "  zozadizuv-list count  [--json] FOLDER...  message files directly in each folder\n"
-    "  zozadizuv-list --help\n";
+    "  zozadizuv-list --help\n"
+    "Options of read and list:\n"
+    "  --ansi CODEPAGE|auto   code page of header text without a character set (default 1252)\n";
 
 const char kHelp[] =
     "\n"
@@ -46,6 +49,13 @@ const char kHelp[] =
     "        handles), is named on stderr with the reason, one line each; a last\n"
     "        line gives their number. The search goes on and exits 0.\n"
     "count   Prints the number of message files directly in each FOLDER.\n"
+    "\n"
+    "--ansi  A header line that is not valid UTF-8 is read in this code page, as\n"
+    "        the viewer's setting \"Text without a character set\" does: a number\n"
+    "        such as 1250..1258, 874, 932, 936, 949, 950 or 20866 (KOI8-R), or auto\n"
+    "        for the first charset the message declares in its first MiB\n"
+    "        (Windows-1252 when it declares none or only ASCII, Unicode or Latin-1).\n"
+    "        Encoded words in a charset with no code page are read the same way.\n"
     "\n"
     "Output: tab-separated columns under a header line; with --json, one JSON\n"
     "value per line instead. read and list print objects with the keys filePath,\n"
@@ -73,6 +83,23 @@ int usageError(const char* message)
 {
     std::fprintf(stderr, "zozadizuv-list: %s\n%s", message, kUsage);
     return 2;
+}
+
+// Sets the code page header text without a charset is read in: "auto" or a
+// code page number (decimal digits) that the program can convert.
+bool chooseAnsiCodePage(const std::string& value)
+{
+    if (value == "auto") {
+        AnsiCodePage::setChoice(AnsiCodePage::kAutomatic);
+        return true;
+    }
+    if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const unsigned codePage = static_cast<unsigned>(std::stoul(value));
+    if (codePage == AnsiCodePage::kAutomatic || !AnsiCodePage::forCodePage(codePage))
+        return false;
+    AnsiCodePage::setChoice(codePage);
+    return true;
 }
 
 void printLine(const std::string& line)
@@ -258,6 +285,12 @@ int main(int argc, char** argv)
             std::fputs(kUsage, stdout);
             std::fputs(kHelp, stdout);
             return 0;
+        }
+        if (!endOfOptions && argument == "--ansi") {
+            if (i + 1 == argc || !chooseAnsiCodePage(argv[i + 1]))
+                return usageError("--ansi needs a code page number this program can convert, or auto");
+            ++i;
+            continue;
         }
         if (!endOfOptions && argument == "--json")
             options.json = true;

@@ -1,5 +1,6 @@
 #include "preview/mailcomponent/MessageContent.h"
 
+#include "mailread/AnsiCodePage.h"
 #include "preview/dispatch/CallCancellation.h"
 #include "preview/mailcomponent/CancellableFileStream.h"
 #include "preview/mailcomponent/CidImageWriter.h"
@@ -204,6 +205,23 @@ void messageBounds(const std::string& head, gint64& start, gint64& end)
         start = static_cast<gint64>(firstHeader);
 }
 
+// The first MiB of the file, where the list looks for the charset a message declares.
+std::string readFirstBlock(GMimeStream* stream)
+{
+    constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+    std::string block(kBlockSize, '\0');
+    std::size_t used = 0;
+    while (used < kBlockSize) {
+        const ssize_t read = g_mime_stream_read(stream, block.data() + used, kBlockSize - used);
+        if (read <= 0)
+            break;
+        used += static_cast<std::size_t>(read);
+    }
+    g_mime_stream_reset(stream);
+    block.resize(used);
+    return block;
+}
+
 std::string readHead(GMimeStream* stream)
 {
     char buffer[4096];
@@ -214,11 +232,17 @@ std::string readHead(GMimeStream* stream)
 
 // Parts' contents stay in the file (the parser keeps only their places in the seekable
 // stream), so a message of any size takes little memory.
-GMimeMessage* parseMessageFile(const std::string& path)
+GMimeMessage* parseMessageFile(const std::string& path, std::string& undeclaredCharset)
 {
     GMimeStream* file = newCancellableFileStream(path.c_str());
     if (!file)
         return nullptr;
+    // Text that declares no charset reads as the list reads it (the setting "Text
+    // without a character set"), in the body as in raw 8-bit header values.
+    undeclaredCharset = AnsiCodePage::chosenFor(readFirstBlock(file)).charsetName();
+    const char* fallbackCharsets[] = {"UTF-8", undeclaredCharset.c_str(), nullptr};
+    GMimeParserOptions* options = g_mime_parser_options_new();
+    g_mime_parser_options_set_fallback_charsets(options, fallbackCharsets);
     gint64 start = 0;
     gint64 end = -1;
     messageBounds(readHead(file), start, end);
@@ -232,7 +256,8 @@ GMimeMessage* parseMessageFile(const std::string& path)
     GMimeParser* parser = g_mime_parser_new_with_stream(stream);
     g_mime_parser_set_format(parser, GMIME_FORMAT_MESSAGE);
     g_mime_parser_set_persist_stream(parser, TRUE);
-    GMimeMessage* message = g_mime_parser_construct_message(parser, nullptr);
+    GMimeMessage* message = g_mime_parser_construct_message(parser, options);
+    g_mime_parser_options_free(options);
     g_object_unref(parser);
     g_object_unref(stream);
     if (message && CallCancellation::requested()) {
@@ -251,7 +276,7 @@ std::string cutNotice()
 
 // One part gives the page as it is (plain text made a page); several are joined,
 // HTML as written (its cid: images made files) and plain text as blocks.
-std::string bodyHtmlOf(const BodyParts& bodies, CidImageWriter& images)
+std::string bodyHtmlOf(const BodyParts& bodies, CidImageWriter& images, const std::string& undeclaredCharset)
 {
     bool anyHtml = false;
     bool cut = false;
@@ -262,7 +287,7 @@ std::string bodyHtmlOf(const BodyParts& bodies, CidImageWriter& images)
         if (cut || CallCancellation::requested())
             break;
         bool html = isType(body, "text", "html");
-        std::string text = decodeTextPart(GMIME_PART(body), html, left, cut);
+        std::string text = decodeTextPart(GMIME_PART(body), html, left, cut, undeclaredCharset);
         left -= std::min(left, text.size());
         anyHtml = anyHtml || html;
         if (html) {
@@ -359,7 +384,7 @@ std::optional<std::uint64_t> sizeIfStoredAsIs(GMimeObject* object)
     return length >= 0 ? std::optional<std::uint64_t>(static_cast<std::uint64_t>(length)) : std::nullopt;
 }
 
-MessageAttachment describeAttachment(GMimeObject* object, std::size_t index)
+MessageAttachment describeAttachment(GMimeObject* object, std::size_t index, const std::string& undeclaredCharset)
 {
     MessageAttachment attachment;
     attachment.index = index;
@@ -367,14 +392,14 @@ MessageAttachment describeAttachment(GMimeObject* object, std::size_t index)
     if (GMIME_IS_MESSAGE_PART(object)) {
         GMimeMessagePart* part = GMIME_MESSAGE_PART(object);
         // GMime passes raw 8-bit header bytes through, so every name is made UTF-8 here.
-        attachment.displayName = convertToUtf8(enclosedMessageName(part), "utf-8");
+        attachment.displayName = convertToUtf8(enclosedMessageName(part), "utf-8", undeclaredCharset);
         attachment.fileName = dispositionFileName(object);
         if (attachment.fileName.empty())
             attachment.fileName = parameterValue(object, "name");
         return attachment;
     }
     const char* name = GMIME_IS_PART(object) ? g_mime_part_get_filename(GMIME_PART(object)) : nullptr;
-    attachment.displayName = name ? convertToUtf8(name, "utf-8") : std::string();
+    attachment.displayName = name ? convertToUtf8(name, "utf-8", undeclaredCharset) : std::string();
     attachment.fileName = attachment.displayName;
     attachment.size = sizeIfStoredAsIs(object);
     return attachment;
@@ -421,19 +446,20 @@ bool MessageContent::load(const std::string& path)
     initGMimeOnce();
     clear();
     auto parse = std::make_unique<Parse>();
-    parse->message = parseMessageFile(path);
+    std::string undeclaredCharset;  // iconv name of the file's text without a charset
+    parse->message = parseMessageFile(path, undeclaredCharset);
     if (!parse->message)
         return false;
     GMimeObject* root = g_mime_message_get_mime_part(parse->message);
     BodyParts bodies;
     findBodies(root, 0, bodies);
     CidImageWriter images(root, path);
-    m_bodyHtml = bodyHtmlOf(bodies, images);
+    m_bodyHtml = bodyHtmlOf(bodies, images, undeclaredCharset);
     if (root)
         parse->attachments = attachmentParts(root, std::unordered_set<GMimeObject*>(bodies.begin(), bodies.end()));
     m_attachments.reserve(parse->attachments.size());
     for (GMimeObject* part : parse->attachments)
-        m_attachments.push_back(describeAttachment(part, m_attachments.size()));
+        m_attachments.push_back(describeAttachment(part, m_attachments.size(), undeclaredCharset));
     if (CallCancellation::requested()) {
         clear();
         return false;

@@ -96,12 +96,15 @@ std::string readDecoded(GMimeDataWrapper* content, std::size_t maxBytes, bool& c
 
 }  // namespace
 
-std::string convertToUtf8(std::string_view bytes, const char* charset)
+std::string convertToUtf8(std::string_view bytes, const char* charset, const std::string& undeclaredCharset)
 {
     std::string lower = lowerAscii(charset ? charset : "");
     bool validUtf8 = g_utf8_validate(bytes.data(), static_cast<gssize>(bytes.size()), nullptr);
     if (isUtf8Family(lower) && validUtf8)
         return std::string(bytes);
+    // 8-bit text that names no charset (or only ASCII) reads as the list reads it.
+    if (lower.empty() || lower == "us-ascii" || lower == "ascii")
+        lower = lowerAscii(undeclaredCharset);
     // Mail labelled Latin-1 is written by Windows clients in windows-1252, as browsers assume too.
     if (isUtf8Family(lower) || lower == "iso-8859-1" || lower == "latin1")
         lower = "windows-1252";
@@ -115,7 +118,8 @@ std::string convertToUtf8(std::string_view bytes, const char* charset)
     return makeValidUtf8(bytes);
 }
 
-std::string decodeTextPart(GMimePart* part, bool html, std::size_t maxBytes, bool& cut)
+std::string decodeTextPart(GMimePart* part, bool html, std::size_t maxBytes, bool& cut,
+                           const std::string& undeclaredCharset)
 {
     cut = false;
     GMimeDataWrapper* content = g_mime_part_get_content(part);
@@ -128,7 +132,7 @@ std::string decodeTextPart(GMimePart* part, bool html, std::size_t maxBytes, boo
         sniffed = sniffHtmlCharset(bytes);
         charset = sniffed.c_str();
     }
-    return convertToUtf8(bytes, charset);
+    return convertToUtf8(bytes, charset, undeclaredCharset);
 }
 
 std::u16string utf8ToU16(std::string_view utf8)

@@ -12,10 +12,13 @@
 // The part's content with its transfer encoding undone and its charset
 // (or, for HTML without one, the page's own meta charset) converted to UTF-8.
 // Only the first `maxBytes` decoded bytes are read; `cut` tells whether there were more.
-std::string decodeTextPart(GMimePart* part, bool html, std::size_t maxBytes, bool& cut);
+// 8-bit text of a part that declares no charset (or ASCII) reads in `undeclaredCharset`.
+std::string decodeTextPart(GMimePart* part, bool html, std::size_t maxBytes, bool& cut,
+                           const std::string& undeclaredCharset);
 
 // Bytes in `charset` to UTF-8; unknown or missing charsets read as UTF-8 when
-// valid and as windows-1252 otherwise; undecodable bytes become U+FFFD.
-std::string convertToUtf8(std::string_view bytes, const char* charset);
+// valid, and otherwise in `undeclaredCharset` when none or ASCII is declared, else
+// as windows-1252; undecodable bytes become U+FFFD.
+std::string convertToUtf8(std::string_view bytes, const char* charset, const std::string& undeclaredCharset);
 
 std::u16string utf8ToU16(std::string_view utf8);

@@ -1,7 +1,10 @@
+#include "app/AppSettings.h"
 #include "app/CaptionBar.h"
 #include "folders/ui/FoundFolderTable.h"
 #include "app/CommandIds.h"
 #include "app/MainWindow.h"
+#include "app/RibbonBar.h"
+#include "mailread/AnsiCodePage.h"
 #include "uibase/ProductInfo.h"
 #include "views/FolderTree.h"
 #include "views/MessageListView.h"
@@ -16,6 +19,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QToolButton>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -184,4 +189,59 @@ TEST_F(ShellTest, SelectingAFolderListsItAndNamesItInTheCaptionBar)
     EXPECT_EQ(list->numberOfRows(), 0);
     EXPECT_TRUE(frame->previewView()->isShowingDefault());
     EXPECT_EQ(frame->captionBar()->text(), QStringLiteral("Inbox (Item Count = 2)"));
+}
+
+// The choice is on the ribbon, remembered for the next start, and lists the
+// selected folder again in the chosen code page.
+TEST_F(ShellTest, TextWithoutACharsetIsChosenOnTheRibbonAndRemembered)
+{
+    m_dir.write("mail/Inbox/big5.eml", "Subject: \xB9\x64\xC3\xFB\r\n\r\nBody\r\n");
+    MainWindow* frame = newFrame();
+    QMenu* menu = nullptr;
+    for (QToolButton* button : frame->ribbonBar()->findChildren<QToolButton*>())
+        if (button->text() == QStringLiteral("Text without a character set"))
+            menu = button->menu();
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    QAction* big5 = nullptr;
+    for (QAction* item : menu->actions()) {
+        texts.append(item->text().remove(QLatin1Char('&')));
+        if (item->text().contains(QStringLiteral("Big5")))
+            big5 = item;
+    }
+    EXPECT_EQ(texts.size(), 17);  // fifteen code pages, a separator and Automatic
+    EXPECT_TRUE(texts.first().contains(QStringLiteral("Windows-1252")));
+    EXPECT_TRUE(menu->actions().first()->isChecked());
+    EXPECT_TRUE(texts.last().contains(QStringLiteral("Automatic")));
+    ASSERT_NE(big5, nullptr);
+
+    FolderTree* tree = frame->foldersTree();
+    FolderRecordList added;
+    added.append(m_dir.path16() + u"/mail/Inbox", u"Inbox");
+    tree->addFolders(added);
+    QTreeWidgetItem* inbox = tree->findChildNode(QStringLiteral("Inbox"), tree->rootNode());
+    ASSERT_NE(inbox, nullptr);
+    tree->setCurrentItem(inbox);
+    MessageListView* list = frame->itemView()->list();
+    ASSERT_EQ(list->numberOfRows(), 1);
+    EXPECT_EQ(list->cellText(0, MessageListView::Subject), QStringLiteral(u"\u00B9d\u00C3\u00FB"));
+
+    big5->trigger();
+    EXPECT_TRUE(big5->isChecked());
+    ASSERT_EQ(list->numberOfRows(), 1);
+    EXPECT_EQ(list->cellText(0, MessageListView::Subject), QStringLiteral(u"鉅靡"));
+    delete frame;
+
+    MainWindow* second = newFrame();
+    EXPECT_EQ(second->textWithoutCharset(), 950u);
+    second->setTextWithoutCharset(AnsiCodePage::kAutomatic);
+    EXPECT_EQ(readTextWithoutCharset(1252), AnsiCodePage::kAutomatic);
+    second->setTextWithoutCharset(12345);  // not a choice: nothing changes
+    EXPECT_EQ(second->textWithoutCharset(), AnsiCodePage::kAutomatic);
+    delete second;
+
+    writeTextWithoutCharset(12345);
+    MainWindow* third = newFrame();
+    EXPECT_EQ(third->textWithoutCharset(), AnsiCodePage::kWestern);
+    EXPECT_EQ(AnsiCodePage::choice(), AnsiCodePage::kWestern);
 }

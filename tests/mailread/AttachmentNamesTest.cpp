@@ -65,9 +65,6 @@ TEST(AttachmentNameTest, ExtractsOneName)
         {"short quoted name", u"Content-Disposition: attachment; filename=\"a\"", true, u"a"},
         {"inline part", u"Content-Disposition: inline; filename=\"a.png\"", false, u""},
         {"no file name", u"Content-Disposition: attachment", false, u""},
-        {"RFC 2231 name", u"Content-Disposition: attachment; filename*=utf-8''a.txt", false, u""},
-        {"RFC 2231 continuation", u"Content-Disposition: attachment; filename*0=\"a\"; filename*1=\".txt\"", false,
-         u""},
         {"empty name", u"Content-Disposition: attachment; filename=", false, u""},
         {"name of quotes only", u"Content-Disposition: attachment; filename=\"\"", false, u""},
     };
@@ -76,6 +73,43 @@ TEST(AttachmentNameTest, ExtractsOneName)
         EXPECT_EQ(addAttachmentName(record, c.value), c.found) << c.label;
         EXPECT_EQ(record.attachments, c.attachments) << c.label;
         EXPECT_EQ(record.attachmentNames.size(), c.found ? 1u : 0u) << c.label;
+    }
+}
+
+// Names outside ASCII are written as charset'language'%XX text, whole or in
+// numbered sections; they count only where no plain "filename=" is written.
+TEST(AttachmentNameTest, ReadsExtendedAndSectionedNames)
+{
+    const std::u16string d = u"Content-Disposition: attachment; ";
+    const std::vector<NameCase> cases = {
+        {"extended utf-8", d + u"filename*=UTF-8''%C3%A4.pdf", true, u"ä.pdf"},
+        {"lower-case hex, language dropped", d + u"filename*=utf-8'de'%c3%a4%20b.pdf; size=3", true, u"ä b.pdf"},
+        {"koi8-r", d + u"filename*=koi8-r''%F3%D0%C9%D3%CF%CB.doc", true, u"Список.doc"},
+        {"no charset: ANSI code page", d + u"filename*=''caf%E9.txt", true, u"café.txt"},
+        {"fewer than two quotes: all text, ANSI", d + u"filename*=it's%E9.txt", true, u"it'sé.txt"},
+        {"other characters stand for their UTF-8 bytes", d + u"filename*=utf-8''ä%C3%A4.txt", true, u"ää.txt"},
+        {"a lone percent sign stays", d + u"filename*=utf-8''100%.txt", true, u"100%.txt"},
+        {"quoted value runs to the next quote", d + u"filename*=\"utf-8''a;b.txt\"; x=1", true, u"a;b.txt"},
+        {"sections in number order", d + u"filename*1=\".txt\"; filename*0=\"report\"", true, u"report.txt"},
+        {"extended sections joined as bytes",
+         d + u"filename*0*=utf-8''%E6%97; filename*1*=%A5.txt", true, u"日.txt"},
+        {"plain and extended sections mixed", d + u"filename*0*=utf-8''%C3%A4; filename*1=\" b\"; filename*2*=%C3%A4",
+         true, u"ä bä"},
+        {"stops at a missing number", d + u"filename*0=a; filename*2=c", true, u"a"},
+        {"first occurrence of a number wins", d + u"filename*0=a; filename*0=b; filename*1=c", true, u"ac"},
+        {"leading zero is no section", d + u"filename*0=a; filename*01=b", true, u"a"},
+        {"single form before sections", d + u"filename*0=a; filename*=utf-8''b", true, u"b"},
+        {"no section 0", d + u"filename*1=a", false, u""},
+        {"no encoded-word decoding", d + u"filename*=utf-8''=?utf-8?B?w6k=?=", true, u"=?utf-8?B?w6k=?="},
+        {"quotes removed, no cut", d + u"filename*=utf-8''a%22b%22c.txt", true, u"abc.txt"},
+        {"plain filename= wins", d + u"filename*=utf-8''x.txt; filename=\"y.txt\"", true, u"y.txt"},
+        {"empty extended name", d + u"filename*=utf-8''", false, u""},
+        {"inline part", u"Content-Disposition: inline; filename*=utf-8''a.txt", false, u""},
+    };
+    for (const NameCase& c : cases) {
+        MessageHeader record;
+        EXPECT_EQ(addAttachmentName(record, c.value), c.found) << c.label;
+        EXPECT_EQ(record.attachments, c.attachments) << c.label;
     }
 }
 

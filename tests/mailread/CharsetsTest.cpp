@@ -102,7 +102,7 @@ TEST(CharsetToCodePageTest, WindowsNames)
 TEST(CharsetToCodePageTest, OtherNames)
 {
     expectCodePages({
-        {u"koi8-u", 21866},     {u"shift_jis", 932},     {u"gb2312", 936},     {u"ks_c_5601-1987", 949},
+        {u"koi8-r", 20866},     {u"KOI8-R", 20866},      {u"koi8-u", 21866},   {u"shift_jis", 932},     {u"gb2312", 936},     {u"ks_c_5601-1987", 949},
         {u"big5", 950},         {u"utf-16", 1200},       {u"unicodeFFFE", 1201}, {u"johab", 1361},
         {u"utf-32", 12000},     {u"utf-32be", 12001},    {u"us-ascii", 20127}, {u"euc-jp", 20932},
         {u"cp1025", 21025},     {u"utf-7", 65000},       {u"euc-cn", 51936},   {u"euc-kr", 51949},
@@ -113,7 +113,7 @@ TEST(CharsetToCodePageTest, OtherNames)
 TEST(CharsetToCodePageTest, UnknownNamesGiveZero)
 {
     expectCodePages({
-        {u"koi8-r", 0},
+        {u"koi8-ru", 0},
         {u"cp1252", 0},
         {u"gbk", 0},
         {u"utf-8*en", 0},

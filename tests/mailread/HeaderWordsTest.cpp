@@ -47,7 +47,7 @@ TEST(DecodeHeaderWordsTest, DecodesWordsAndKeepsTheTextAround)
     expectDecoded({
         {"one B word", u"=?utf-8?B?SGVsbG8=?=", u"Hello"},
         {"prefix kept with its blank", u"Re: =?utf-8?B?SGVsbG8=?=", u"Re: Hello"},
-        {"two words joined by their blank", u"=?utf-8?B?SGVsbG8=?= =?utf-8?B?V29ybGQ=?=", u"Hello World"},
+        {"blank between two words is dropped", u"=?utf-8?B?SGVsbG8=?= =?utf-8?B?V29ybGQ=?=", u"HelloWorld"},
         {"two adjacent words", u"=?utf-8?B?SGVsbG8=?==?utf-8?B?V29ybGQ=?=", u"HelloWorld"},
         {"text between words", u"=?utf-8?B?SGVsbG8=?= and =?utf-8?B?V29ybGQ=?=", u"Hello and World"},
         {"text after the last word", u"=?utf-8?B?SGVsbG8=?= there=", u"Hello there"},
@@ -56,10 +56,26 @@ TEST(DecodeHeaderWordsTest, DecodesWordsAndKeepsTheTextAround)
         {"lower-case q marker", u"=?UTF-8?q?caf=C3=A9?=", u"café"},
         {"Q word of two encoded bytes", u"Subject: =?utf-8?Q?=C3=A9?=", u"Subject: é"},
         {"underscores around an encoded byte", u"=?utf-8?Q?a_=C3=A9_b?=", u"a é b"},
-        {"Q word and B word", u"=?utf-8?Q?caf=C3=A9?= =?utf-8?B?SGVsbG8=?=", u"café Hello"},
+        {"Q word and B word", u"=?utf-8?Q?caf=C3=A9?= =?utf-8?B?SGVsbG8=?=", u"caféHello"},
         {"blanks inside a word are trimmed", u"=?utf-8?B?ICBoaSAg?=!", u"hi!"},
         {"word that decodes to nothing keeps its text", u"=?utf-8?B?!!!!?=", u"!!!!"},
         {"word without its closing", u"Re: =?utf-8?B?SGVsbG8=", u"Re: Hello"},
+    });
+}
+
+// Long encoded subjects are written as several words split by folds; the
+// blanks a sender encodes belong to the text.
+TEST(DecodeHeaderWordsTest, WhiteSpaceBetweenWordsAndInsideWords)
+{
+    expectDecoded({
+        {"a fold between two words of one word", u"=?utf-8?B?5pel5pys?= =?utf-8?B?6Kqe?=", u"日本語"},
+        {"several blanks and tabs between words", u"=?utf-8?B?SGVsbG8=?= \t  =?utf-8?B?V29ybGQ=?=", u"HelloWorld"},
+        {"blank before an opening that starts no word", u"=?utf-8?B?SGk=?= =?bad =?utf-8?B?SGk=?=", u"HiHi"},
+        {"encoded blank at a word's end", u"=?utf-8?B?SGVsbG8g?= =?utf-8?B?V29ybGQ=?=", u"Hello World"},
+        {"encoded blank at a word's start", u"=?utf-8?Q?Now?= =?utf-8?Q?_Available?=", u"Now Available"},
+        {"other text between words stays with its blanks", u"=?utf-8?Q?a?= - =?utf-8?Q?b?=", u"a - b"},
+        {"blank before plain text stays", u"=?utf-8?Q?a?= b", u"a b"},
+        {"the whole result is still trimmed", u"=?utf-8?Q?_a_?=", u"a"},
     });
 }
 
@@ -74,7 +90,9 @@ TEST(DecodeHeaderWordsTest, CharsetDecidesHowBytesBecomeText)
 {
     expectDecoded({
         {"iso-8859-1 has no code page: ANSI reading", u"=?iso-8859-1?Q?caf=E9?=", u"café"},
-        {"unknown charset: ANSI reading of single bytes", u"=?koi8-r?Q?=E9t=E9?=", u"été"},
+        {"unknown charset: ANSI reading of single bytes", u"=?koi8-ru?Q?=E9t=E9?=", u"été"},
+        {"koi8-r", u"=?koi8-r?B?89DJ08/LLmRvYw==?=", u"Список.doc"},
+        {"koi8-r in capitals, Q form", u"=?KOI8-R?Q?=F3=D0=C9=D3=CF=CB?= 2", u"Список 2"},
         {"unknown charset: ANSI reading of a UTF-8 line", u"=?x-unknown?Q?=C3=A9t=C3=A9?=", u"été"},
         {"charset with language suffix", u"=?utf-8*en?Q?caf=E9?=", u"café"},
         {"iso-8859-2", u"=?iso-8859-2?Q?=B1?= x", u"ą x"},
@@ -130,7 +148,7 @@ TEST(DecodeWordTest, BWord)
         {"blanks around the encoded text", u"  SGVsbG8=  ", u"utf-8", u"Hello"},
         {"empty", u"", u"utf-8", u""},
         {"blanks only", u"   ", u"utf-8", u""},
-        {"decodes to blanks only: encoded text", u"ICAg", u"utf-8", u"ICAg"},
+        {"decodes to blanks only: kept", u"ICAg", u"utf-8", u"   "},
         {"charset with its opening", u"w6k=", u"=?utf-8", u"é"},
     };
     for (const WordCase& c : cases)
@@ -152,7 +170,7 @@ TEST(DecodeWordTest, QWord)
         {"hex read stops at a non-hex digit", u"A=4G", u"utf-8", u"A\x04"},
         {"decoding stops at a bad '='", u"=41= x", u"utf-8", u"A"},
         {"empty", u"", u"utf-8", u""},
-        {"decodes to blanks only: encoded text", u"__", u"utf-8", u"__"},
+        {"decodes to blanks only: kept", u"__", u"utf-8", u"  "},
     };
     for (const WordCase& c : cases)
         EXPECT_EQ(decodeQWord(c.encoded, c.charset), c.expected) << c.label;

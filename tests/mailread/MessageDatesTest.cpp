@@ -103,6 +103,22 @@ TEST_F(MessageDatesTest, DateHeaderBecomesLocalTimeAndText)
     });
 }
 
+// The zone gives the instant first; the local rules of that instant follow
+// (summer time starts 31 Mar 2019 01:00 UTC and ends 27 Oct 2019 01:00 UTC).
+TEST_F(MessageDatesTest, NumericZoneNearAChangeOfSummerTime)
+{
+    expectHeaderCases({
+        {"Sun, 31 Mar 2019 02:30:00 +0200", "Sun,31 Mar 2019 01:30:00", true},
+        {"Sun, 31 Mar 2019 03:30:00 +0200", "Sun,31 Mar 2019 03:30:00", true},
+        {"Sat, 30 Mar 2019 21:30:00 -0300", "Sun,31 Mar 2019 01:30:00", true},
+        {"Sat, 26 Oct 2019 23:30:00 -0200", "Sun,27 Oct 2019 02:30:00", true},
+        {"Sun, 27 Oct 2019 02:30:00 +0200", "Sun,27 Oct 2019 02:30:00", true},
+        {"Sun, 27 Oct 2019 03:30:00 +0200", "Sun,27 Oct 2019 02:30:00", true},
+        // "05:30" is read as 5 hours: the colon ends the minutes.
+        {"Sun, 31 Mar 2019 05:30:00 +05:30", "Sun,31 Mar 2019 01:30:00", true},
+    });
+}
+
 TEST_F(MessageDatesUtcTest, ZoneSpanPushingPastTheYearRangeIsInvalid)
 {
     expectHeaderCases({
@@ -266,35 +282,6 @@ TEST(FormatDateText, EnglishNamesAndPlainYear)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(text::toUtf8(formatDateText(c.value)), c.text);
-    }
-}
-
-TEST(AddMinutes, CarriesAcrossCalendarAndKeepsYearRange)
-{
-    struct Case {
-        LocalDateTime start;
-        int64_t minutes;
-        LocalDateTime expected;
-    };
-    const std::vector<Case> cases = {
-        {at(2019, 1, 1, 9, 0, 0), 330, at(2019, 1, 1, 14, 30, 0)},
-        {at(2019, 1, 1, 0, 30, 15), -60, at(2018, 12, 31, 23, 30, 15)},
-        {at(2020, 2, 28, 23, 0, 0), 60, at(2020, 2, 29, 0, 0, 0)},
-        {at(2019, 2, 28, 23, 0, 0), 60, at(2019, 3, 1, 0, 0, 0)},
-        {at(9999, 12, 31, 23, 59, 0), 1, invalid()},
-        {at(100, 1, 1, 0, 0, 0), -1, invalid()},
-        {at(2019, 1, 1, 0, 0, 0), std::numeric_limits<int64_t>::max(), invalid()},
-        {at(2019, 1, 1, 0, 0, 0), std::numeric_limits<int64_t>::min(), invalid()},
-        {invalid(), 0, invalid()},
-        {invalid(), 60, invalid()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(text::toUtf8(formatDateText(c.start)) + " + " + std::to_string(c.minutes));
-        const LocalDateTime result = addMinutes(c.start, c.minutes);
-        EXPECT_EQ(result.valid, c.expected.valid);
-        if (c.expected.valid) {
-            EXPECT_EQ(result, c.expected);
-        }
     }
 }
 

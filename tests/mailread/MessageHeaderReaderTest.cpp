@@ -1,4 +1,5 @@
 #include "base/LargeFileReader.h"
+#include "mailread/AnsiCodePage.h"
 #include "mailread/MessageHeaderReader.h"
 #include "base/NativePath.h"
 #include "tests/support/ReferenceReader.h"
@@ -68,14 +69,27 @@ TEST(MessageHeaderReader, HeaderRules)
         {"plain", "From: Ann <ann@x.org>\r\nTo: bob@x.org\r\nSubject: Hi\r\n" + date + "Message-ID: <1@x>\r\n\r\nbody\r\n",
          {"Ann <ann@x.org>", "Hi", "Tue,01 Jan 2019 10:00:00", "bob@x.org", "", "<1@x>"}},
         {"names in capitals", "FROM: a@x\r\nSUBJECT: S\r\n\r\n", {"a@x", "S", "", "", "", ""}},
-        {"no blank after colon", "From:a@x\r\nSubject:\tS\r\nTo: t@x\r\n\r\n", {"", "", "", "t@x", "", ""}},
+        {"no blank after colon", "From:a@x\r\nSubject:\tS\r\nTo:t@x\r\nMessage-ID:<1@x>\r\n\r\n",
+         {"a@x", "S", "", "t@x", "", "<1@x>"}},
+        {"tab after colon", "From:\t<a@b>\r\nDate:Tue, 01 Jan 2019 10:00:00 +0000\r\n\r\n",
+         {"<a@b>", "", "Tue,01 Jan 2019 10:00:00", "", "", ""}},
+        {"sender without blank", "Sender:s@x\r\n\r\n", {"s@x", "", "", "", "", ""}},
+        {"from: later in a sender line", "Sender: s@x from: y\r\n\r\n", {"", "", "", "", "", ""}},
+        {"empty name without blank hides a later one", "To:\r\nSubject: S\r\nTo: t@x\r\n\r\n", {"", "S", "", "", "", ""}},
         {"from beats sender", "Sender: s@x\r\nFrom: f@x\r\n\r\n", {"f@x", "", "", "", "", ""}},
         {"sender alone", "Sender: s@x\r\nSubject: S\r\n\r\n", {"s@x", "S", "", "", "", ""}},
         {"first subject wins", "Subject: one\r\nSubject: two\r\n\r\n", {"", "one", "", "", "", ""}},
         {"empty from", "From:    \r\nSubject: S\r\n\r\n", {"", "S", "", "", "", ""}},
-        {"folded subject", "Subject: Hello\r\n World\r\nTo: t@x\r\n\r\n", {"", "HelloWorld", "", "t@x", "", ""}},
+        {"folded subject", "Subject: Hello\r\n World\r\nTo: t@x\r\n\r\n", {"", "Hello World", "", "t@x", "", ""}},
+        {"fold with blanks on both sides", "Subject: Now  \r\n\t \tAvailable\r\n\r\n", {"", "Now Available", "", "", "", ""}},
+        {"continuation of white space alone", "Subject: a\r\n   \r\n bc\r\n\r\n", {"", "a bc", "", "", "", ""}},
+        {"fold between encoded words", "Subject: =?utf-8?B?5pel5pys?=\r\n =?utf-8?B?6Kqe?=\r\n\r\n",
+         {"", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "", "", "", ""}},
+        {"folded attachment name",
+         "From: f@x\r\nContent-Disposition: attachment; filename=\"Screenshot at\r\n 18.24.31.png\"\r\n\r\n",
+         {"f@x", "", "", "", "Screenshot at 18.24.31.png", ""}},
         {"subject before body", "To: t@x\r\nSubject: last\r\n\r\nSubject line in body\r\n", {"", "last", "", "t@x", "", ""}},
-        {"lf only", "From: f@x\nSubject: Hello\n World\n\nbody\n", {"f@x", "HelloWorld", "", "", "", ""}},
+        {"lf only", "From: f@x\nSubject: Hello\n World\n\nbody\n", {"f@x", "Hello World", "", "", "", ""}},
         {"mixed line ends run to the first crlf", "Subject: a\nTo: t@x\r\n\r\n", {"", "a\nTo: t@x", "", "t@x", "", ""}},
         {"quoted display name", "From: \"Ann Lee\" <ann@x.org>\r\n\r\n", {"Ann Lee<ann@x.org>", "", "", "", "", ""}},
         {"encoded subject", "Subject: Re: =?utf-8?B?w6l0w6k=?=\r\n\r\n", {"", "Re: été", "", "", "", ""}},
@@ -189,18 +203,96 @@ TEST(MessageHeaderReader, BlocksWithoutLineBreaksStayBounded)
     EXPECT_EQ(got.to, "");  // the reader gives up on a line of many megabytes
 }
 
+// The setting "Text without a character set" for one test.
+class ScopedAnsiChoice {
+public:
+    explicit ScopedAnsiChoice(unsigned codePage) { AnsiCodePage::setChoice(codePage); }
+    ~ScopedAnsiChoice() { AnsiCodePage::setChoice(AnsiCodePage::kWestern); }
+    ScopedAnsiChoice(const ScopedAnsiChoice&) = delete;
+    ScopedAnsiChoice& operator=(const ScopedAnsiChoice&) = delete;
+};
+
 TEST(MessageHeaderReader, CorpusAgreesWithTheLiteralRules)
 {
     if (!std::filesystem::is_directory(ZOZ_CORPUS_DIR))
         GTEST_SKIP() << "corpus not found at " << ZOZ_CORPUS_DIR;
-    size_t files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(ZOZ_CORPUS_DIR)) {
-        if (!entry.is_regular_file())
-            continue;
-        expectSameAsLiteralRules(entry.path().string());
-        ++files;
+    // Automatic reads many files in their own (often multi-byte) charsets.
+    for (unsigned choice : {AnsiCodePage::kWestern, AnsiCodePage::kAutomatic}) {
+        ScopedAnsiChoice setting(choice);
+        size_t files = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(ZOZ_CORPUS_DIR)) {
+            if (!entry.is_regular_file())
+                continue;
+            expectSameAsLiteralRules(entry.path().string());
+            ++files;
+        }
+        EXPECT_GT(files, 1000u);
     }
-    EXPECT_GT(files, 1000u);
+}
+
+// Header lines that are not UTF-8 are read in the chosen code page; the same
+// bytes under Automatic take the charset the message declares first.
+TEST(MessageHeaderReader, TextWithoutACharsetFollowsTheSetting)
+{
+    struct Case {
+        const char* name;
+        unsigned choice;
+        std::string message;
+        std::string subject, attachments;
+    };
+    const std::string big5Subject = "Subject: \xB9\x64\xC3\xFB" "6\xA4\xEB\r\n";  // 鉅靡6月
+    const std::string koi8Name =
+        "Content-Disposition: attachment; filename=\"\xF3\xD0\xC9\xD3\xCF\xCB.doc\"\r\n";  // Список.doc
+    const std::string big5Declared = "Content-Type: text/plain; charset=\"big5\"\r\n";
+    const Case cases[] = {
+        {"Big5 by default", AnsiCodePage::kWestern, big5Subject, "\xC2\xB9" "d\xC3\x83\xC3\xBB" "6\xC2\xA4\xC3\xAB", ""},
+        {"Big5 under 950", 950, big5Subject, "\xE9\x89\x85\xE9\x9D\xA1" "6\xE6\x9C\x88", ""},
+        {"Big5 declared, Automatic", AnsiCodePage::kAutomatic, big5Declared + big5Subject,
+         "\xE9\x89\x85\xE9\x9D\xA1" "6\xE6\x9C\x88", ""},
+        {"Big5 declared after utf-8 and us-ascii", AnsiCodePage::kAutomatic,
+         "X: charset=utf-8; charset=US-ASCII\r\n" + big5Subject + "\r\n" + big5Declared,
+         "\xE9\x89\x85\xE9\x9D\xA1" "6\xE6\x9C\x88", ""},
+        {"Latin-1 declared first means Windows-1252", AnsiCodePage::kAutomatic,
+         "X: charset=ISO-8859-1\r\n" + big5Declared + big5Subject, "\xC2\xB9" "d\xC3\x83\xC3\xBB" "6\xC2\xA4\xC3\xAB", ""},
+        {"nothing declared: Windows-1252", AnsiCodePage::kAutomatic, big5Subject,
+         "\xC2\xB9" "d\xC3\x83\xC3\xBB" "6\xC2\xA4\xC3\xAB", ""},
+        {"KOI8-R name under 20866", 20866, "From: f@x\r\n" + koi8Name, "", "\xD0\xA1\xD0\xBF\xD0\xB8\xD1\x81\xD0\xBE\xD0\xBA.doc"},
+        {"KOI8-R declared, Automatic", AnsiCodePage::kAutomatic, "From: f@x\r\nX: charset=koi8-r\r\n" + koi8Name, "",
+         "\xD0\xA1\xD0\xBF\xD0\xB8\xD1\x81\xD0\xBE\xD0\xBA.doc"},
+        {"a UTF-8 line stays UTF-8", 950, "Subject: caf\xC3\xA9\r\n", "caf\xC3\xA9", ""},
+        {"encoded word of an unknown charset", 20866, "Subject: =?x-unknown?Q?=F3=D0=C9=D3=CF=CB?=\r\n",
+         "\xD0\xA1\xD0\xBF\xD0\xB8\xD1\x81\xD0\xBE\xD0\xBA", ""},
+        // 0x83 0x43 is one Shift_JIS character whose second byte is "C": no header starts there.
+        {"a second byte is no header's start", 932,
+         "From: f@x\r\nContent-Disposition: inline\r\nX: \x83" "Content-Disposition: attachment; filename=a.txt\r\n", "", ""},
+        {"the same bytes in Windows-1252", AnsiCodePage::kWestern,
+         "From: f@x\r\nContent-Disposition: inline\r\nX: \x83" "Content-Disposition: attachment; filename=a.txt\r\n", "", "a.txt"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        ScopedAnsiChoice setting(c.choice);
+        const std::string path = dir.write("m.eml", c.message + "\r\nbody\r\n");
+        const Fields got = read(path);
+        EXPECT_EQ(got.subject, c.subject) << c.name;
+        EXPECT_EQ(got.attachments, c.attachments) << c.name;
+        expectSameAsLiteralRules(path);
+    }
+}
+
+// A Shift_JIS line cut by the block boundary at every offset must still give
+// what the literal rules give on the converted text.
+TEST(MessageHeaderReader, MultiByteCodePageAcrossBlockBoundaries)
+{
+    ScopedAnsiChoice setting(932);
+    TempDir dir;
+    const std::string head = "From: f@x\r\nDate: Tue, 01 Jan 2019 10:00:00 GMT\r\n";
+    const std::string tail = "Subject: \x83\x65\x83\x58\x83\x67\r\nContent-Disposition: inline\r\n"
+                             "X: \x83\x65\x83" "Content-Disposition: attachment; filename=b.txt\r\n"
+                             "Content-Disposition: attachment; filename=\x95\x5C.txt\r\n\r\n";
+    for (size_t cut = 0; cut <= tail.size(); cut += 2) {
+        const std::string message = head + filler(kBlock - head.size() - cut) + tail + filler(2000);
+        expectSameAsLiteralRules(dir.write("m.eml", message));
+    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "mailread/AnsiCodePage.h"
 #include "tests/preview/PreviewComponentDriver.h"
 #include "tests/support/TempDir.h"
 
@@ -178,3 +179,61 @@ TEST(MessageBody, HugeBodyTextAndHeaderFieldsAreCut)
 }
 
 }  // namespace
+
+namespace {
+
+// The setting "Text without a character set" for one test.
+class ScopedAnsiChoice {
+public:
+    explicit ScopedAnsiChoice(unsigned codePage) { AnsiCodePage::setChoice(codePage); }
+    ~ScopedAnsiChoice() { AnsiCodePage::setChoice(AnsiCodePage::kWestern); }
+    ScopedAnsiChoice(const ScopedAnsiChoice&) = delete;
+    ScopedAnsiChoice& operator=(const ScopedAnsiChoice&) = delete;
+};
+
+}  // namespace
+
+// 8-bit text that declares no charset reads as the list reads it: in the chosen
+// code page, or under Automatic in the first charset the message declares.
+TEST(MessageBody, UndeclaredTextFollowsTheListsSetting)
+{
+    struct Case {
+        const char* what;
+        unsigned choice;
+        std::string message;
+        const char* bodyHas;
+        std::vector<const char*> attachments;
+    };
+    const std::string big5Body = "Content-Type: text/plain\n\n\xA4\xEB\n";
+    const std::string koi8Name = mixed("--b\nContent-Type: text/plain; charset=utf-8\n\ntext\n"
+                                       "--b\nContent-Type: application/msword\n"
+                                       "Content-Disposition: attachment; filename=\"\xF3\xD0\xC9\xD3\xCF\xCB.doc\"\n\nx\n");
+    const std::vector<Case> cases = {
+        {"Western by default", AnsiCodePage::kWestern, big5Body, "\xC2\xA4\xC3\xAB", {}},
+        {"Big5 under 950", 950, big5Body, "\xE6\x9C\x88", {}},
+        {"ASCII declared counts as undeclared", 950, "Content-Type: text/plain; charset=us-ascii\n\n\xA4\xEB\n",
+         "\xE6\x9C\x88", {}},
+        {"a declared charset wins", 950, "Content-Type: text/plain; charset=koi8-r\n\n\xF3\xD0\n", "\xD0\xA1\xD0\xBF", {}},
+        {"Automatic takes another part's charset", AnsiCodePage::kAutomatic,
+         mixed("--b\nContent-Type: text/plain\n\n\xA4\xEB\n--b\nContent-Type: text/plain; charset=big5\n\n\xA4\xEB\n"),
+         "\xE6\x9C\x88", {}},
+        {"raw KOI8-R name under 20866", 20866, koi8Name, "text", {"\xD0\xA1\xD0\xBF\xD0\xB8\xD1\x81\xD0\xBE\xD0\xBA.doc"}},
+        {"raw KOI8-R name by default, as the list shows it", AnsiCodePage::kWestern, koi8Name, "text",
+         {"\xC3\xB3\xC3\x90\xC3\x89\xC3\x93\xC3\x8F\xC3\x8B.doc"}},
+    };
+    TempDir dir;
+    PreviewComponentDriver driver(dir.join("store.pst"));
+    ASSERT_TRUE(driver.isReady());
+    int index = 0;
+    for (const Case& c : cases) {
+        ScopedAnsiChoice setting(c.choice);
+        const std::string path = dir.write(std::to_string(index++) + ".eml", c.message);
+        PreviewComponentDriver::Preview preview = driver.render(path);
+        const std::string html = U8(preview.html);
+        EXPECT_NE(html.find(c.bodyHas), std::string::npos) << c.what << "\n" << html;
+        std::vector<std::string> names;
+        for (const std::u16string& name : preview.attachmentNames)
+            names.push_back(U8(name));
+        EXPECT_EQ(names, std::vector<std::string>(c.attachments.begin(), c.attachments.end())) << c.what;
+    }
+}

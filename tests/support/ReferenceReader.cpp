@@ -1,6 +1,6 @@
 #include "tests/support/ReferenceReader.h"
 
-#include "base/AnsiText.h"
+#include "mailread/AnsiCodePage.h"
 #include "mailread/AttachmentNames.h"
 #include "base/LargeFileReader.h"
 #include "mailread/HeaderLines.h"
@@ -66,6 +66,8 @@ std::u16string extractHeaderValue(MessageHeader& r, std::u16string_view text)
         const std::u16string_view trimmed = text::trimLeft(line);
         if (trimmed.size() == line.size() && !first)
             break;
+        if (!first && !trimmed.empty())
+            value = std::u16string(text::trimRight(value)) + u' ';
         value += trimmed;
         first = false;
     }
@@ -89,7 +91,7 @@ size_t findLastLineBreak(const std::vector<unsigned char>& block, size_t n, size
 
 std::u16string toText(const unsigned char* p, size_t n)
 {
-    return ansi::toText(std::string_view(reinterpret_cast<const char*>(p), n));
+    return AnsiCodePage::current().toText(std::string_view(reinterpret_cast<const char*>(p), n));
 }
 
 }  // namespace
@@ -99,13 +101,13 @@ void parseHeaderText(MessageHeader& r, std::u16string& text, bool isFinal)
     if (text.empty())
         return;
     std::u16string lower = text::lowerAscii(text);
-    long long pFrom = findHeaderOnLineStart(lower, u"from: ");
+    long long pFrom = findHeaderOnLineStart(lower, u"from:");
     if (pFrom == -1)
-        pFrom = findHeaderOnLineStart(lower, u"sender: ");
-    const long long pDate = findHeaderOnLineStart(lower, u"date: ");
-    const long long pTo = findHeaderOnLineStart(lower, u"to: ");
-    const long long pSubject = findHeaderOnLineStart(lower, u"subject: ");
-    const long long pId = findHeaderOnLineStart(lower, u"message-id: ");
+        pFrom = findHeaderOnLineStart(lower, u"sender:");
+    const long long pDate = findHeaderOnLineStart(lower, u"date:");
+    const long long pTo = findHeaderOnLineStart(lower, u"to:");
+    const long long pSubject = findHeaderOnLineStart(lower, u"subject:");
+    const long long pId = findHeaderOnLineStart(lower, u"message-id:");
     const long long pDisp = findHeaderOnLineStart(lower, u"content-disposition:");
     long long maxPos = std::max({0LL, pFrom, pDate, pTo, pSubject, pId, pDisp});
     for (long long p : {pFrom, pDate, pTo, pSubject, pId}) {
@@ -143,6 +145,7 @@ void readMessageFile(MessageHeader& r, const std::u16string& path)
     int64_t size = file.recordedLength();
     if (size == 0)
         size = file.getLength();
+    const AnsiCodePage* previousAnsi = AnsiCodePage::makeCurrent(nullptr);
     std::u16string carry;
     int64_t pos = 0;
     while (size > 0 && pos < size) {
@@ -154,6 +157,9 @@ void readMessageFile(MessageHeader& r, const std::u16string& path)
         pos += static_cast<int64_t>(n);
         std::vector<unsigned char> block(n + 1, 0);
         file.read(block.data(), static_cast<int64_t>(n));
+        if (pos == static_cast<int64_t>(n))
+            AnsiCodePage::makeCurrent(
+                &AnsiCodePage::chosenFor(std::string_view(reinterpret_cast<const char*>(block.data()), n)));
         const bool last = pos >= size;
         std::u16string blockText, tail;
         if (!last) {
@@ -183,6 +189,7 @@ void readMessageFile(MessageHeader& r, const std::u16string& path)
     file.close();
     if ((!r.from.empty() || !r.dateText.empty() || !r.subject.empty() || !r.to.empty()) && !carry.empty())
         parseHeaderText(r, carry, true);
+    AnsiCodePage::makeCurrent(previousAnsi);
     r.filePath = path;
 }
 

@@ -84,6 +84,20 @@ fi
 check "unreadable search finds the rest" "\"$locked/open\"" "$(cat "$work/out")"
 check "unreadable folder reported" "zozadizuv-list: $locked/shut: Permission denied|zozadizuv-list: 1 folder could not be read" "$(paste -sd'|' "$work/err")"
 
+# Header text without a character set: --ansi picks the code page, auto the
+# charset the message declares; anything else is a usage error.
+printf 'Subject: \xb9\x64\xc3\xfb\r\n\r\n' > "$work/big5.eml"
+printf 'Content-Type: text/plain; charset=koi8-r\r\nSubject: \xf3\xd0\xc9\xd3\xcf\xcb\r\n\r\n' > "$work/koi8.eml"
+check "default reads Windows-1252" $'\u00b9d\u00c3\u00fb' "$("$TOOL" read "$work/big5.eml" | cut -f3)"
+check "--ansi 950 reads Big5" "鉅靡" "$("$TOOL" read --ansi 950 "$work/big5.eml" | cut -f3)"
+check "--ansi 20866 reads KOI8-R" "Список" "$("$TOOL" --ansi 20866 read "$work/koi8.eml" | cut -f3)"
+check "--ansi auto reads the declared charset" "Список" "$("$TOOL" list --ansi auto "$work" | grep koi8 | cut -f3)"
+for bad in "" 0 abc 1200 99999 -1 " 1252"; do
+    "$TOOL" read --ansi "$bad" "$work/big5.eml" >/dev/null 2>&1; check "--ansi [$bad] is a usage error" 2 $?
+done
+"$TOOL" read "$work/big5.eml" --ansi >/dev/null 2>&1; check "--ansi without a value" 2 $?
+check "--ansi 1252 is the default" "$("$TOOL" list --json "$work")" "$("$TOOL" list --ansi 1252 --json "$work")"
+
 if [ -d "$CORPUS" ]; then
     files="$(find "$CORPUS" -type f | wc -l)"
     answered="$(find "$CORPUS" -type f -print0 | xargs -0 "$TOOL" read --json | wc -l)"
