@@ -19,6 +19,11 @@ CC=clang CXX=clang++ cmake -S "$ROOT" -B "$ROOT/build-fuzz" -DCMAKE_BUILD_TYPE=R
 cmake --build "$ROOT/build-fuzz" -j "$(nproc)" --target "${TARGETS[@]/#/fuzz_}" >> "$ROOT/build-fuzz.log" 2>&1 \
     || { tail -50 "$ROOT/build-fuzz.log"; exit 1; }
 
+# A quarantine of a few inputs' worth of freed memory still catches a use after
+# free within one input, and lets later inputs reuse memory instead of faulting
+# in fresh pages (the default 256 MiB makes the allocation-heavy readers about
+# half as fast). Settings given in ASAN_OPTIONS come later and win.
+export ASAN_OPTIONS="quarantine_size_mb=16${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 DICTS="$ROOT/fuzz/dicts"
 # The differential target's literal reader grows with the square of the input;
 # header lines rarely need more than 16 KiB to show a difference.
@@ -67,9 +72,10 @@ for target in "${TARGETS[@]}"; do
     artifacts="$ROOT/build-fuzz/artifacts-$target"
     mkdir -p "$artifacts"
     echo "fuzzing $target for ${SECONDS_EACH}s"
+    # One process per corpus, so it is not listed again every second (-reload=0).
     # shellcheck disable=SC2046
     "$ROOT/build-fuzz/bin/fuzz_$target" -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 \
-        -max_len="$(max_len "$target")" -dict="$(write_dict "$target")" -print_final_stats=1 \
+        -max_len="$(max_len "$target")" -dict="$(write_dict "$target")" -print_final_stats=1 -reload=0 \
         -artifact_prefix="$artifacts/" "$corpus" $(seeds "$target") > "$log" 2>&1 \
         || { tail -60 "$log"; echo "fuzzer $target failed"; exit 1; }
     awk '/stat::number_of_executed_units/ {n = $2} /stat::average_exec_per_sec/ {r = $2}

@@ -1,5 +1,6 @@
 // A developer's aid, not a test: previews message files in the viewer's frame
-// and saves a picture of the window for each, to look at what users see.
+// and saves a picture of the window for each (and one while it shows "Loading..."),
+// to look at what users see.
 //   preview_screens OUTDIR STYLE FILE...   (STYLE: a stored look value, e.g. 27)
 #include "preview/mailcomponent/MailComponent.h"
 #include "app/MainWindow.h"
@@ -40,7 +41,13 @@ int main(int argc, char** argv)
     const QString inbox = QString::fromStdString(work.makeDir("Inbox"));
     for (int i = 3; i < argc; ++i) {
         const QString source = QString::fromLocal8Bit(argv[i]);
-        QFile::copy(source, QStringLiteral("%1/%2-%3").arg(inbox).arg(i - 2, 2, 10, QLatin1Char('0')).arg(QFileInfo(source).fileName()));
+        const QString target =
+            QStringLiteral("%1/%2-%3").arg(inbox).arg(i - 2, 2, 10, QLatin1Char('0')).arg(QFileInfo(source).fileName());
+        // A pipe or a device is linked, not copied, to show how the viewer takes it.
+        if (QFileInfo(source).isFile())
+            QFile::copy(source, target);
+        else
+            QFile::link(QFileInfo(source).absoluteFilePath(), target);
     }
 
     MainWindow frame;
@@ -64,12 +71,14 @@ int main(int argc, char** argv)
         shown.start();
         frame.onItemSelected(row);
         const double cycleMs = shown.nsecsElapsed() / 1e6;
+        const QString name = QFileInfo(list->cellText(row, MessageListView::FileName)).completeBaseName();
+        if (frame.previewView()->itemPage()->isLoading())
+            frame.grab().save(QStringLiteral("%1/%2-loading.png").arg(outDir, name));
         MessageWebView* browser = frame.previewView()->itemPage()->browser();
         QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
         loaded.wait(20000);
         const double loadedMs = shown.nsecsElapsed() / 1e6;
         QTest::qWait(500);
-        const QString name = QFileInfo(list->cellText(row, MessageListView::FileName)).completeBaseName();
         frame.grab().save(QStringLiteral("%1/%2.png").arg(outDir, name));
         // The selection's own work, then until the view has loaded the page.
         std::printf("%s\tcycle %.1f ms\tloaded %.1f ms\n", qPrintable(name), cycleMs, loadedMs);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 G_DEFINE_TYPE(CancellableFileStream, cancellable_file_stream, GMIME_TYPE_STREAM)
 
@@ -29,20 +30,54 @@ bool atBoundEnd(GMimeStream* stream)
     return stream->bound_end != -1 && stream->position >= stream->bound_end;
 }
 
+constexpr gint64 kBlockBytes = 256 << 10;
+
+ssize_t readAt(int fd, char* buffer, size_t length, gint64 offset)
+{
+    ssize_t got;
+    do {
+        got = ::pread(fd, buffer, length, offset);
+    } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+// Serves a read from the block read ahead, reading the next block when the position has left it.
+ssize_t readThroughBlock(CancellableFileStream* self, char* buffer, size_t length, gint64 position)
+{
+    if (position < self->blockStart || position >= self->blockStart + self->blockLength) {
+        if (!self->block) {
+            const GMimeStream* stream = &self->parent;
+            self->blockCapacity = stream->bound_end == -1
+                ? kBlockBytes
+                : std::clamp<gint64>(stream->bound_end - stream->bound_start, 1, kBlockBytes);
+            self->block = static_cast<char*>(g_malloc(static_cast<gsize>(self->blockCapacity)));
+        }
+        const ssize_t got = readAt(self->fd, self->block, static_cast<size_t>(self->blockCapacity), position);
+        self->blockStart = position;
+        self->blockLength = std::max<ssize_t>(got, 0);
+        if (got <= 0)
+            return got;
+    }
+    const gint64 available = self->blockStart + self->blockLength - position;
+    const size_t count = static_cast<size_t>(std::min<gint64>(available, static_cast<gint64>(length)));
+    std::memcpy(buffer, self->block + (position - self->blockStart), count);
+    return static_cast<ssize_t>(count);
+}
+
 ssize_t read(GMimeStream* stream, char* buffer, size_t length)
 {
     if (CallCancellation::requested() || atBoundEnd(stream))
         return -1;
     if (stream->bound_end != -1)
         length = static_cast<size_t>(std::min<gint64>(stream->bound_end - stream->position, length));
-    ssize_t got;
-    do {
-        got = ::pread(self(stream)->fd, buffer, length, stream->position);
-    } while (got < 0 && errno == EINTR);
+    CancellableFileStream* file = self(stream);
+    const ssize_t got = static_cast<gint64>(length) >= kBlockBytes
+        ? readAt(file->fd, buffer, length, stream->position)
+        : readThroughBlock(file, buffer, length, stream->position);
     if (got > 0)
         stream->position += got;
     else if (got == 0)
-        self(stream)->eos = TRUE;
+        file->eos = TRUE;
     return got;
 }
 
@@ -125,6 +160,7 @@ void finalize(GObject* object)
     auto* stream = reinterpret_cast<CancellableFileStream*>(object);
     if (stream->owner && stream->fd >= 0)
         ::close(stream->fd);
+    g_free(stream->block);
     G_OBJECT_CLASS(cancellable_file_stream_parent_class)->finalize(object);
 }
 
@@ -151,6 +187,10 @@ static void cancellable_file_stream_init(CancellableFileStream* stream)
     stream->fd = -1;
     stream->owner = FALSE;
     stream->eos = FALSE;
+    stream->block = nullptr;
+    stream->blockCapacity = 0;
+    stream->blockStart = 0;
+    stream->blockLength = 0;
 }
 
 GMimeStream* newCancellableFileStream(const char* path)

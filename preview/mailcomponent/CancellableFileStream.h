@@ -7,11 +7,17 @@
 // within one read instead of running to the end of the file. It reads with pread, so
 // its substreams (the contents the parser leaves on disk) share the descriptor without
 // a common file offset; the descriptor is closed with the last stream that uses it.
+// The parser reads 4 KB at a time, so each stream reads ahead in blocks of its own:
+// the file is the preview's private copy and does not change underneath.
 struct CancellableFileStream {
     GMimeStream parent;
     int fd;
     gboolean owner;
     gboolean eos;
+    char* block;          // read ahead, allocated at the first small read
+    gint64 blockCapacity;  // no more than the stream holds
+    gint64 blockStart;     // the file offset of block[0]
+    gint64 blockLength;
 };
 
 struct CancellableFileStreamClass {

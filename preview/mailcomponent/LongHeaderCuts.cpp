@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::size_t kScanBlock = std::size_t{1} << 20;
+constexpr std::size_t kScanBlock = std::size_t{64} << 10;
 
 // One cut: the bytes from `keepEnd` up to `resumeAt` (where the field's line break is) go.
 struct Cut {

@@ -86,8 +86,12 @@ std::size_t linkLength(std::string_view text, std::size_t pos)
 
 // The web view lays out one block of megabytes of text very slowly (most of a minute
 // for 16 MB), so a long text is written as blocks of at most this many bytes, which
-// look the same as one.
+// look the same as one. Those blocks are laid out only when scrolled into view
+// (content-visibility), so 16 MB show in about a second; until then each counts as
+// about as tall as a block of text that size in the pane.
 constexpr std::size_t kPieceBytes = std::size_t{64} << 10;
+constexpr char kPieceStyle[] = "white-space: pre-wrap; overflow-wrap: anywhere; font-family: monospace";
+constexpr char kLaterPieceStyle[] = "; content-visibility: auto; contain-intrinsic-size: auto 8000px";
 
 // Where the block that starts at `start` ends: after its last line break, or (in a
 // longer line) before the UTF-8 sequence that would cross the limit.
@@ -105,9 +109,13 @@ std::size_t pieceEnd(std::string_view text, std::size_t start)
 }
 
 // One block: escaped text with its web and mail links made clickable.
-void appendPiece(std::string& block, std::string_view text)
+void appendPiece(std::string& block, std::string_view text, bool oneOfMany)
 {
-    block += "<div style=\"white-space: pre-wrap; overflow-wrap: anywhere; font-family: monospace\">";
+    block += "<div style=\"";
+    block += kPieceStyle;
+    if (oneOfMany)
+        block += kLaterPieceStyle;
+    block += "\">";
     std::size_t plainStart = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -184,10 +192,11 @@ std::string plainTextToHtmlBlock(std::string_view text)
 {
     std::string block;
     block.reserve(text.size() + text.size() / 4 + 128);
+    const bool many = text.size() > kPieceBytes;
     std::size_t start = 0;
     do {
         const std::size_t end = pieceEnd(text, start);
-        appendPiece(block, text.substr(start, end - start));
+        appendPiece(block, text.substr(start, end - start), many);
         start = end;
     } while (start < text.size());
     return block;

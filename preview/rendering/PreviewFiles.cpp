@@ -140,14 +140,26 @@ std::u16string fileKind(mode_t mode)
 }
 
 // Copies the first `size` bytes of `input` (fewer when it ends sooner) to `output`;
-// "" when done or cancelled, else the system's reason in parentheses.
+// "" when done or cancelled, else the system's reason in parentheses. The kernel moves
+// the bytes (copy_file_range) where it can, at half the cost of reading and writing them
+// here; where it cannot (or reports nothing to copy) the rest is read and written.
 std::u16string copyBytes(int input, int output, off_t size, const std::atomic<bool>* cancel)
 {
-    std::vector<char> buffer(1 << 20);
+    constexpr off_t kKernelBlock = off_t{8} << 20;
+    constexpr off_t kBufferBlock = off_t{1} << 20;
+    std::vector<char> buffer;
     off_t left = size;
     while (left > 0 && !(cancel && cancel->load())) {
-        const std::size_t want = static_cast<std::size_t>(std::min<off_t>(left, static_cast<off_t>(buffer.size())));
-        const ssize_t got = ::read(input, buffer.data(), want);
+        if (buffer.empty()) {
+            const ssize_t moved =
+                ::copy_file_range(input, nullptr, output, nullptr, static_cast<std::size_t>(std::min(left, kKernelBlock)), 0);
+            if (moved > 0) {
+                left -= moved;
+                continue;
+            }
+            buffer.resize(static_cast<std::size_t>(std::clamp<off_t>(left, 1, kBufferBlock)));
+        }
+        const ssize_t got = ::read(input, buffer.data(), static_cast<std::size_t>(std::min<off_t>(left, buffer.size())));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)

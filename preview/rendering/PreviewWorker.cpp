@@ -2,6 +2,13 @@
 
 #include "preview/rendering/PreviewFiles.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+constexpr int kNiceness = 10;
+}
+
 PreviewWorker::PreviewWorker(MessageRenderer& renderer, Delivery deliver)
     : m_renderer(renderer)
     , m_deliver(std::move(deliver))
@@ -60,6 +67,8 @@ void PreviewWorker::stop()
 
 void PreviewWorker::run()
 {
+    // Copying and parsing gigabytes must not take the processor from the window's thread.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kNiceness);
     for (;;) {
         Job job;
         {

@@ -33,8 +33,9 @@ public:
     // Abandons every request and empties the preview folder.
     void clear();
     bool isNewest(std::uint64_t request) const;
-    // Abandons the request in progress and waits for the thread, which ends within one
-    // block of the copy or one read of the import. Nothing is delivered afterwards.
+    // Abandons the request in progress and waits for the thread, which stops within one
+    // block of the copy or one read of the import and removes what the request wrote.
+    // Nothing is delivered afterwards.
     void stop();
 
 private:

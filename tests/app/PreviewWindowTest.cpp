@@ -103,8 +103,7 @@ protected:
             [&] {
                 auto shown = std::make_shared<std::optional<QString>>();
                 browser->page()->toPlainText([shown](const QString& plain) { *shown = plain; });
-                QTest::qWaitFor([&] { return shown->has_value(); }, 5000);
-                return shown->has_value() && (*shown)->contains(text);
+                return QTest::qWaitFor([&] { return shown->has_value(); }, 5000) && (*shown)->contains(text);
             },
             30000);
     }
@@ -201,6 +200,9 @@ TEST_F(PreviewFrameTest, SelectingAnotherMessageWhileOneLoadsShowsOnlyTheLatest)
     EXPECT_FALSE(child<QListWidget>(page, "attachmentList")->isVisible());
     // The first message's files went with it: the folder holds the shown page alone.
     EXPECT_EQ(previewFolderFiles(), QStringList{QFileInfo(page->pagePath()).fileName()});
+
+    // The window goes (at the end of the test) while this preview is still being made.
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Quarterly report")));
 }
 
 TEST_F(PreviewFrameTest, MessageFileThatCannotBeCopiedShowsWhyOnItsPage)

@@ -1,5 +1,6 @@
 #include "base/LargeFileReader.h"
 #include "mailread/AnsiCodePage.h"
+#include "tests/support/FuzzRegressions.h"
 #include "mailread/MessageHeaderReader.h"
 #include "base/NativePath.h"
 #include "tests/support/ReferenceReader.h"
@@ -43,6 +44,9 @@ void expectSameAsLiteralRules(const std::string& path)
     EXPECT_EQ(U8(fast.messageId), U8(literal.messageId)) << path;
     EXPECT_EQ(fast.filePath, literal.filePath) << path;
     EXPECT_EQ(fast.dateKnown, literal.dateKnown) << path;
+    if (fast.dateKnown && literal.dateKnown) {
+        EXPECT_TRUE(fast.date == literal.date) << path;
+    }
 }
 
 // Text of `size` bytes: base64-like lines, so nothing in it looks like a header.
@@ -293,6 +297,15 @@ TEST(MessageHeaderReader, MultiByteCodePageAcrossBlockBoundaries)
         const std::string message = head + filler(kBlock - head.size() - cut) + tail + filler(2000);
         expectSameAsLiteralRules(dir.write("m.eml", message));
     }
+}
+
+// What the differential fuzzer found, or found hard, stays in agreement.
+TEST(MessageHeaderReader, FuzzFindingsAgreeWithTheLiteralRules)
+{
+    const std::vector<std::string> files = fuzzRegressionFiles("read_message_file");
+    EXPECT_FALSE(files.empty());
+    for (const std::string& path : files)
+        expectSameAsLiteralRules(path);
 }
 
 }  // namespace

@@ -53,15 +53,15 @@ TEST(PlainTextToHtml, EscapesAndLinksWebAndMailAddressesOnly)
         EXPECT_NE(block.find(open), std::string::npos);
     }
     EXPECT_EQ(plainTextToHtml("x").rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_EQ(plainTextToHtml("x").find("content-visibility"), std::string::npos);
 }
 
 // Each block's text, in order.
 std::vector<std::string> blockTexts(const std::string& html)
 {
-    const std::string open = "monospace\">";
     std::vector<std::string> texts;
-    for (std::size_t at = html.find(open); at != std::string::npos; at = html.find(open, at)) {
-        at += open.size();
+    for (std::size_t at = html.find("<div style="); at != std::string::npos; at = html.find("<div style=", at)) {
+        at = html.find("\">", at) + 2;
         texts.push_back(html.substr(at, html.find("</div>", at) - at));
     }
     return texts;
@@ -76,14 +76,18 @@ TEST(PlainTextToHtml, LongTextBecomesBlocksSplitAfterLineBreaksOrBetweenCharacte
     while (line.size() < 200000)
         line += "\xC3\xA9";  // é, two bytes
     for (const std::string* text : {&lines, &line}) {
-        const std::vector<std::string> blocks = blockTexts(plainTextToHtmlBlock(*text));
+        const std::string html = plainTextToHtmlBlock(*text);
+        const std::vector<std::string> blocks = blockTexts(html);
         ASSERT_GE(blocks.size(), 4u);
+        // Laid out when scrolled into view: a single block of that size takes the view most of a minute.
+        EXPECT_NE(html.find("content-visibility: auto"), std::string::npos);
         std::string joined;
         for (std::size_t i = 0; i < blocks.size(); ++i) {
             EXPECT_LE(blocks[i].size(), std::size_t{64} << 10);
             EXPECT_NE(static_cast<unsigned char>(blocks[i][0]) & 0xC0, 0x80);  // never a character's tail
-            if (text == &lines && i + 1 < blocks.size())
+            if (text == &lines && i + 1 < blocks.size()) {
                 EXPECT_EQ(blocks[i].back(), '\n');
+            }
             joined += blocks[i];
         }
         EXPECT_EQ(joined, *text);
