@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-extern "C" int llvmFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     MessageHeader record;
     const std::u16string value = fuzzText(data, size);

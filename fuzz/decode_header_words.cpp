@@ -1,7 +1,7 @@
 #include "tests/support/FuzzText.h"
 #include "mailread/HeaderWords.h"
 
-extern "C" int llvmFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     decodeHeaderWords(fuzzText(data, size));
     return 0;

@@ -77,13 +77,13 @@ bool isUtf8(const std::string& text)
 
 }  // namespace
 
-extern "C" int llvmFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     keepConversionModulesLoaded();
     return 0;
 }
 
-extern "C" int llvmFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = std::string(scratchFolder()) + "/" + kFileName;
     FILE* file = std::fopen(path.c_str(), "wb");

@@ -54,7 +54,7 @@ bool same(const MessageHeader& a, const MessageHeader& b)
 
 }  // namespace
 
-extern "C" int llvmFuzzerTestOneInput(const uint8_t* data, size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const int fd = scratchFile();
     replace(fd, data, size);

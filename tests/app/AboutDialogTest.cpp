@@ -1,6 +1,7 @@
 #include "app/AboutDialog.h"
 #include "uibase/ProductInfo.h"
 #include "tests/support/gui/ScriptedDesktop.h"
+#include "tests/support/gui/NamedChild.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -9,14 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-template <typename T = QLabel>
-T* child(const QWidget* parent, const char* name)
-{
-    T* child = parent->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
 
 TEST(AboutBox, CaptionTextsAndLink)
 {

@@ -6,6 +6,7 @@
 #include "tests/support/ReferenceReader.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ScopedAnsiChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -207,14 +208,6 @@ TEST(MessageHeaderReader, BlocksWithoutLineBreaksStayBounded)
     EXPECT_EQ(got.to, "");  // the reader gives up on a line of many megabytes
 }
 
-// The setting "Text without a character set" for one test.
-class ScopedAnsiChoice {
-public:
-    explicit ScopedAnsiChoice(unsigned codePage) { AnsiCodePage::setChoice(codePage); }
-    ~ScopedAnsiChoice() { AnsiCodePage::setChoice(AnsiCodePage::kWestern); }
-    ScopedAnsiChoice(const ScopedAnsiChoice&) = delete;
-    ScopedAnsiChoice& operator=(const ScopedAnsiChoice&) = delete;
-};
 
 TEST(MessageHeaderReader, CorpusAgreesWithTheLiteralRules)
 {

@@ -1,6 +1,7 @@
 #include "mailread/AnsiCodePage.h"
 #include "tests/preview/PreviewComponentDriver.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ScopedAnsiChoice.h"
 
 #include <gtest/gtest.h>
 
@@ -177,19 +178,6 @@ TEST(MessageBody, HugeBodyTextAndHeaderFieldsAreCut)
     EXPECT_GT(kept.size(), (std::size_t{1} << 20) - 100);
     EXPECT_LT(kept.size(), std::size_t{1} << 20);
 }
-
-}  // namespace
-
-namespace {
-
-// The setting "Text without a character set" for one test.
-class ScopedAnsiChoice {
-public:
-    explicit ScopedAnsiChoice(unsigned codePage) { AnsiCodePage::setChoice(codePage); }
-    ~ScopedAnsiChoice() { AnsiCodePage::setChoice(AnsiCodePage::kWestern); }
-    ScopedAnsiChoice(const ScopedAnsiChoice&) = delete;
-    ScopedAnsiChoice& operator=(const ScopedAnsiChoice&) = delete;
-};
 
 }  // namespace
 

@@ -8,8 +8,8 @@
 
 #include <ostream>
 
-// Readable QString values in assertion messages.
-inline void printTo(const QString& text, std::ostream* out)
+// Readable QString values in assertion messages (GoogleTest finds PrintTo by its name).
+inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
 }

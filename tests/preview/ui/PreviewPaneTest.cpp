@@ -3,6 +3,7 @@
 #include "uibase/ProductInfo.h"
 #include "preview/PreviewPane.h"
 #include "tests/support/ShownText.h"
+#include "tests/support/gui/NamedChild.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -12,14 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-template <typename T = QLabel>
-T* child(const QWidget* parent, const char* name)
-{
-    T* child = parent->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
 
 TEST(PreviewPane, DefaultPanelHasItsTextsBeforeItIsShown)
 {
