@@ -138,3 +138,8 @@ std::u16string formatSystemError(int code)
     // Message texts follow the locale's encoding, which is UTF-8 here.
     return pathFromNative(text);
 }
+
+int64_t LargeFileReader::lengthToRead()
+{
+    return m_length != 0 ? m_length : getLength();
+}

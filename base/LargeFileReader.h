@@ -14,7 +14,9 @@ public:
     // Opens an existing file for reading, refusing a file another process holds locked.
     bool open(const std::u16string& path);
     int64_t getLength();  // -1 when unknown
-    int64_t recordedLength() const { return m_length; }  // the size taken at Open
+    int64_t recordedLength() const { return m_length; }  // the size taken at open
+    // The size taken at open, or the file's length now when that was 0 (a file still being written).
+    int64_t lengthToRead();
     // Reads up to `count` bytes (low 32 bits); a short read is not reported.
     bool read(void* buffer, int64_t count);
     void close();

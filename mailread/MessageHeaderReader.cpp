@@ -61,9 +61,7 @@ void MessageHeaderReader::read(MessageHeader& record, const std::u16string& path
     LargeFileReader file;
     if (!file.open(path))
         return;
-    int64_t size = file.recordedLength();
-    if (size == 0)
-        size = file.getLength();
+    int64_t size = file.lengthToRead();
 
     m_runs.clear();
     m_ansi = &AnsiCodePage::western();

@@ -174,10 +174,7 @@ TEST_F(ShellTest, SelectingAFolderListsItAndNamesItInTheCaptionBar)
     MessageListView* list = frame->itemView()->list();
     EXPECT_EQ(frame->captionBar()->text(), QStringLiteral("Item List"));
 
-    FolderRecordList added;
-    added.append(m_dir.path16() + u"/mail/Inbox", u"Inbox");
-    tree->addFolders(added);
-    QTreeWidgetItem* inbox = tree->findChildNode(QStringLiteral("Inbox"), tree->rootNode());
+    QTreeWidgetItem* inbox = addInbox(frame);
     ASSERT_NE(inbox, nullptr);
 
     frame->onFolderSelected(inbox);
@@ -216,10 +213,7 @@ TEST_F(ShellTest, TextWithoutACharsetIsChosenOnTheRibbonAndRemembered)
     ASSERT_NE(big5, nullptr);
 
     FolderTree* tree = frame->foldersTree();
-    FolderRecordList added;
-    added.append(m_dir.path16() + u"/mail/Inbox", u"Inbox");
-    tree->addFolders(added);
-    QTreeWidgetItem* inbox = tree->findChildNode(QStringLiteral("Inbox"), tree->rootNode());
+    QTreeWidgetItem* inbox = addInbox(frame);
     ASSERT_NE(inbox, nullptr);
     tree->setCurrentItem(inbox);
     MessageListView* list = frame->itemView()->list();

@@ -55,10 +55,7 @@ protected:
 
     void listInbox(MainWindow* frame)
     {
-        FolderRecordList added;
-        added.append(m_dir.path16() + u"/mail/Inbox", u"Inbox");
-        frame->foldersTree()->addFolders(added);
-        frame->onFolderSelected(frame->foldersTree()->findChildNode(QStringLiteral("Inbox"), frame->foldersTree()->rootNode()));
+        frame->onFolderSelected(addInbox(frame));
         ASSERT_EQ(frame->itemView()->list()->numberOfRows(), 2);
     }
 

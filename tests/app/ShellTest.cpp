@@ -1,6 +1,8 @@
 #include "tests/app/ShellTest.h"
 
 #include "app/MainWindow.h"
+#include "folders/FolderRecordList.h"
+#include "views/FolderTree.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,6 +31,15 @@ MainWindow* ShellTest::newFrame()
     m_frame = new MainWindow;
     m_frame->show();
     return m_frame;
+}
+
+QTreeWidgetItem* ShellTest::addInbox(MainWindow* frame)
+{
+    FolderRecordList added;
+    added.append(m_dir.path16() + u"/mail/Inbox", u"Inbox");
+    FolderTree* tree = frame->foldersTree();
+    tree->addFolders(added);
+    return tree->findChildNode(QStringLiteral("Inbox"), tree->rootNode());
 }
 
 void ShellTest::flushDeletes()

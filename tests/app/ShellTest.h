@@ -12,12 +12,16 @@ class MainWindow;
 
 // Each test gets its own settings and runtime folders (XDG_CONFIG_HOME,
 // XDG_RUNTIME_DIR) and scripted message boxes, shell and folder chooser.
+class QTreeWidgetItem;
+
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     MainWindow* newFrame();
+    // Adds m_dir's mail/Inbox under the hierarchy "Inbox" and returns its node.
+    QTreeWidgetItem* addInbox(MainWindow* frame);
     // Runs the deletions a closed window has queued.
     static void flushDeletes();
 

@@ -142,9 +142,7 @@ void readMessageFile(MessageHeader& r, const std::u16string& path)
     LargeFileReader file;
     if (!file.open(path))
         return;
-    int64_t size = file.recordedLength();
-    if (size == 0)
-        size = file.getLength();
+    int64_t size = file.lengthToRead();
     const AnsiCodePage* previousAnsi = AnsiCodePage::makeCurrent(nullptr);
     std::u16string carry;
     int64_t pos = 0;
