@@ -25,6 +25,11 @@ protected:
         mail->registerFactory(registry);
     }
     bool openSession(std::u16string& errorText) { return session.open(dir.path16() + u"/temp.pst", errorText); }
+    // Renders the folder's m.eml to m.html.
+    bool renderMessage(std::vector<std::u16string>& names)
+    {
+        return session.render(dir.path16() + u"/m.eml", dir.path16() + u"/m.html", names);
+    }
 
     TempDir dir;
     ProgIdRegistry registry;
@@ -137,7 +142,7 @@ TEST_F(PreviewSessionTest, OpenWithoutComponentFailsWithDescribedTextAndRendersN
     EXPECT_FALSE(session.hasSession());
     std::vector<std::u16string> names;
     dir.write("m.eml", "Subject: x\r\n\r\nbody\r\n");
-    EXPECT_FALSE(session.render(dir.path16() + u"/m.eml", dir.path16() + u"/m.html", names));
+    EXPECT_FALSE(renderMessage(names));
     EXPECT_FALSE(pathExists(dir.path16() + u"/m.html"));
 }
 
@@ -163,7 +168,7 @@ TEST_F(PreviewSessionTest, FailedLogonKeepsSessionAndRendersThroughDefaultStore)
 
     dir.write("m.eml", "Subject: x\r\n\r\nbody\r\n");
     std::vector<std::u16string> names;
-    EXPECT_TRUE(session.render(dir.path16() + u"/m.eml", dir.path16() + u"/m.html", names));
+    EXPECT_TRUE(renderMessage(names));
     EXPECT_TRUE(session.hasItems());
 }
 
@@ -177,7 +182,7 @@ TEST_F(PreviewSessionTest, PageIsUtf16LittleEndianWithByteOrderMark)
     dir.write("m.eml", "x");
     dir.write("m.html", std::string(1000, 'z'));  // an older, longer page is replaced
     std::vector<std::u16string> names;
-    ASSERT_TRUE(session.render(dir.path16() + u"/m.eml", dir.path16() + u"/m.html", names));
+    ASSERT_TRUE(renderMessage(names));
     std::string expected = "\xFF\xFE";
     for (char16_t unit : script.htmlBody) {
         expected += static_cast<char>(unit & 0xFF);
@@ -195,7 +200,7 @@ TEST_F(PreviewSessionTest, EmptyBodyWritesNoPageButImports)
     ASSERT_TRUE(openSession(errorText));
     dir.write("m.eml", "x");
     std::vector<std::u16string> names;
-    EXPECT_TRUE(session.render(dir.path16() + u"/m.eml", dir.path16() + u"/m.html", names));
+    EXPECT_TRUE(renderMessage(names));
     EXPECT_FALSE(pathExists(dir.path16() + u"/m.html"));
 }
 
