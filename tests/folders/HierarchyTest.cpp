@@ -17,14 +17,16 @@ UsedNames names(const std::vector<std::u16string>& names)
     return used;
 }
 
+// A name (a path or a base name), the names already taken, and the name expected.
+struct NamingCase {
+    std::u16string name;
+    std::vector<std::u16string> used;
+    std::u16string expected;
+};
+
 TEST(FolderHierarchy, DefaultNameNestsUnderTakenAncestors)
 {
-    struct Case {
-        std::u16string path;
-        std::vector<std::u16string> used;
-        std::u16string expected;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<NamingCase> cases = {
         {u"/home/ann/Mail/Inbox", {}, u"Inbox"},
         {u"/home/ann/Mail/Inbox", {u"Mail"}, u"Mail\\Inbox"},
         {u"/home/ann/Mail/Inbox", {u"mail"}, u"Mail\\Inbox"},  // ASCII letters without case
@@ -37,19 +39,14 @@ TEST(FolderHierarchy, DefaultNameNestsUnderTakenAncestors)
         {u"/", {}, u""},
         {u"C:\\", {}, u""},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(makeDefaultHierarchy(c.path, names(c.used)), c.expected) << U8(c.path);
+    for (const NamingCase& c : cases) {
+        EXPECT_EQ(makeDefaultHierarchy(c.name, names(c.used)), c.expected) << U8(c.name);
     }
 }
 
 TEST(FolderHierarchy, UniqueNamesAreNumberedFromOne)
 {
-    struct Case {
-        std::u16string base;
-        std::vector<std::u16string> used;
-        std::u16string expected;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<NamingCase> cases = {
         {u"Sent", {}, u"Sent"},
         {u"\\Sent\\", {}, u"Sent"},
         {u"Sent", {u"SENT"}, u"Sent(1)"},
@@ -57,9 +54,9 @@ TEST(FolderHierarchy, UniqueNamesAreNumberedFromOne)
         {u"Sent", {u" Sent"}, u"Sent"},  // taken names are not trimmed
         {u"", {u""}, u"(1)"},
     };
-    for (const Case& c : cases) {
+    for (const NamingCase& c : cases) {
         UsedNames used = names(c.used);
-        EXPECT_EQ(makeUniqueName(c.base, used), c.expected) << U8(c.base);
+        EXPECT_EQ(makeUniqueName(c.name, used), c.expected) << U8(c.name);
     }
 }
 
