@@ -448,12 +448,12 @@ PreviewWorker& MainWindow::previews()
 void MainWindow::runPreviewCycle(int row)
 {
     const MessageListView* list = m_itemView->list();
-    m_previewHeader = {list->cellText(row, MessageListView::Subject), list->cellText(row, MessageListView::From),
-                       list->cellText(row, MessageListView::To), list->cellText(row, MessageListView::DateTime)};
+    m_previewHeader = {list->cellText(row, MessageListView::kColumnSubject), list->cellText(row, MessageListView::kColumnFrom),
+                       list->cellText(row, MessageListView::kColumnTo), list->cellText(row, MessageListView::kColumnDateTime)};
     m_previewView->showMessage(m_previewHeader.subject, m_previewHeader.from, m_previewHeader.to,
                                   m_previewHeader.date, {});
     m_previewView->showLoading();
-    previews().request(list->cellText(row, MessageListView::FileName).toStdU16String());
+    previews().request(list->cellText(row, MessageListView::kColumnFileName).toStdU16String());
 }
 
 // A result of a selection that another has replaced since is dropped.

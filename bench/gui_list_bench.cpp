@@ -166,8 +166,8 @@ int main(int argc, char** argv)
                 rssAfterFill - rssBeforeFill,
                 synthetic > 0 ? (rssAfterFill - rssBeforeFill) * 1024.0 / synthetic : 0.0);
 
-    std::printf("sort %d rows by Subject:   %.1f ms\n", list.numberOfRows(), timeSort(list, MessageListView::Subject));
-    std::printf("sort %d rows by Date/Time: %.1f ms\n", list.numberOfRows(), timeSort(list, MessageListView::DateTime));
+    std::printf("sort %d rows by Subject:   %.1f ms\n", list.numberOfRows(), timeSort(list, MessageListView::kColumnSubject));
+    std::printf("sort %d rows by Date/Time: %.1f ms\n", list.numberOfRows(), timeSort(list, MessageListView::kColumnDateTime));
     timer.restart();
     list.scrollToBottom();
     list.viewport()->repaint();

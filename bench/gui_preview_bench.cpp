@@ -243,7 +243,7 @@ void startUp(MainWindow& frame)
 int rowOf(const MessageListView* list, const QString& path)
 {
     for (int row = 0; row < list->numberOfRows(); ++row) {
-        if (QFileInfo(list->cellText(row, MessageListView::FileName)).fileName() == QFileInfo(path).fileName())
+        if (QFileInfo(list->cellText(row, MessageListView::kColumnFileName)).fileName() == QFileInfo(path).fileName())
             return row;
     }
     return -1;

@@ -114,7 +114,7 @@ unsigned char hexPairValue(unsigned char high, unsigned char low)
 
 // One step of the quoted-printable decoder at `pos`.
 struct QpStep {
-    enum Kind { Byte, Nothing, Failure } kind;
+    enum class Kind { Byte, Nothing, Failure } kind;
     unsigned char byte;
     size_t length;
 };
@@ -124,16 +124,16 @@ QpStep quotedPrintableStep(const unsigned char* chars, size_t count, size_t pos)
     const unsigned char c = chars[pos];
     if (c == '=') {
         if (pos + 2 < count && isAsciiAlphanumeric(chars[pos + 1]))
-            return {QpStep::Byte, hexPairValue(chars[pos + 1], chars[pos + 2]), 3};
+            return {QpStep::Kind::Byte, hexPairValue(chars[pos + 1], chars[pos + 2]), 3};
         if (pos + 2 < count && chars[pos + 1] == '\r' && chars[pos + 2] == '\n')
-            return {QpStep::Nothing, 0, 3};  // soft line break
-        return {QpStep::Failure, 0, 0};
+            return {QpStep::Kind::Nothing, 0, 3};  // soft line break
+        return {QpStep::Kind::Failure, 0, 0};
     }
     if (c == '\r' || c == '\n')
-        return {QpStep::Nothing, 0, 1};
+        return {QpStep::Kind::Nothing, 0, 1};
     if (c == '_')
-        return {QpStep::Byte, ' ', 1};
-    return {QpStep::Byte, c, 1};
+        return {QpStep::Kind::Byte, ' ', 1};
+    return {QpStep::Kind::Byte, c, 1};
 }
 
 // Answers "does quoted-printable decoding from this '=' begin with a non-zero
@@ -147,15 +147,15 @@ public:
     {
         if (!m_known || pos > m_runEnd) {
             size_t at = pos;
-            QpStep step{QpStep::Nothing, 0, 0};
+            QpStep step{QpStep::Kind::Nothing, 0, 0};
             while (at < m_count) {
                 step = quotedPrintableStep(m_chars, m_count, at);
-                if (step.kind != QpStep::Nothing)
+                if (step.kind != QpStep::Kind::Nothing)
                     break;
                 at += step.length;
             }
             m_runEnd = at;
-            m_nonZero = at < m_count && step.kind == QpStep::Byte && step.byte != 0;
+            m_nonZero = at < m_count && step.kind == QpStep::Kind::Byte && step.byte != 0;
             m_known = true;
         }
         return m_nonZero;
@@ -330,11 +330,11 @@ DecodeResult decodeQuotedPrintable(const unsigned char* chars, size_t count, std
     size_t pos = 0;
     while (pos < count) {
         const QpStep step = quotedPrintableStep(chars, count, pos);
-        if (step.kind == QpStep::Failure) {
+        if (step.kind == QpStep::Kind::Failure) {
             result.ok = false;
             break;
         }
-        if (step.kind == QpStep::Byte)
+        if (step.kind == QpStep::Kind::Byte)
             out.push_back(static_cast<char>(step.byte));
         pos += step.length;
     }

@@ -71,7 +71,7 @@ int main(int argc, char** argv)
         shown.start();
         frame.onItemSelected(row);
         const double cycleMs = shown.nsecsElapsed() / 1e6;
-        const QString name = QFileInfo(list->cellText(row, MessageListView::FileName)).completeBaseName();
+        const QString name = QFileInfo(list->cellText(row, MessageListView::kColumnFileName)).completeBaseName();
         if (frame.previewView()->itemPage()->isLoading())
             frame.grab().save(QStringLiteral("%1/%2-loading.png").arg(outDir, name));
         MessageWebView* browser = frame.previewView()->itemPage()->browser();

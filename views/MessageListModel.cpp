@@ -16,7 +16,7 @@ struct ColumnInfo {
     bool widthLocked;
 };
 
-constexpr ColumnInfo kColumns[MessageListView::ColumnCount] = {
+constexpr ColumnInfo kColumns[MessageListView::kColumnCount] = {
     {"Importance", 20, 1, true}, {"Icon", 20, 0, true},   {"Attachment", 20, 2, true},
     {"From", 200, -1, false},    {"Subject", 200, -1, false}, {"Date/Time", 200, -1, false},
     {"To", 200, -1, false},      {"Icon", 0, -1, true},   {"Icon", 0, -1, true},
@@ -28,7 +28,7 @@ constexpr int kClipImage = 5;
 
 bool validColumn(int column)
 {
-    return column >= 0 && column < MessageListView::ColumnCount;
+    return column >= 0 && column < MessageListView::kColumnCount;
 }
 
 }  // namespace
@@ -47,24 +47,24 @@ int MessageListModel::rowCount(const QModelIndex& parent) const
 
 int MessageListModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : MessageListView::ColumnCount;
+    return parent.isValid() ? 0 : MessageListView::kColumnCount;
 }
 
 const QString& MessageListModel::text(const Row& row, int column)
 {
     static const QString none;
     switch (column) {
-    case MessageListView::From:
+    case MessageListView::kColumnFrom:
         return row.from;
-    case MessageListView::Subject:
+    case MessageListView::kColumnSubject:
         return row.subject;
-    case MessageListView::DateTime:
+    case MessageListView::kColumnDateTime:
         return row.dateText;
-    case MessageListView::To:
+    case MessageListView::kColumnTo:
         return row.to;
-    case MessageListView::Attachments:
+    case MessageListView::kColumnAttachments:
         return row.attachments;
-    case MessageListView::FileName:
+    case MessageListView::kColumnFileName:
         return row.filePath;
     default:
         return none;
@@ -90,9 +90,9 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const
         return shown.isEmpty() ? QVariant() : QVariant(shown);
     }
     case Qt::DecorationRole:
-        if (column == MessageListView::Icon)
+        if (column == MessageListView::kColumnIcon)
             return m_envelope;
-        if (column == MessageListView::Attachment && !row->attachments.isEmpty())
+        if (column == MessageListView::kColumnAttachment && !row->attachments.isEmpty())
             return m_clip;
         return QVariant();
     default:

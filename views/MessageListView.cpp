@@ -31,7 +31,7 @@ void MessageListView::setUpColumns()
     header->setStretchLastSection(false);
     header->setHighlightSections(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    for (int column = 0; column < ColumnCount; ++column) {
+    for (int column = 0; column < kColumnCount; ++column) {
         if (MessageListModel::isHiddenColumn(column))
             setColumnHidden(column, true);
         else

@@ -13,8 +13,19 @@ class MessageListModel;
 class MessageListView : public QTableView, public ListRowTarget {
     Q_OBJECT
 public:
-    enum Column { Importance = 0, Icon = 1, Attachment = 2, From = 3, Subject = 4, DateTime = 5, To = 6,
-                  Hidden7 = 7, Hidden8 = 8, Attachments = 9, FileName = 10, ColumnCount = 11 };
+    // Column numbers as the model and the header use them.
+    static constexpr int kColumnImportance = 0;
+    static constexpr int kColumnIcon = 1;
+    static constexpr int kColumnAttachment = 2;
+    static constexpr int kColumnFrom = 3;
+    static constexpr int kColumnSubject = 4;
+    static constexpr int kColumnDateTime = 5;
+    static constexpr int kColumnTo = 6;
+    static constexpr int kColumnHiddenIcon1 = 7;
+    static constexpr int kColumnHiddenIcon2 = 8;
+    static constexpr int kColumnAttachments = 9;
+    static constexpr int kColumnFileName = 10;
+    static constexpr int kColumnCount = 11;
 
     explicit MessageListView(QWidget* parent = nullptr);
 

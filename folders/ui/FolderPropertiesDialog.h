@@ -20,8 +20,14 @@ class QTableView;
 class FolderPropertiesDialog : public QDialog {
     Q_OBJECT
 public:
-    enum ControlId { kIdOK = 1, kIdCancel = 2, kIdFolderList = 1084 };
-    enum Column { kColumnPath = 0, kColumnHierarchy = 1, kColumnItemCount = 2 };
+    // Control numbers of the dialog's layout, as its template places them.
+    static constexpr int kIdOK = 1;
+    static constexpr int kIdCancel = 2;
+    static constexpr int kIdFolderList = 1084;
+    // Column numbers of the folder table.
+    static constexpr int kColumnPath = 0;
+    static constexpr int kColumnHierarchy = 1;
+    static constexpr int kColumnItemCount = 2;
 
     explicit FolderPropertiesDialog(const FolderRecordList& treeFolders, QWidget* parent = nullptr);
     ~FolderPropertiesDialog() override;

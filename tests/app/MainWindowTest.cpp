@@ -218,12 +218,12 @@ TEST_F(ShellTest, TextWithoutACharsetIsChosenOnTheRibbonAndRemembered)
     tree->setCurrentItem(inbox);
     MessageListView* list = frame->itemView()->list();
     ASSERT_EQ(list->numberOfRows(), 1);
-    EXPECT_EQ(list->cellText(0, MessageListView::Subject), QStringLiteral(u"\u00B9d\u00C3\u00FB"));
+    EXPECT_EQ(list->cellText(0, MessageListView::kColumnSubject), QStringLiteral(u"\u00B9d\u00C3\u00FB"));
 
     big5->trigger();
     EXPECT_TRUE(big5->isChecked());
     ASSERT_EQ(list->numberOfRows(), 1);
-    EXPECT_EQ(list->cellText(0, MessageListView::Subject), QStringLiteral(u"鉅靡"));
+    EXPECT_EQ(list->cellText(0, MessageListView::kColumnSubject), QStringLiteral(u"鉅靡"));
     delete frame;
 
     MainWindow* second = newFrame();

@@ -63,7 +63,7 @@ protected:
     {
         const MessageListView* list = frame->itemView()->list();
         for (int row = 0; row < list->numberOfRows(); ++row) {
-            if (list->cellText(row, MessageListView::Subject) == subject)
+            if (list->cellText(row, MessageListView::kColumnSubject) == subject)
                 return row;
         }
         return -1;

@@ -83,7 +83,7 @@ TEST_F(MessageFolder, ListsEveryMessageFileDirectlyInTheFolder)
     EXPECT_EQ(barAfterRows.back(), 54);  // 1..99, 2..99, 2..54
     QStringList files;
     for (int row = 0; row < m_list.numberOfRows(); ++row)
-        files << m_list.cellText(row, MessageListView::FileName);
+        files << m_list.cellText(row, MessageListView::kColumnFileName);
     EXPECT_TRUE(files.contains(QString::fromStdString(m_dir.join("report.EMLX"))));
     EXPECT_FALSE(files.contains(QString::fromStdString(m_dir.join("report.eml.txt"))));
     EXPECT_FALSE(files.contains(QString::fromStdString(m_dir.join("sub/inner.eml"))));

@@ -94,14 +94,14 @@ TEST(ItemList, AppendRowFillsCellsAndImages)
     ASSERT_EQ(list.numberOfRows(), 2);
 
     const std::vector<std::pair<int, QStringList>> columns = {
-        {MessageListView::Importance, {"", ""}},
-        {MessageListView::From, {"Ann", "Cid"}},
-        {MessageListView::Subject, {"With file", "Plain"}},
-        {MessageListView::DateTime, {"Tue,02 Jan 2024", "Wed,03 Jan 2024"}},
-        {MessageListView::To, {"Bob", "Dan"}},
-        {MessageListView::Hidden7, {"", ""}},
-        {MessageListView::Attachments, {"a.pdf; b.txt", ""}},
-        {MessageListView::FileName, {"/mail/1.eml", "/mail/2.eml"}},
+        {MessageListView::kColumnImportance, {"", ""}},
+        {MessageListView::kColumnFrom, {"Ann", "Cid"}},
+        {MessageListView::kColumnSubject, {"With file", "Plain"}},
+        {MessageListView::kColumnDateTime, {"Tue,02 Jan 2024", "Wed,03 Jan 2024"}},
+        {MessageListView::kColumnTo, {"Bob", "Dan"}},
+        {MessageListView::kColumnHiddenIcon1, {"", ""}},
+        {MessageListView::kColumnAttachments, {"a.pdf; b.txt", ""}},
+        {MessageListView::kColumnFileName, {"/mail/1.eml", "/mail/2.eml"}},
     };
     for (const auto& [column, texts] : columns)
         EXPECT_EQ(Column(list, column), texts) << column;
@@ -109,12 +109,12 @@ TEST(ItemList, AppendRowFillsCellsAndImages)
     QAbstractItemModel* model = list.model();
     const qint64 envelope = listRowImage(0).cacheKey();
     const qint64 clip = listRowImage(5).cacheKey();
-    EXPECT_EQ(iconKey(model->index(0, MessageListView::Icon).data(Qt::DecorationRole)), envelope);
-    EXPECT_EQ(iconKey(model->index(1, MessageListView::Icon).data(Qt::DecorationRole)), envelope);
-    EXPECT_EQ(iconKey(model->index(0, MessageListView::Attachment).data(Qt::DecorationRole)), clip);
-    EXPECT_FALSE(model->index(1, MessageListView::Attachment).data(Qt::DecorationRole).isValid());
-    EXPECT_FALSE(model->index(0, MessageListView::Importance).data(Qt::DecorationRole).isValid());
-    EXPECT_EQ(list.cellText(5, MessageListView::From), QString());
+    EXPECT_EQ(iconKey(model->index(0, MessageListView::kColumnIcon).data(Qt::DecorationRole)), envelope);
+    EXPECT_EQ(iconKey(model->index(1, MessageListView::kColumnIcon).data(Qt::DecorationRole)), envelope);
+    EXPECT_EQ(iconKey(model->index(0, MessageListView::kColumnAttachment).data(Qt::DecorationRole)), clip);
+    EXPECT_FALSE(model->index(1, MessageListView::kColumnAttachment).data(Qt::DecorationRole).isValid());
+    EXPECT_FALSE(model->index(0, MessageListView::kColumnImportance).data(Qt::DecorationRole).isValid());
+    EXPECT_EQ(list.cellText(5, MessageListView::kColumnFrom), QString());
 }
 
 // Every cell text comes from a message or its file name: cells and any tooltip
@@ -129,8 +129,8 @@ TEST(ItemList, CellsShowMessageTextsAsWritten)
     const QAbstractItemModel* model = list.model();
     ASSERT_EQ(model->rowCount(), kMarkupTexts.size());
     for (int row = 0; row < model->rowCount(); ++row) {
-        for (const int column : {MessageListView::From, MessageListView::Subject, MessageListView::DateTime, MessageListView::To,
-                                 MessageListView::Attachments, MessageListView::FileName}) {
+        for (const int column : {MessageListView::kColumnFrom, MessageListView::kColumnSubject, MessageListView::kColumnDateTime, MessageListView::kColumnTo,
+                                 MessageListView::kColumnAttachments, MessageListView::kColumnFileName}) {
             SCOPED_TRACE(testing::Message() << "row " << row << " column " << column);
             const QModelIndex cell = model->index(row, column);
             EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), kMarkupTexts[row]);
@@ -163,7 +163,7 @@ protected:
     }
     void clickRow(int row, Qt::KeyboardModifiers modifiers = {})
     {
-        const QRect cell = m_list.visualRect(m_list.model()->index(row, MessageListView::Subject));
+        const QRect cell = m_list.visualRect(m_list.model()->index(row, MessageListView::kColumnSubject));
         QTest::mouseClick(m_list.viewport(), Qt::LeftButton, modifiers, cell.center());
     }
     void clickBelowRows()
@@ -184,18 +184,18 @@ TEST_F(ShownList, HeaderClicksSortByTheRule)
     };
     const std::vector<Step> steps = {
         {-1, {"b", "C", "a", "a"}, {"/mail/1.eml", "/mail/2.eml", "/mail/3.eml", "/mail/4.eml"}},
-        {MessageListView::Subject, {"a", "a", "b", "C"}, {"/mail/3.eml", "/mail/4.eml", "/mail/1.eml", "/mail/2.eml"}},
-        {MessageListView::Subject, {"C", "b", "a", "a"}, {"/mail/2.eml", "/mail/1.eml", "/mail/3.eml", "/mail/4.eml"}},
-        {MessageListView::From, {"C", "a", "a", "b"}, {"/mail/2.eml", "/mail/4.eml", "/mail/3.eml", "/mail/1.eml"}},
-        {MessageListView::Subject, {"a", "a", "b", "C"}, {"/mail/3.eml", "/mail/4.eml", "/mail/1.eml", "/mail/2.eml"}},
-        {MessageListView::Importance, {"b", "C", "a", "a"}, {"/mail/1.eml", "/mail/2.eml", "/mail/3.eml", "/mail/4.eml"}},
+        {MessageListView::kColumnSubject, {"a", "a", "b", "C"}, {"/mail/3.eml", "/mail/4.eml", "/mail/1.eml", "/mail/2.eml"}},
+        {MessageListView::kColumnSubject, {"C", "b", "a", "a"}, {"/mail/2.eml", "/mail/1.eml", "/mail/3.eml", "/mail/4.eml"}},
+        {MessageListView::kColumnFrom, {"C", "a", "a", "b"}, {"/mail/2.eml", "/mail/4.eml", "/mail/3.eml", "/mail/1.eml"}},
+        {MessageListView::kColumnSubject, {"a", "a", "b", "C"}, {"/mail/3.eml", "/mail/4.eml", "/mail/1.eml", "/mail/2.eml"}},
+        {MessageListView::kColumnImportance, {"b", "C", "a", "a"}, {"/mail/1.eml", "/mail/2.eml", "/mail/3.eml", "/mail/4.eml"}},
     };
     for (size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE(i);
         if (steps[i].clickColumn >= 0)
             clickHeader(steps[i].clickColumn);
-        EXPECT_EQ(Column(m_list, MessageListView::Subject), steps[i].subjects);
-        EXPECT_EQ(Column(m_list, MessageListView::FileName), steps[i].files);
+        EXPECT_EQ(Column(m_list, MessageListView::kColumnSubject), steps[i].subjects);
+        EXPECT_EQ(Column(m_list, MessageListView::kColumnFileName), steps[i].files);
     }
 }
 
@@ -225,8 +225,8 @@ TEST_F(ShownList, SelectionGoesToPreviewOnlyWhenItChanges)
         {"select row 1", [&] { clickRow(1); }, {1}},
         {"sorting moves the row, it stays the same row",
          [&] {
-             clickHeader(MessageListView::Subject);
-             clickHeader(MessageListView::Subject);  // descending: s2 is now row 3
+             clickHeader(MessageListView::kColumnSubject);
+             clickHeader(MessageListView::kColumnSubject);  // descending: s2 is now row 3
              clickRow(3);
          },
          {}},

@@ -35,7 +35,7 @@ std::string rowStates(const CheckableFolderTable& grid)
 
 // What the user or the dialog does to the list, and what must follow.
 struct Step {
-    enum Kind { ToggleRow, ClickHeader, AddRows, CheckNewRows, RemoveAllAndRecount } kind;
+    enum class Kind { ToggleRow, ClickHeader, AddRows, CheckNewRows, RemoveAllAndRecount } kind;
     int argument;
     std::string rows;  // row states afterwards
     int header;        // state the header box shows afterwards
@@ -52,20 +52,20 @@ struct TransitionCase {
 void apply(FoundFolderTable& grid, const Step& step)
 {
     switch (step.kind) {
-    case Step::ToggleRow:
+    case Step::Kind::ToggleRow:
         // What the view does when the user clicks a row's box or presses Space on it.
         grid.folderModel().setData(grid.folderModel().index(step.argument, 0), Qt::Checked, Qt::CheckStateRole);
         break;
-    case Step::ClickHeader:
+    case Step::Kind::ClickHeader:
         grid.headerCheckClicked();
         break;
-    case Step::AddRows:
+    case Step::Kind::AddRows:
         addRows(grid, step.argument);
         break;
-    case Step::CheckNewRows:
+    case Step::Kind::CheckNewRows:
         grid.checkNewRows();
         break;
-    case Step::RemoveAllAndRecount:
+    case Step::Kind::RemoveAllAndRecount:
         grid.folderModel().removeAllRows();
         grid.recountChecks();
         break;
@@ -75,35 +75,35 @@ void apply(FoundFolderTable& grid, const Step& step)
 TEST(CheckBoxGrid, HeaderAndRowTransitions)
 {
     const std::vector<TransitionCase> cases = {
-        {"empty list, header clicked", "", false, {{Step::ClickHeader, 0, "", 1, 1}}},
+        {"empty list, header clicked", "", false, {{Step::Kind::ClickHeader, 0, "", 1, 1}}},
         {"one of three checked, toggled off and on",
          "100",
          true,
-         {{Step::ToggleRow, 0, "000", 0, 0},
-          {Step::ToggleRow, 1, "010", 2, 1},
-          {Step::ClickHeader, 0, "111", 1, 1}}},
+         {{Step::Kind::ToggleRow, 0, "000", 0, 0},
+          {Step::Kind::ToggleRow, 1, "010", 2, 1},
+          {Step::Kind::ClickHeader, 0, "111", 1, 1}}},
         {"all checked, one unchecked, header unchecks all",
          "111",
          true,
-         {{Step::ToggleRow, 2, "110", 2, 0}, {Step::ClickHeader, 0, "000", 0, 0}, {Step::ClickHeader, 0, "111", 1, 1}}},
+         {{Step::Kind::ToggleRow, 2, "110", 2, 0}, {Step::Kind::ClickHeader, 0, "000", 0, 0}, {Step::Kind::ClickHeader, 0, "111", 1, 1}}},
         {"partly checked list: new rows arrive checked",
          "10",
          true,
-         {{Step::AddRows, 2, "1000", 2, 2}, {Step::CheckNewRows, 0, "1011", 2, 2}}},
-        {"fresh list: new rows arrive checked", "", false, {{Step::AddRows, 3, "000", 0, 1}, {Step::CheckNewRows, 0, "111", 1, 1}}},
+         {{Step::Kind::AddRows, 2, "1000", 2, 2}, {Step::Kind::CheckNewRows, 0, "1011", 2, 2}}},
+        {"fresh list: new rows arrive checked", "", false, {{Step::Kind::AddRows, 3, "000", 0, 1}, {Step::Kind::CheckNewRows, 0, "111", 1, 1}}},
         {"emptied list: new rows arrive unchecked",
          "11",
          true,
-         {{Step::RemoveAllAndRecount, 0, "", 0, 0}, {Step::AddRows, 2, "00", 0, 0}, {Step::CheckNewRows, 0, "00", 0, 0}}},
+         {{Step::Kind::RemoveAllAndRecount, 0, "", 0, 0}, {Step::Kind::AddRows, 2, "00", 0, 0}, {Step::Kind::CheckNewRows, 0, "00", 0, 0}}},
         {"nothing checked: new rows arrive unchecked",
          "00",
          true,
-         {{Step::AddRows, 1, "000", 0, 0}, {Step::CheckNewRows, 0, "000", 0, 0}}},
+         {{Step::Kind::AddRows, 1, "000", 0, 0}, {Step::Kind::CheckNewRows, 0, "000", 0, 0}}},
         {"rows checked by hand are not new rows",
          "",
          false,
-         {{Step::AddRows, 2, "00", 0, 1}, {Step::CheckNewRows, 0, "11", 1, 1}, {Step::ToggleRow, 0, "01", 2, 0},
-          {Step::AddRows, 1, "010", 2, 0}, {Step::CheckNewRows, 0, "010", 2, 2}}},
+         {{Step::Kind::AddRows, 2, "00", 0, 1}, {Step::Kind::CheckNewRows, 0, "11", 1, 1}, {Step::Kind::ToggleRow, 0, "01", 2, 0},
+          {Step::Kind::AddRows, 1, "010", 2, 0}, {Step::Kind::CheckNewRows, 0, "010", 2, 2}}},
     };
     for (const TransitionCase& c : cases) {
         SCOPED_TRACE(c.name);
