@@ -14,18 +14,9 @@ class MessageListView : public QTableView, public ListRowTarget {
     Q_OBJECT
 public:
     // Column numbers as the model and the header use them.
-    static constexpr int kColumnImportance = 0;
-    static constexpr int kColumnIcon = 1;
-    static constexpr int kColumnAttachment = 2;
-    static constexpr int kColumnFrom = 3;
-    static constexpr int kColumnSubject = 4;
-    static constexpr int kColumnDateTime = 5;
-    static constexpr int kColumnTo = 6;
-    static constexpr int kColumnHiddenIcon1 = 7;
-    static constexpr int kColumnHiddenIcon2 = 8;
-    static constexpr int kColumnAttachments = 9;
-    static constexpr int kColumnFileName = 10;
-    static constexpr int kColumnCount = 11;
+    static constexpr int kColumnImportance = 0, kColumnIcon = 1, kColumnAttachment = 2, kColumnFrom = 3,
+                         kColumnSubject = 4, kColumnDateTime = 5, kColumnTo = 6, kColumnHiddenIcon1 = 7,
+                         kColumnHiddenIcon2 = 8, kColumnAttachments = 9, kColumnFileName = 10, kColumnCount = 11;
 
     explicit MessageListView(QWidget* parent = nullptr);
 

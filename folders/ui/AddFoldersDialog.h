@@ -25,22 +25,11 @@ class AddFoldersDialog : public QDialog {
     Q_OBJECT
 public:
     // Control numbers of the dialog's layout, as its template places them.
-    static constexpr int kIdOK = 1;
-    static constexpr int kIdBrowse = 1001;
-    static constexpr int kIdAdd = 1058;
-    static constexpr int kIdFolderPath = 1068;
-    static constexpr int kIdSearch = 1069;
-    static constexpr int kIdStop = 1070;
-    static constexpr int kIdRemove = 1071;
-    static constexpr int kIdRemoveAll = 1072;
-    static constexpr int kIdStatus = 1073;
-    static constexpr int kIdDefaultHierarchy = 1079;
-    static constexpr int kIdFolderList = 1084;
-    static constexpr int kIdHint = 1094;
+    static constexpr int kIdOK = 1, kIdBrowse = 1001, kIdAdd = 1058, kIdFolderPath = 1068, kIdSearch = 1069,
+                         kIdStop = 1070, kIdRemove = 1071, kIdRemoveAll = 1072, kIdStatus = 1073,
+                         kIdDefaultHierarchy = 1079, kIdFolderList = 1084, kIdHint = 1094;
     // Column numbers of the folder table.
-    static constexpr int kColumnPath = 0;
-    static constexpr int kColumnHierarchy = 1;
-    static constexpr int kColumnUpdate = 2;
+    static constexpr int kColumnPath = 0, kColumnHierarchy = 1, kColumnUpdate = 2;
 
     explicit AddFoldersDialog(FolderRecordList& treeFolders, QWidget* parent = nullptr);
     ~AddFoldersDialog() override;

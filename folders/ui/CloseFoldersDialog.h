@@ -16,10 +16,7 @@ class CloseFoldersDialog : public QDialog {
     Q_OBJECT
 public:
     // Control numbers of the dialog's layout, as its template places them.
-    static constexpr int kIdOK = 1;
-    static constexpr int kIdCancel = 2;
-    static constexpr int kIdFolderList = 1084;
-    static constexpr int kIdPrompt = 1093;
+    static constexpr int kIdOK = 1, kIdCancel = 2, kIdFolderList = 1084, kIdPrompt = 1093;
 
     explicit CloseFoldersDialog(FolderRecordList& treeFolders, QWidget* parent = nullptr);
     ~CloseFoldersDialog() override;

@@ -21,13 +21,9 @@ class FolderPropertiesDialog : public QDialog {
     Q_OBJECT
 public:
     // Control numbers of the dialog's layout, as its template places them.
-    static constexpr int kIdOK = 1;
-    static constexpr int kIdCancel = 2;
-    static constexpr int kIdFolderList = 1084;
+    static constexpr int kIdOK = 1, kIdCancel = 2, kIdFolderList = 1084;
     // Column numbers of the folder table.
-    static constexpr int kColumnPath = 0;
-    static constexpr int kColumnHierarchy = 1;
-    static constexpr int kColumnItemCount = 2;
+    static constexpr int kColumnPath = 0, kColumnHierarchy = 1, kColumnItemCount = 2;
 
     explicit FolderPropertiesDialog(const FolderRecordList& treeFolders, QWidget* parent = nullptr);
     ~FolderPropertiesDialog() override;
