@@ -1,8 +1,9 @@
 #include "mailread/AttachmentNames.h"
-#include "tests/support/FuzzRegressions.h"
-#include "tests/support/FuzzText.h"
 #include "mailread/HeaderWords.h"
 #include "mailread/MessageDates.h"
+#include "tests/support/FuzzRegressions.h"
+#include "tests/support/FuzzText.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 

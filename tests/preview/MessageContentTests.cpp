@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace {
@@ -58,12 +56,6 @@ std::vector<ContentCase> contentCases()
     };
 }
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST(MessageContent, ListsAttachmentsAndReadsTheirBytesOnDemand)
 {
     TempDir dir;
@@ -89,7 +81,7 @@ TEST(MessageContent, ListsAttachmentsAndReadsTheirBytesOnDemand)
                 << where;
             const std::string copy = dir.join(name + "." + std::to_string(i) + ".out");
             EXPECT_TRUE(content.writeAttachment(i, copy)) << where;
-            EXPECT_EQ(readFile(copy), want.bytes) << where;
+            EXPECT_EQ(readFileBytes(copy), want.bytes) << where;
             EXPECT_FALSE(content.writeAttachment(i, copy)) << where << ": an existing file is never replaced";
         }
         std::string bytes = "left over";

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 std::vector<std::string> fuzzRegressionFiles(std::string_view target)
 {
@@ -16,10 +14,4 @@ std::vector<std::string> fuzzRegressionFiles(std::string_view target)
     }
     std::sort(files.begin(), files.end());
     return files;
-}
-
-std::string readFileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

@@ -36,3 +36,4 @@ private:
 
 std::u16string U16(std::string_view utf8);  // UTF-8 literal to UTF-16 (paths use the lossless rule)
 std::string U8(std::u16string_view text);   // for readable assertion messages
+std::string readFileBytes(const std::string& path);  // empty when it cannot be read

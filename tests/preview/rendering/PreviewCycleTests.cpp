@@ -14,18 +14,10 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <future>
-#include <iterator>
 
 namespace {
-
-std::string readBytes(const std::u16string& path)
-{
-    std::ifstream in(U8(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class PreviewCycleTest : public ::testing::Test {
 protected:
@@ -59,7 +51,7 @@ TEST_F(PreviewCycleTest, RenderedMessageLeavesOnlyItsPage)
     EXPECT_EQ(page.copyPath.size(), previewFolder().size() + 1 + 38 + 4);
     EXPECT_EQ(page.pagePath, page.copyPath + u".html");
     EXPECT_FALSE(pathExists(page.copyPath));
-    EXPECT_EQ(readBytes(page.pagePath).substr(0, 4), std::string("\xFF\xFE<\0", 4));
+    EXPECT_EQ(readFileBytes(U8(page.pagePath)).substr(0, 4), std::string("\xFF\xFE<\0", 4));
     EXPECT_EQ(page.attachmentNames, std::vector<std::u16string>{u"report.pdf"});
 }
 
@@ -154,7 +146,7 @@ TEST(PreviewCycle, WithoutComponentTheCopyBecomesThePage)
     EXPECT_FALSE(page.rendered);
     EXPECT_EQ(page.pagePath, page.copyPath + u".html");
     EXPECT_FALSE(pathExists(page.copyPath));
-    EXPECT_EQ(readBytes(page.pagePath), bytes);
+    EXPECT_EQ(readFileBytes(U8(page.pagePath)), bytes);
 }
 
 TEST(PreviewCycle, RefusedTempFolderWritesNothing)
@@ -206,7 +198,7 @@ TEST(PreviewCycle, RealComponentRendersCorpusMessages)
         EXPECT_FALSE(pathExists(page.copyPath)) << sample.file;
         EXPECT_EQ(pathExists(page.pagePath), sample.pageWritten) << sample.file;
         if (sample.pageWritten) {
-            EXPECT_EQ(readBytes(page.pagePath).substr(0, 2), "\xFF\xFE") << sample.file;
+            EXPECT_EQ(readFileBytes(U8(page.pagePath)).substr(0, 2), "\xFF\xFE") << sample.file;
         }
         EXPECT_EQ(page.attachmentNames, sample.attachments) << sample.file;
     }

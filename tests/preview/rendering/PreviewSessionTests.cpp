@@ -6,16 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 
 namespace {
-
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class PreviewSessionTest : public ::testing::Test {
 protected:
@@ -188,7 +180,7 @@ TEST_F(PreviewSessionTest, PageIsUtf16LittleEndianWithByteOrderMark)
         expected += static_cast<char>(unit & 0xFF);
         expected += static_cast<char>(unit >> 8);
     }
-    EXPECT_EQ(readBytes(dir.join("m.html")), expected);
+    EXPECT_EQ(readFileBytes(dir.join("m.html")), expected);
 }
 
 TEST_F(PreviewSessionTest, EmptyBodyWritesNoPageButImports)
