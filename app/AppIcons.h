@@ -13,6 +13,7 @@ enum class ShellImage {
     CloseFolders,    // a folder with a red cross
     FolderProperty,  // a property sheet
     Application,     // an envelope under a magnifier: window icon and application button
+    ViewSource,      // a page with angle brackets
 };
 
 QIcon shellIcon(ShellImage image);

@@ -11,5 +11,6 @@ enum class CommandId : int {
     CloseFolders = 32790,
     FolderProperties = 32792,
     MainButton = 32910,
+    ViewSource = 32920,
     Exit = 57665,
 };

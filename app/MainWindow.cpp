@@ -22,6 +22,7 @@
 #include "views/MessageListView.h"
 #include "views/MessageListPane.h"
 #include "preview/PreviewPane.h"
+#include "preview/SourceWindow.h"
 #include "folders/ui/AddFoldersDialog.h"
 #include "uibase/ShellOpener.h"
 #include "app/VisualStyles.h"
@@ -135,6 +136,8 @@ void MainWindow::onItemSelected(int row)
     }
     if (m_previews)
         m_previews->clear();
+    m_previewedFile.clear();
+    action(CommandId::ViewSource)->setEnabled(false);
     m_previewView->showPage(QString());
 }
 
@@ -215,6 +218,8 @@ void MainWindow::createCommands()
         {CommandId::HelpFile, "Help", "Open the user guide", ShellImage::Help, &MainWindow::onHelpFile},
         {CommandId::HomePage, "Home Page", "Open the maker's web page for this viewer", ShellImage::HomePage,
          &MainWindow::onHomePage},
+        {CommandId::ViewSource, "View Source", "Show the raw text of the selected message", ShellImage::ViewSource,
+         &MainWindow::onViewSource},
         {CommandId::Exit, "Exit", "Close the application", ShellImage::Exit, nullptr},
     };
     for (const Command& command : commands) {
@@ -225,6 +230,8 @@ void MainWindow::createCommands()
             connect(action, &QAction::triggered, this, command.handler);
     }
     connect(action(CommandId::Exit), &QAction::triggered, this, &QWidget::close);
+    setShortcut(action(CommandId::ViewSource), QKeySequence(Qt::CTRL | Qt::Key_U));
+    action(CommandId::ViewSource)->setEnabled(false);
     createCharsetCommands();
 
     m_styleActions = new QActionGroup(this);
@@ -280,6 +287,8 @@ void MainWindow::createRibbon()
     actions->addLargeButton(action(CommandId::AddEmlFolders));
     actions->addLargeButton(action(CommandId::CloseFolders));
     actions->addLargeButton(action(CommandId::FolderProperties));
+    RibbonPanel* message = category->addPanel(QStringLiteral("Message"), shellIcon(ShellImage::ViewSource));
+    message->addLargeButton(action(CommandId::ViewSource));
     RibbonPanel* help = category->addPanel(QStringLiteral("Help"), shellIcon(ShellImage::About));
     help->addLargeButton(action(CommandId::About));
     help->addLargeButton(action(CommandId::HelpFile));
@@ -453,7 +462,27 @@ void MainWindow::runPreviewCycle(int row)
     m_previewView->showMessage(m_previewHeader.subject, m_previewHeader.from, m_previewHeader.to,
                                   m_previewHeader.date, {});
     m_previewView->showLoading();
-    previews().request(list->cellText(row, MessageListView::kColumnFileName).toStdU16String());
+    m_previewedFile = list->cellText(row, MessageListView::kColumnFileName).toStdU16String();
+    action(CommandId::ViewSource)->setEnabled(true);
+    previews().request(m_previewedFile);
+}
+
+void MainWindow::onViewSource()
+{
+    if (m_previewedFile.empty())
+        return;
+    auto* window = new SourceWindow(m_previewedFile, this);
+    window->show();
+}
+
+// The key goes into the tooltip, so the ribbon tells it.
+void MainWindow::setShortcut(QAction* command, const QKeySequence& key)
+{
+    command->setShortcut(key);
+    command->setShortcutContext(Qt::WindowShortcut);
+    command->setToolTip(command->text() + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
+                        QLatin1Char(')'));
+    addAction(command);
 }
 
 // A result of a selection that another has replaced since is dropped.

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CaptionBar;
 class RibbonBar;
@@ -20,6 +21,7 @@ class MessageListPane;
 class PreviewPane;
 class QAction;
 class QActionGroup;
+class QKeySequence;
 class QMenu;
 class QTreeWidgetItem;
 struct TempFolderState;
@@ -81,6 +83,8 @@ private:
     void onAbout();
     void onHelpFile();
     void onHomePage();
+    void onViewSource();
+    void setShortcut(QAction* command, const QKeySequence& key);
     void openPreviewSession();
     void tellRefusedTempFolder(const TempFolderState& temp);
     PreviewWorker& previews();
@@ -103,5 +107,6 @@ private:
     struct PreviewHeader {
         QString subject, from, to, date;
     } m_previewHeader;
+    std::u16string m_previewedFile;  // the message shown in the preview, "" for none
     std::unique_ptr<PreviewWorker> m_previews;  // uses m_session on its own thread; stopped first
 };

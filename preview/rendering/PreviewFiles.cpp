@@ -1,9 +1,9 @@
 #include "preview/rendering/PreviewFiles.h"
 
-#include "base/LargeFileReader.h"
 #include "base/FileWrite.h"
 #include "base/NativePath.h"
 #include "base/Text.h"
+#include "preview/rendering/RegularFileInput.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -80,14 +80,6 @@ void deleteNativeTree(const std::string& path)
 }
 
 // The system's text for an error number, in parentheses.
-std::u16string systemReason(int code)
-{
-    std::u16string text = u"(";
-    text += formatSystemError(code);
-    text += u")";
-    return text;
-}
-
 // Why the folder at `native` cannot be the private temporary folder: a clause after
 // its name ("is a link"), or "" when it is a folder of this user that only this user may enter.
 std::u16string whyNotPrivate(const std::string& native, int makeError)
@@ -123,20 +115,6 @@ bool failed(std::u16string* reason, std::u16string why)
     if (reason)
         *reason = std::move(why);
     return false;
-}
-
-// What a file that is not a regular file is, for the reason the user reads.
-std::u16string fileKind(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return u"a folder";
-    if (S_ISFIFO(mode))
-        return u"a named pipe";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return u"a device";
-    if (S_ISSOCK(mode))
-        return u"a socket";
-    return u"a special file";
 }
 
 // Copies the first `size` bytes of `input` (fewer when it ends sooner) to `output`;
@@ -312,29 +290,15 @@ std::u16string createFolderIfMissing(const std::u16string& path)
 bool copyFileNoOverwrite(const std::u16string& source, const std::u16string& target, std::u16string* reason,
                          const std::atomic<bool>* cancel)
 {
-    // Without O_NONBLOCK opening a named pipe waits for a writer, for ever.
-    const int input = ::open(pathToNative(source).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (input < 0)
-        return failed(reason, source + u" cannot be opened " + systemReason(errno) + u".");
-    struct stat info {};
-    std::u16string why;
-    if (::fstat(input, &info) != 0)
-        why = source + u" cannot be read " + systemReason(errno) + u".";
-    else if (!S_ISREG(info.st_mode))
-        why = source + u" is not a regular file (it is " + fileKind(info.st_mode) + u").";
-    if (!why.empty()) {
-        ::close(input);
-        return failed(reason, why);
-    }
+    RegularFileInput input;
+    if (!input.open(source, reason))
+        return false;
     const int output =
         ::open(pathToNative(target).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (output < 0) {
-        why = u"The preview copy " + target + u" cannot be made " + systemReason(errno) + u".";
-        ::close(input);
-        return failed(reason, why);
-    }
-    why = copyBytes(input, output, info.st_size, cancel);
-    ::close(input);
+    if (output < 0)
+        return failed(reason, u"The preview copy " + target + u" cannot be made " + systemReason(errno) + u".");
+    std::u16string why = copyBytes(input.handle(), output, input.size(), cancel);
+    input.close();
     if (::close(output) != 0 && why.empty())
         why = systemReason(errno);
     const bool cancelled = cancel && cancel->load();

@@ -7,6 +7,7 @@
 #include "views/MessageListView.h"
 #include "views/MessageListPane.h"
 #include "preview/PreviewPane.h"
+#include "preview/SourceWindow.h"
 #include "preview/rendering/PreviewFiles.h"
 #include "tests/app/ShellTest.h"
 #include "preview/web/MessageWebView.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
@@ -259,6 +261,32 @@ TEST_F(PreviewFrameTest, RefusedTempFolderIsToldOnceAtStartAndPreviewsShowWhy)
     EXPECT_TRUE(frame->previewView()->itemPage()->notice().startsWith(problem));
     EXPECT_EQ(m_desktop.notices().size(), 1u);
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(m_dir.join("elsewhere/VERADazeder"))));
+}
+
+TEST_F(PreviewFrameTest, ViewSourceOpensTheSelectedMessagesRawText)
+{
+    m_dir.write("mail/Inbox/report.eml", kHtmlMessage);
+    m_dir.write("mail/Inbox/plain.eml", kPlainMessage);
+    MainWindow* frame = newFrame();
+    startUp(frame);
+    listInbox(frame);
+    QAction* viewSource = frame->action(CommandId::ViewSource);
+    EXPECT_FALSE(viewSource->isEnabled());
+    EXPECT_EQ(viewSource->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
+    EXPECT_EQ(viewSource->toolTip(), QStringLiteral("View Source (Ctrl+U)"));
+
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Plain")));
+    ASSERT_TRUE(viewSource->isEnabled());
+    viewSource->trigger();
+    auto* window = frame->findChild<SourceWindow*>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->messagePath().ends_with(u"/plain.eml"));
+    EXPECT_TRUE(QTest::qWaitFor([window] { return !window->isLoading(); }, 30000));
+    EXPECT_EQ(window->textView()->toPlainText(), QString::fromLatin1(kPlainMessage).replace("\r\n", "\n"));
+    window->close();
+
+    frame->onItemSelected(-1);
+    EXPECT_FALSE(viewSource->isEnabled());
 }
 
 }  // namespace

@@ -1,0 +1,167 @@
+#include "preview/SourceWindow.h"
+
+#include "preview/rendering/SourceTextReader.h"
+#include "uibase/PlainToolTip.h"
+
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QShortcut>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+namespace {
+
+QString fileNameOf(const std::u16string& path)
+{
+    const std::size_t slash = path.rfind(u'/');
+    return QString::fromStdU16String(slash == std::u16string::npos ? path : path.substr(slash + 1));
+}
+
+QString megabytes(std::int64_t bytes)
+{
+    return QString::number(static_cast<double>(bytes) / (1 << 20), 'f', 1) + QStringLiteral(" MB");
+}
+
+}  // namespace
+
+SourceWindow::SourceWindow(std::u16string messagePath, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_messagePath(std::move(messagePath)), m_text(new QPlainTextEdit(this)),
+      m_findBar(new QWidget(this)), m_findField(new QLineEdit(m_findBar)),
+      m_findResult(new QLabel(m_findBar)), m_wrap(new QCheckBox(QStringLiteral("Word Wrap"), this)), m_status(new QLabel(this))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(fileNameOf(m_messagePath) + QStringLiteral(" - Source"));
+    resize(900, 650);
+
+    m_text->setReadOnly(true);
+    m_text->setUndoRedoEnabled(false);
+    m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setText(QStringLiteral("Loading..."));
+    m_status->setToolTip(plainToolTip(QString::fromStdU16String(m_messagePath)));
+
+    auto* findLayout = new QHBoxLayout(m_findBar);
+    findLayout->setContentsMargins(0, 0, 0, 0);
+    auto* findLabel = new QLabel(QStringLiteral("Find:"), m_findBar);
+    findLabel->setBuddy(m_findField);
+    findLayout->addWidget(findLabel);
+    findLayout->addWidget(m_findField, 1);
+    findLayout->addWidget(m_findResult, 0);
+    m_findResult->setTextFormat(Qt::PlainText);
+    m_findField->setClearButtonEnabled(true);
+    m_findBar->hide();
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(m_status, 1);
+    bottom->addWidget(m_wrap);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_text, 1);
+    layout->addWidget(m_findBar);
+    layout->addLayout(bottom);
+
+    connect(m_wrap, &QCheckBox::toggled, this, &SourceWindow::setWordWrap);
+    connect(m_findField, &QLineEdit::returnPressed, this, [this] { findNext(false); });
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, &SourceWindow::showFindBar);
+    auto* findPrevious = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Return), m_findField);
+    findPrevious->setContext(Qt::WidgetShortcut);
+    connect(findPrevious, &QShortcut::activated, this, [this] { findNext(true); });
+    auto* hideFind = new QShortcut(QKeySequence(Qt::Key_Escape), m_findField);
+    hideFind->setContext(Qt::WidgetShortcut);
+    connect(hideFind, &QShortcut::activated, this, [this] {
+        m_findBar->hide();
+        m_text->setFocus();
+    });
+
+    startReading();
+}
+
+SourceWindow::~SourceWindow()
+{
+    m_control.stop();
+    if (m_reader.joinable())
+        m_reader.join();
+}
+
+void SourceWindow::startReading()
+{
+    // The window outlives the thread (its destructor stops and joins it), and calls still
+    // queued when the window goes are dropped with it.
+    m_reader = std::thread([this, path = m_messagePath] {
+        const auto sink = [this](std::u16string piece) {
+            QMetaObject::invokeMethod(
+                this, [this, text = QString::fromStdU16String(piece)] { appendPiece(text); }, Qt::QueuedConnection);
+        };
+        const SourceTextReader::Outcome outcome = SourceTextReader::read(path, kShownLimit, m_control, sink);
+        QMetaObject::invokeMethod(
+            this,
+            [this, outcome] {
+                finishReading(outcome.read, outcome.cut, QString::fromStdU16String(outcome.reason));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void SourceWindow::appendPiece(QString piece)
+{
+    QTextCursor end(m_text->document());
+    end.movePosition(QTextCursor::End);
+    // A line's CR before its LF is the file's line end, not a character to show.
+    piece.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    end.insertText(piece);
+}
+
+void SourceWindow::finishReading(bool read, bool cut, const QString& reason)
+{
+    m_loading = false;
+    if (!read)
+        m_status->setText(reason);
+    else if (cut)
+        m_status->setText(QStringLiteral("Only the first %1 of the message are shown.").arg(megabytes(kShownLimit)));
+    else
+        m_status->setText(QString());
+    emit loadingFinished();
+}
+
+void SourceWindow::showFindBar()
+{
+    m_findBar->show();
+    m_findField->setFocus();
+    m_findField->selectAll();
+}
+
+bool SourceWindow::findNext(bool backwards)
+{
+    const QString wanted = m_findField->text();
+    m_findResult->clear();
+    if (wanted.isEmpty())
+        return false;
+    const QTextDocument::FindFlags flags = backwards ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+    if (m_text->find(wanted, flags))
+        return true;
+    QTextCursor restart(m_text->document());
+    restart.movePosition(backwards ? QTextCursor::End : QTextCursor::Start);
+    const QTextCursor before = m_text->textCursor();
+    m_text->setTextCursor(restart);
+    if (m_text->find(wanted, flags))
+        return true;
+    m_text->setTextCursor(before);
+    m_findResult->setText(QStringLiteral("Not found"));
+    return false;
+}
+
+void SourceWindow::setWordWrap(bool wrap)
+{
+    if (m_wrap->isChecked() != wrap)
+        m_wrap->setChecked(wrap);
+    m_text->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}

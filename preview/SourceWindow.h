@@ -1,0 +1,58 @@
+#pragma once
+
+#include "base/RunControl.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <thread>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+// "View Source": the raw message in a read-only window, read on a thread of its own
+// so that a large file shows while the rest arrives and the window never waits.
+// Find (Ctrl+F, Enter for the next match, Shift+Enter for the one before) and a
+// word wrap toggle.
+class SourceWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Files longer than this show their start and say so.
+    static constexpr std::int64_t kShownLimit = std::int64_t{64} << 20;
+
+    explicit SourceWindow(std::u16string messagePath, QWidget* parent = nullptr);
+    ~SourceWindow() override;
+
+    QPlainTextEdit* textView() const { return m_text; }
+    QLabel* statusLine() const { return m_status; }
+    QLabel* findResult() const { return m_findResult; }
+    bool isLoading() const { return m_loading; }
+    const std::u16string& messagePath() const { return m_messagePath; }
+
+    void showFindBar();
+    // Looks for the find field's text from the cursor on, wrapping at the end; false when it is nowhere.
+    bool findNext(bool backwards = false);
+    void setWordWrap(bool wrap);
+
+signals:
+    void loadingFinished();
+
+private:
+    void startReading();
+    void appendPiece(QString piece);
+    void finishReading(bool read, bool cut, const QString& reason);
+
+    std::u16string m_messagePath;
+    QPlainTextEdit* m_text;
+    QWidget* m_findBar;
+    QLineEdit* m_findField;
+    QLabel* m_findResult;
+    QCheckBox* m_wrap;
+    QLabel* m_status;
+    bool m_loading = true;
+    RunControl m_control;
+    std::thread m_reader;
+};

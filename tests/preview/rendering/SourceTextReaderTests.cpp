@@ -1,0 +1,137 @@
+#include "preview/rendering/SourceTextReader.h"
+
+#include "base/RunControl.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Reading {
+    SourceTextReader::Outcome outcome;
+    std::vector<std::u16string> pieces;
+    std::u16string text() const
+    {
+        std::u16string all;
+        for (const std::u16string& piece : pieces)
+            all += piece;
+        return all;
+    }
+};
+
+Reading readSource(const std::string& path, std::int64_t limit = std::int64_t{1} << 40)
+{
+    Reading reading;
+    RunControl control;
+    reading.outcome = SourceTextReader::read(U16(path), limit, control,
+                                             [&](std::u16string piece) { reading.pieces.push_back(std::move(piece)); });
+    return reading;
+}
+
+TEST(SourceTextReader, EachLineReadsAsUtf8OrWindows1252)
+{
+    const struct {
+        const char* label;
+        std::string bytes;
+        std::u16string text;
+    } cases[] = {
+        {"UTF-8 line", "Subject: caf\xC3\xA9\r\n", u"Subject: caf\u00E9\r\n"},
+        {"Windows-1252 line", "Subject: caf\xE9 \x80\r\n", u"Subject: caf\u00E9 \u20AC\r\n"},
+        {"mixed lines keep their own reading", "a \xC3\xA9\nb \xE9\nc \xE2\x82\xAC",
+         u"a \u00E9\nb \u00E9\nc \u20AC"},
+        {"a zero byte shows as a symbol", std::string("x\0y\n", 4), u"x\u2400y\n"},
+        {"no line break at the end", "last", u"last"},
+        {"empty file", "", u""},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        const Reading reading = readSource(dir.write("m.eml", c.bytes));
+        EXPECT_TRUE(reading.outcome.read) << c.label;
+        EXPECT_FALSE(reading.outcome.cut) << c.label;
+        EXPECT_EQ(reading.text(), c.text) << c.label;
+    }
+}
+
+// Blocks end inside lines and inside characters; the pieces still hold whole lines.
+TEST(SourceTextReader, LargeFilesArriveInPiecesOfWholeLines)
+{
+    std::string bytes;
+    std::u16string expected;
+    for (int i = 0; bytes.size() < 3 * SourceTextReader::kBlockSize; ++i) {
+        bytes += (i % 2 ? "line \xE9\r\n" : "line \xC3\xA9\r\n");
+        expected += u"line \u00E9\r\n";
+    }
+    TempDir dir;
+    const Reading reading = readSource(dir.write("big.eml", bytes));
+    ASSERT_TRUE(reading.outcome.read);
+    EXPECT_GE(reading.pieces.size(), 3u);
+    for (const std::u16string& piece : reading.pieces)
+        EXPECT_EQ(piece.back(), u'\n');
+    EXPECT_EQ(reading.text(), expected);
+}
+
+TEST(SourceTextReader, OneHugeLineIsHandedOnInPartsWithoutSplittingACharacter)
+{
+    std::string bytes = "xy";  // the first part's end then falls inside a character
+    while (bytes.size() < 2 * SourceTextReader::kLongestPiece + 100)
+        bytes += "\xE2\x82\xAC";  // three bytes each: parts end inside characters unless cut with care
+    TempDir dir;
+    const Reading reading = readSource(dir.write("line.eml", bytes));
+    ASSERT_TRUE(reading.outcome.read);
+    EXPECT_GE(reading.pieces.size(), 2u);
+    const std::u16string text = reading.text();
+    EXPECT_EQ(text.size(), 2 + (bytes.size() - 2) / 3);
+    EXPECT_EQ(text.find_first_not_of(u"xy\u20AC"), std::u16string::npos);
+}
+
+TEST(SourceTextReader, StopsAtTheLimitAndSaysSo)
+{
+    TempDir dir;
+    const Reading reading = readSource(dir.write("m.eml", "one\ntwo\nthree\n"), 6);
+    EXPECT_TRUE(reading.outcome.read);
+    EXPECT_TRUE(reading.outcome.cut);
+    EXPECT_EQ(reading.outcome.fileSize, 14);
+    EXPECT_EQ(reading.text(), u"one\ntw");
+}
+
+TEST(SourceTextReader, WhatIsNotARegularFileIsRefusedWithoutWaiting)
+{
+    TempDir dir;
+    const std::string fifo = dir.join("pipe.eml");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        std::u16string says;
+    } cases[] = {
+        {fifo, u"is not a regular file (it is a named pipe)."},
+        {dir.makeDir("folder.eml"), u"is not a regular file (it is a folder)."},
+        {dir.join("missing.eml"), u"cannot be opened (No such file or directory)."},
+    };
+    for (const auto& c : cases) {
+        const Reading reading = readSource(c.path);
+        EXPECT_FALSE(reading.outcome.read) << c.path;
+        EXPECT_NE(reading.outcome.reason.find(U16(c.path)), std::u16string::npos) << c.path;
+        EXPECT_NE(reading.outcome.reason.find(c.says), std::u16string::npos) << U8(reading.outcome.reason);
+        EXPECT_TRUE(reading.pieces.empty());
+    }
+}
+
+TEST(SourceTextReader, AStoppedReadHandsOnNothingMore)
+{
+    TempDir dir;
+    const std::string path = dir.write("m.eml", std::string(4 * SourceTextReader::kBlockSize, 'a') + "\n");
+    RunControl control;
+    control.stop();
+    std::vector<std::u16string> pieces;
+    const SourceTextReader::Outcome outcome =
+        SourceTextReader::read(U16(path), std::int64_t{1} << 40, control, [&](std::u16string p) { pieces.push_back(p); });
+    EXPECT_TRUE(outcome.read);
+    EXPECT_TRUE(pieces.empty());
+}
+
+}  // namespace

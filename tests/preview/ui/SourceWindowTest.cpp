@@ -1,0 +1,118 @@
+#include "preview/SourceWindow.h"
+#include "tests/support/TempDir.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Opens the window on `path` and waits until it has read the file.
+SourceWindow* openAndWait(const std::string& path)
+{
+    auto* window = new SourceWindow(U16(path));
+    QSignalSpy finished(window, &SourceWindow::loadingFinished);
+    window->show();
+    EXPECT_TRUE(finished.wait(60000));
+    return window;
+}
+
+TEST(SourceWindow, ShowsEveryLineInItsOwnReadingInAFixedFont)
+{
+    TempDir dir;
+    const std::string path = dir.write("m.eml", std::string("Subject: caf\xC3\xA9\r\nFrom: Ren\xE9\r\n\r\nx\0y\r\n", 35));
+    QPointer<SourceWindow> window = openAndWait(path);
+    EXPECT_EQ(window->textView()->toPlainText(),
+              QString::fromUtf16(u"Subject: caf\u00E9\nFrom: Ren\u00E9\n\nx\u2400y\n"));
+    EXPECT_TRUE(window->textView()->isReadOnly());
+    EXPECT_TRUE(window->textView()->font().fixedPitch() ||
+                QFontInfo(window->textView()->font()).fixedPitch());
+    EXPECT_EQ(window->windowTitle(), "m.eml - Source");
+    EXPECT_EQ(window->statusLine()->text(), QString());
+    window->close();  // deletes itself
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST(SourceWindow, FindWrapsAroundAndTellsWhatIsNotThere)
+{
+    TempDir dir;
+    std::unique_ptr<SourceWindow> window(openAndWait(dir.write("m.eml", "alpha\nbeta\nalpha beta\n")));
+    window->showFindBar();
+    auto* field = window->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    field->setText("alpha");
+    const int starts[] = {0, 11, 0};  // the third search wraps to the first match
+    for (const int start : starts) {
+        EXPECT_TRUE(window->findNext());
+        EXPECT_EQ(window->textView()->textCursor().selectionStart(), start);
+    }
+    EXPECT_TRUE(window->findNext(true));  // backwards from the first wraps to the last
+    EXPECT_EQ(window->textView()->textCursor().selectionStart(), 11);
+    field->setText("gamma");
+    EXPECT_FALSE(window->findNext());
+    EXPECT_EQ(window->findResult()->text(), "Not found");
+    EXPECT_EQ(window->textView()->textCursor().selectionStart(), 11);  // the last match stays selected
+}
+
+TEST(SourceWindow, WordWrapIsAToggle)
+{
+    TempDir dir;
+    std::unique_ptr<SourceWindow> window(openAndWait(dir.write("m.eml", std::string(5000, 'a') + "\n")));
+    EXPECT_EQ(window->textView()->lineWrapMode(), QPlainTextEdit::NoWrap);
+    window->findChild<QCheckBox*>()->click();
+    EXPECT_EQ(window->textView()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    window->setWordWrap(false);
+    EXPECT_FALSE(window->findChild<QCheckBox*>()->isChecked());
+}
+
+TEST(SourceWindow, AFileThatCannotBeReadIsToldInTheWindow)
+{
+    TempDir dir;
+    std::unique_ptr<SourceWindow> window(openAndWait(dir.join("gone.eml")));
+    EXPECT_TRUE(window->textView()->toPlainText().isEmpty());
+    EXPECT_TRUE(window->statusLine()->text().contains("gone.eml cannot be opened (No such file or directory)."));
+}
+
+// A 30 MB message shows while it is read: the window's own timers keep running.
+TEST(SourceWindow, ALargeMessageLoadsWhileTheWindowKeepsWorking)
+{
+    TempDir dir;
+    std::string bytes;
+    bytes.reserve(31u << 20);
+    while (bytes.size() < (30u << 20))
+        bytes += "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5ejAxMjM0\r\n";
+    const std::string path = dir.write("big.eml", bytes);
+    auto* window = new SourceWindow(U16(path));
+    std::unique_ptr<SourceWindow> owner(window);
+    QSignalSpy finished(window, &SourceWindow::loadingFinished);
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(10);
+    window->show();
+    ASSERT_TRUE(finished.wait(120000));
+    EXPECT_GT(ticks, 1);
+    EXPECT_EQ(window->textView()->blockCount(), static_cast<int>(bytes.size() / 78) + 1);
+}
+
+TEST(SourceWindow, ClosingWhileReadingStopsTheReader)
+{
+    TempDir dir;
+    const std::string path = dir.write("big.eml", std::string(20u << 20, 'a'));
+    auto window = std::make_unique<SourceWindow>(U16(path));
+    window->show();
+    window.reset();  // must not wait for the whole file nor deliver into a deleted window
+    QTest::qWait(50);
+}
+
+}  // namespace
