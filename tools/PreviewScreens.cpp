@@ -1,6 +1,6 @@
 // A developer's aid, not a test: previews message files in the viewer's frame
-// and saves a picture of the window for each (and one while it shows "Loading..."),
-// to look at what users see.
+// and saves a picture of the window for each (and one while it shows "Loading...",
+// and one of its View Source window), to look at what users see.
 //   preview_screens OUTDIR STYLE FILE...   (STYLE: a stored look value, e.g. 27)
 #include "preview/mailcomponent/MailComponent.h"
 #include "app/MainWindow.h"
@@ -11,6 +11,7 @@
 #include "views/MessageListPane.h"
 #include "preview/PreviewPane.h"
 #include "preview/MessagePage.h"
+#include "preview/SourceWindow.h"
 #include "tests/support/TempDir.h"
 #include "preview/web/MessageWebView.h"
 
@@ -80,6 +81,13 @@ int main(int argc, char** argv)
         const double loadedMs = shown.nsecsElapsed() / 1e6;
         QTest::qWait(500);
         frame.grab().save(QStringLiteral("%1/%2.png").arg(outDir, name));
+        frame.action(CommandId::ViewSource)->trigger();
+        if (auto* source = frame.findChild<SourceWindow*>()) {
+            QTest::qWaitFor([source] { return !source->isLoading(); }, 20000);
+            QTest::qWait(200);
+            source->grab().save(QStringLiteral("%1/%2-source.png").arg(outDir, name));
+            delete source;
+        }
         // The selection's own work, then until the view has loaded the page.
         std::printf("%s\tcycle %.1f ms\tloaded %.1f ms\n", qPrintable(name), cycleMs, loadedMs);
     }
