@@ -2,6 +2,7 @@
 #include "tests/support/ShownText.h"
 #include "tests/support/gui/ScriptedDesktop.h"
 #include "preview/web/MessageWebView.h"
+#include "tests/preview/web/LoopbackServer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,8 +12,6 @@
 #include <QHelpEvent>
 #include <QMenu>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QToolTip>
 #include <QWebEngineScript>
@@ -23,32 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Counts every connection to a loopback port and answers each with an empty page.
-class LoopbackServer {
-public:
-    LoopbackServer()
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-                ++m_connections;
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
-                    socket->readAll();
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-                    socket->disconnectFromHost();
-                });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_server.serverPort()); }
-    int connections() const { return m_connections; }
-
-private:
-    QTcpServer m_server;
-    int m_connections = 0;
-};
 
 class MessagePageView : public ::testing::Test {
 protected:

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QPrinter;
+class QWebEngineView;
+
+// The header a printed message carries above its body.
+struct PrintHeader {
+    QString subject;
+    QString from;
+    QString to;
+    QString date;
+    QStringList attachments;
+};
+
+// Prints a previewed message, or writes it as a PDF, through the HTML view's own
+// engine: a print page beside the message's page (so its pictures come along) holds
+// the header and the body in black on white whatever the look, and loads under the
+// same rules as the preview, so nothing remote is fetched.
+class MessagePrinter : public QObject {
+    Q_OBJECT
+public:
+    using Done = std::function<void(bool ok, const QString& reason)>;
+
+    explicit MessagePrinter(QObject* parent = nullptr);
+    ~MessagePrinter() override;
+
+    // Writes the PDF to `target` (replacing a file there: the caller has asked).
+    void exportPdf(const QString& pagePath, const PrintHeader& header, const QString& target, Done done);
+    void print(const QString& pagePath, const PrintHeader& header, QPrinter* printer, Done done);
+    bool isBusy() const { return static_cast<bool>(m_done); }
+
+    // The print page's HTML: `pageHtml` with the header and the print colours after its <body> tag.
+    static QString printPageHtml(const QString& pageHtml, const PrintHeader& header);
+
+private:
+    bool loadPrintPage(const QString& pagePath, const PrintHeader& header, std::function<void()> whenLoaded);
+    void finish(bool ok, const QString& reason);
+
+    QWebEngineView* m_view;
+    QString m_printPagePath;
+    Done m_done;
+};

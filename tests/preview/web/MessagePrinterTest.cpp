@@ -1,0 +1,119 @@
+#include "preview/MessagePrinter.h"
+#include "preview/rendering/PreviewFiles.h"
+#include "tests/preview/web/LoopbackServer.h"
+#include "tests/support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+const PrintHeader kHeader{QStringLiteral("Quarterly <b>report</b>"), QStringLiteral("Ann <ann@example.com>"),
+                          QStringLiteral("Bob <bob@example.com>"), QStringLiteral("Tue,03 Dec 2019 10:00:00"),
+                          {QStringLiteral("report.pdf"), QStringLiteral("a&b.txt")}};
+
+TEST(MessagePrinter, PrintPageCarriesTheHeaderAsTextAfterTheBodyTag)
+{
+    const struct {
+        const char* label;
+        QString page;
+        QString before;  // what stays before the inserted header
+        QString after;   // what follows it
+    } cases[] = {
+        {"body with attributes", "<html><head></head><BODY class='x'><p>hi</p></body></html>",
+         "<html><head></head><BODY class='x'>", "<p>hi</p></body></html>"},
+        {"no body tag", "<p>hi</p>", "", "<p>hi</p>"},
+    };
+    for (const auto& c : cases) {
+        const QString html = MessagePrinter::printPageHtml(c.page, kHeader);
+        EXPECT_TRUE(html.startsWith(c.before + "<style>")) << c.label;
+        EXPECT_TRUE(html.endsWith(c.after)) << c.label;
+        EXPECT_TRUE(html.contains("<h1>Quarterly &lt;b&gt;report&lt;/b&gt;</h1>")) << c.label;
+        EXPECT_TRUE(html.contains("<td>Ann &lt;ann@example.com&gt;</td>")) << c.label;
+        EXPECT_TRUE(html.contains("<td>report.pdf; a&amp;b.txt</td>")) << c.label;
+        EXPECT_TRUE(html.contains("color:#000 !important;background:#fff !important")) << c.label;
+    }
+    PrintHeader bare;
+    bare.subject = "s";
+    EXPECT_FALSE(MessagePrinter::printPageHtml("<body>", bare).contains("<tr>"));  // empty fields are left out
+}
+
+class MessagePrinterPdf : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = QString::fromStdU16String(preparePreviewFolder());
+        ASSERT_FALSE(m_folder.isEmpty());
+    }
+
+    // A page as the preview writes it: UTF-16LE after a byte-order mark.
+    QString writePage(const QString& html) const
+    {
+        const QString path = m_folder + QStringLiteral("/{GUID}.eml.html");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\xFF\xFE", 2);
+        file.write(reinterpret_cast<const char*>(html.utf16()), html.size() * 2);
+        return path;
+    }
+
+    // Runs the export and waits (a bound against a hang, not a timing) for its end.
+    static std::pair<bool, QString> exportPdf(const QString& page, const QString& target)
+    {
+        MessagePrinter printer;
+        std::optional<std::pair<bool, QString>> result;
+        printer.exportPdf(page, kHeader, target, [&](bool ok, const QString& reason) { result = {ok, reason}; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 60000));
+        return result.value_or(std::pair<bool, QString>{false, "no answer"});
+    }
+
+    static QString pdfText(const QString& path)
+    {
+        QProcess text;
+        text.start("pdftotext", {path, "-"});
+        text.waitForFinished(30000);
+        return QString::fromUtf8(text.readAllStandardOutput());
+    }
+
+    QString m_folder;
+    TempDir m_out;
+};
+
+TEST_F(MessagePrinterPdf, WritesThePdfWithTheHeaderAndLoadsNothingRemote)
+{
+    LoopbackServer server;
+    const QString page = writePage(QStringLiteral("<html><body><p>Hello w\u00F6rld</p><img src='%1pixel.png'>"
+                                                  "<link rel='stylesheet' href='%1style.css'></body></html>")
+                                       .arg(server.base()));
+    const QString target = QString::fromStdString(m_out.join("report.pdf"));
+    const auto [ok, reason] = exportPdf(page, target);
+    ASSERT_TRUE(ok) << reason.toStdString();
+    const QString text = pdfText(target);
+    EXPECT_TRUE(text.contains("Quarterly <b>report</b>")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Hello w\u00F6rld")));
+    EXPECT_TRUE(text.contains("report.pdf; a&b.txt"));
+    EXPECT_EQ(server.connections(), 0);
+    EXPECT_EQ(QDir(m_folder).entryList(QDir::Files), QStringList{"{GUID}.eml.html"});  // the print page is gone
+}
+
+TEST_F(MessagePrinterPdf, AFolderThatCannotBeWrittenIsToldAndLeavesNoFile)
+{
+    const QString page = writePage(QStringLiteral("<p>x</p>"));
+    const std::string locked = m_out.makeDir("locked");
+    ::chmod(locked.c_str(), 0500);
+    if (::access(locked.c_str(), W_OK) == 0)
+        GTEST_SKIP() << "running as root: every folder can be written";
+    const QString target = QString::fromStdString(locked) + "/m.pdf";
+    const auto [ok, reason] = exportPdf(page, target);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(reason.startsWith(target + " cannot be written (")) << reason.toStdString();
+    EXPECT_TRUE(QDir(QString::fromStdString(locked)).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+}  // namespace
