@@ -483,11 +483,12 @@ bool MessageContent::attachmentBytes(std::size_t index, std::string& bytes) cons
     return written;
 }
 
-bool MessageContent::writeAttachment(std::size_t index, const std::string& path, int* error) const
+bool MessageContent::writeAttachment(std::size_t index, const std::string& path, int* error, int mode) const
 {
     int failure = EIO;
     if (m_parse && index < m_parse->attachments.size()) {
-        const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                  static_cast<mode_t>(mode));
         failure = handle < 0 ? errno : 0;
         if (handle >= 0) {
             GMimeStream* file = g_mime_stream_fs_new(handle);  // owns the descriptor from here on

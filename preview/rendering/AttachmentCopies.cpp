@@ -44,7 +44,7 @@ bool AttachmentCopies::copyOf(const MessageContent& content, std::size_t index, 
     }
     if (!makeFolder(reason))
         return false;
-    const SavedFile copy = saveAttachmentFile(content, index, m_folder, name, ExistingFile::KeepBoth);
+    const SavedFile copy = saveAttachmentFile(content, index, m_folder, name, ExistingFile::KeepBoth, true);
     if (!copy.saved) {
         reason = copy.reason;
         return false;

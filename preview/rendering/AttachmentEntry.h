@@ -10,4 +10,5 @@ struct AttachmentEntry {
     std::uint64_t size = 0;  // decoded bytes
     std::string mimeType;    // "type/subtype" in lower case
     std::string origin;      // "part": a part of the message
+    int depth = 0;           // how many enclosing messages lie between it and the file (0: none)
 };

@@ -31,12 +31,12 @@ SavedFile failed(std::string path, int error)
 }
 
 SavedFile keepBoth(const MessageContent& content, std::size_t index, const std::string& folder,
-                   const std::string& name)
+                   const std::string& name, int mode)
 {
     int error = EEXIST;
     for (unsigned n = 1; n <= kMaxNumberedNames && error == EEXIST; ++n) {
         const std::string path = joinPath(folder, numberedFileName(name, n));
-        if (content.writeAttachment(index, path, &error))
+        if (content.writeAttachment(index, path, &error, mode))
             return SavedFile{true, false, path, {}};
     }
     return failed(joinPath(folder, name), error);
@@ -45,12 +45,12 @@ SavedFile keepBoth(const MessageContent& content, std::size_t index, const std::
 // The new file is written under a hidden random name and renamed over the old one, so the old
 // file stays whole until the new one is, and a link at the name is replaced rather than followed.
 SavedFile replace(const MessageContent& content, std::size_t index, const std::string& folder,
-                  const std::string& name)
+                  const std::string& name, int mode)
 {
     const std::string path = joinPath(folder, name);
     const std::string partial = joinPath(folder, "." + pathToNative(newGuidString()) + ".part");
     int error = 0;
-    if (!content.writeAttachment(index, partial, &error))
+    if (!content.writeAttachment(index, partial, &error, mode))
         return failed(path, error);
     if (std::rename(partial.c_str(), path.c_str()) != 0) {
         error = errno;
@@ -63,16 +63,17 @@ SavedFile replace(const MessageContent& content, std::size_t index, const std::s
 }  // namespace
 
 SavedFile saveAttachmentFile(const MessageContent& content, std::size_t index, const std::string& folder,
-                             const std::string& name, ExistingFile existing)
+                             const std::string& name, ExistingFile existing, bool privateFile)
 {
+    const int mode = privateFile ? 0600 : 0666;
     if (existing == ExistingFile::Replace)
-        return replace(content, index, folder, name);
+        return replace(content, index, folder, name, mode);
     const std::string path = joinPath(folder, name);
     int error = 0;
-    if (content.writeAttachment(index, path, &error))
+    if (content.writeAttachment(index, path, &error, mode))
         return SavedFile{true, false, path, {}};
     if (error == EEXIST && existing == ExistingFile::KeepBoth)
-        return keepBoth(content, index, folder, name);
+        return keepBoth(content, index, folder, name, mode);
     return failed(path, error);
 }
 

@@ -23,8 +23,9 @@ struct SavedFile {
 
 // Writes attachment `index` of `content` as `folder`/`name` (a clean file name). Never writes
 // through a link or over a file unless told to; a failed write leaves no partial file behind.
+// A private file gets mode 0600, any other the user's usual mode (0666 less the umask).
 SavedFile saveAttachmentFile(const MessageContent& content, std::size_t index, const std::string& folder,
-                             const std::string& name, ExistingFile existing);
+                             const std::string& name, ExistingFile existing, bool privateFile = false);
 
 // The reason of a failed file operation in words.
 std::string describeFileError(int error);
