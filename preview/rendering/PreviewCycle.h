@@ -15,7 +15,7 @@ struct PreviewPage {
     std::u16string pagePath;  // what the pane shows; "" when there is a notice instead
     std::u16string notice;    // why the message cannot be shown, in sentences a user reads
     std::vector<std::u16string> attachmentNames;
-    // The message's attachments to list, open and save; null when the copy could not be read.
+    // The message's attachments to list, open and save; null when it was not rendered.
     std::shared_ptr<OpenedMessage> message;
 };
 
