@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -28,15 +29,20 @@ constexpr int kCaptionGap = 3;
 constexpr int kButtonSize = 24;
 constexpr int kButtonIconSize = 16;
 
-// The icon of a file type, found from the name (else the MIME type the message gives); no file is touched.
+// The icon of a file type, found from the name (else the MIME type the message gives); no file is
+// touched. Icons are kept per type, as a theme lookup takes long enough to notice on long lists.
 QIcon fileTypeIcon(const QString& name, const QString& mimeType = QString())
 {
     static const QMimeDatabase mimeTypes;
+    static QHash<QString, QIcon> icons;
     QMimeType type = mimeTypes.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
     if (type.isDefault() && !mimeType.isEmpty())
         type = mimeTypes.mimeTypeForName(mimeType);
+    auto known = icons.constFind(type.name());
+    if (known != icons.constEnd())
+        return *known;
     const QIcon plainFile = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
-    return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), plainFile));
+    return icons[type.name()] = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), plainFile));
 }
 
 QString sizeText(quint64 bytes)

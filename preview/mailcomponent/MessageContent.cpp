@@ -492,8 +492,9 @@ bool MessageContent::writeAttachment(std::size_t index, const std::string& path,
         failure = handle < 0 ? errno : 0;
         if (handle >= 0) {
             GMimeStream* file = g_mime_stream_fs_new(handle);  // owns the descriptor from here on
+            // No flush: on a file stream that is an fsync, which made each file take milliseconds.
             errno = 0;
-            bool written = writeDecoded(m_parse->attachments[index], file) && g_mime_stream_flush(file) == 0;
+            bool written = writeDecoded(m_parse->attachments[index], file);
             written = g_mime_stream_close(file) == 0 && written;
             failure = written ? 0 : (errno != 0 ? errno : EIO);
             g_object_unref(file);
