@@ -14,6 +14,7 @@ const char kApplication[] = "Talvex ZOZ Adizuv";
 const char kRecentVisualTheme[] = "RecentVisualTheme";
 const char kTextWithoutCharset[] = "TextWithoutCharset";
 const char kAutomatic[] = "auto";
+const char kLastSaveFolder[] = "LastSaveFolder";
 
 QString settingsFilePath()
 {
@@ -56,4 +57,16 @@ void writeTextWithoutCharset(unsigned codePage)
     settings.setValue(QLatin1String(kTextWithoutCharset), codePage == AnsiCodePage::kAutomatic
                                                               ? QString::fromLatin1(kAutomatic)
                                                               : QString::number(codePage));
+}
+
+QString readLastSaveFolder()
+{
+    const QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    return settings.value(QLatin1String(kLastSaveFolder)).toString();
+}
+
+void writeLastSaveFolder(const QString& folder)
+{
+    QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    settings.setValue(QLatin1String(kLastSaveFolder), folder);
 }

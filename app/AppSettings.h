@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The look remembered under "RecentVisualTheme" in the per-user settings store
 // (organisation "Talvex ZOZ Adizuv 19.12", application "Talvex ZOZ Adizuv", in the
 // XDG config folder): a stored value of the style table, or `fallback` when none
@@ -12,3 +14,7 @@ void writeRecentVisualTheme(int storedValue);
 // when none or another value is stored.
 unsigned readTextWithoutCharset(unsigned fallback);
 void writeTextWithoutCharset(unsigned codePage);
+
+// The folder attachments were last saved to, under "LastSaveFolder"; "" when none is stored.
+QString readLastSaveFolder();
+void writeLastSaveFolder(const QString& folder);

@@ -8,6 +8,7 @@
 #include "app/CommandIds.h"
 #include "folders/ui/CloseFoldersDialog.h"
 #include "folders/ui/FolderPropertiesDialog.h"
+#include "preview/AttachmentActions.h"
 #include "preview/MessagePage.h"
 #include "views/ListingProgressDialog.h"
 #include "uibase/MessageBoxes.h"
@@ -34,6 +35,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
@@ -63,6 +65,9 @@ MainWindow::MainWindow(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(getProductTitle());
     setWindowIcon(shellIcon(ShellImage::Application));
+    // File-type icons of attachments come from the desktop's theme, else from this one, which
+    // the program brings along, so a bare desktop shows them too.
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 
     createCentralView();
     createCommands();
@@ -329,6 +334,9 @@ void MainWindow::createPanes()
     m_previewView->setFeatures(QDockWidget::DockWidgetMovable);
     m_previewView->setAllowedAreas(Qt::AllDockWidgetAreas);
     addDockWidget(Qt::BottomDockWidgetArea, m_previewView);
+    AttachmentActions* attachments = m_previewView->itemPage()->attachmentActions();
+    attachments->setSaveFolder(readLastSaveFolder());
+    connect(attachments, &AttachmentActions::saveFolderChanged, this, &writeLastSaveFolder);
 
     // The folder pane runs the full height; the preview pane sits under the list only.
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
@@ -496,6 +504,7 @@ void MainWindow::onPreviewReady(std::uint64_t request, const PreviewPage& page)
         names.append(QString::fromStdU16String(name));
     m_previewView->showMessage(m_previewHeader.subject, m_previewHeader.from, m_previewHeader.to,
                                   m_previewHeader.date, names);
+    m_previewView->setAttachments(page.message);
     if (page.notice.empty())
         m_previewView->showPage(QString::fromStdU16String(page.pagePath));
     else

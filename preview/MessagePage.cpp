@@ -2,15 +2,22 @@
 
 #include "uibase/DialogUnits.h"
 #include "uibase/PlainToolTip.h"
+#include "preview/AttachmentActions.h"
+#include "preview/AttachmentListView.h"
 #include "preview/PreviewLook.h"
+#include "preview/rendering/OpenedMessage.h"
 #include "preview/web/MessageWebView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFrame>
+#include <QHash>
 #include <QLabel>
-#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
 #include <QMimeDatabase>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -19,14 +26,28 @@ constexpr int kPageMargin = 7;
 constexpr int kPageTopWithoutHeader = 14;
 constexpr int kPageTopWithHeader = 82;
 constexpr int kCaptionGap = 3;
+constexpr int kButtonSize = 24;
+constexpr int kButtonIconSize = 16;
 
-// The icon of a file type, found from the name alone; no file is touched.
-QIcon fileTypeIcon(const QString& name)
+// The icon of a file type, found from the name (else the MIME type the message gives); no file is
+// touched. Icons are kept per type, as a theme lookup takes long enough to notice on long lists.
+QIcon fileTypeIcon(const QString& name, const QString& mimeType = QString())
 {
     static const QMimeDatabase mimeTypes;
-    const QMimeType type = mimeTypes.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+    static QHash<QString, QIcon> icons;
+    QMimeType type = mimeTypes.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+    if (type.isDefault() && !mimeType.isEmpty())
+        type = mimeTypes.mimeTypeForName(mimeType);
+    auto known = icons.constFind(type.name());
+    if (known != icons.constEnd())
+        return *known;
     const QIcon plainFile = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
-    return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), plainFile));
+    return icons[type.name()] = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), plainFile));
+}
+
+QString sizeText(quint64 bytes)
+{
+    return QLocale().formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeTraditionalFormat);
 }
 
 // A page of its own for a message that cannot be shown; the text (file names
@@ -84,16 +105,18 @@ void MessagePage::createControls()
         caption->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
     m_attachmentCaptionRect = m_attachmentCaption->geometry();
 
-    m_attachments = new QListWidget(this);
+    m_attachments = new AttachmentListView(this);
     m_attachments->setObjectName(QStringLiteral("attachmentList"));
-    m_attachments->setGeometry(du.rect(357, 21, 159, 25));
+    m_attachmentListRect = du.rect(357, 21, 159, 25);
+    m_attachments->setGeometry(m_attachmentListRect);
     m_attachments->setViewMode(QListView::ListMode);
-    m_attachments->setFlow(QListView::TopToBottom);
+    // Names run in lines across the room the header leaves, scrolled up and down.
+    m_attachments->setFlow(QListView::LeftToRight);
     m_attachments->setWrapping(true);
     m_attachments->setResizeMode(QListView::Adjust);
     m_attachments->setIconSize(QSize(16, 16));
-    m_attachments->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_attachments->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_attachments->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    createAttachmentCommands();
 
     // The view's bordered place; the view itself comes with the first page.
     m_pageArea = new QFrame(this);
@@ -108,6 +131,75 @@ void MessagePage::createControls()
     m_loading->hide();
     layout->addWidget(m_loading);
     m_pageArea->setGeometry(du.rect(7, 67, 510, 149));
+}
+
+QAction* MessagePage::newAttachmentCommand(const QString& text, const QString& icon, const QKeySequence& shortcut)
+{
+    auto* command = new QAction(QIcon(QStringLiteral(":/preview/%1.svg").arg(icon)), text, this);
+    command->setShortcut(shortcut);
+    command->setShortcutContext(Qt::WindowShortcut);
+    addAction(command);
+    auto* button = new QToolButton(this);
+    button->setObjectName(icon + QStringLiteral("Button"));
+    button->setDefaultAction(command);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_attachmentButtons.append(button);
+    return command;
+}
+
+// Open, Save As, Save All and Copy: buttons beside the list, its context menu and the shortcuts.
+// Double-click and Enter open the attachment; dragging rows out drops their files.
+void MessagePage::createAttachmentCommands()
+{
+    m_attachmentActions = new AttachmentActions(this);
+    m_openCommand = newAttachmentCommand(QStringLiteral("Open"), QStringLiteral("attachment-open"), {});
+    m_saveCommand = newAttachmentCommand(QStringLiteral("Save As..."), QStringLiteral("attachment-save"),
+                                         QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_saveAllCommand = newAttachmentCommand(QStringLiteral("Save All Attachments..."),
+                                            QStringLiteral("attachment-save-all"),
+                                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    m_copyCommand = newAttachmentCommand(QStringLiteral("Copy"), QStringLiteral("attachment-copy"), {});
+    m_openCommand->setToolTip(QStringLiteral("Open the attachment with its program (Enter)"));
+    m_saveCommand->setToolTip(QStringLiteral("Save the attachment as... (Ctrl+S)"));
+    m_saveAllCommand->setToolTip(QStringLiteral("Save all attachments into a folder (Ctrl+Shift+S)"));
+    m_copyCommand->setToolTip(QStringLiteral("Copy the selected attachments as files"));
+    connect(m_openCommand, &QAction::triggered, this, [this] { m_attachmentActions->open(m_attachments->currentAttachment()); });
+    connect(m_saveCommand, &QAction::triggered, this, [this] { m_attachmentActions->saveAs(m_attachments->currentAttachment()); });
+    connect(m_saveAllCommand, &QAction::triggered, m_attachmentActions, &AttachmentActions::saveAll);
+    connect(m_copyCommand, &QAction::triggered, this,
+            [this] { m_attachmentActions->copy(m_attachments->selectedAttachments()); });
+    connect(m_attachments, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { m_attachmentActions->open(item->data(Qt::UserRole).toInt()); });
+    connect(m_attachments, &QListWidget::currentItemChanged, this, &MessagePage::updateAttachmentCommands);
+    m_attachments->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_attachments, &QWidget::customContextMenuRequested, this, &MessagePage::showAttachmentMenu);
+    m_attachments->setDragSource([this](const QList<int>& indexes) { return m_attachmentActions->copiesForDrag(indexes); });
+    updateAttachmentCommands();
+}
+
+void MessagePage::updateAttachmentCommands()
+{
+    const bool any = m_message && !m_message->attachments().empty();
+    const bool current = any && m_attachments->currentAttachment() >= 0;
+    m_openCommand->setEnabled(current);
+    m_saveCommand->setEnabled(current);
+    m_copyCommand->setEnabled(current);
+    m_saveAllCommand->setEnabled(any);
+}
+
+void MessagePage::showAttachmentMenu(const QPoint& position)
+{
+    if (QListWidgetItem* item = m_attachments->itemAt(position); item && !item->isSelected())
+        m_attachments->setCurrentItem(item);
+    QMenu menu(this);
+    menu.addAction(m_openCommand);
+    menu.addSeparator();
+    menu.addAction(m_saveCommand);
+    menu.addAction(m_saveAllCommand);
+    menu.addSeparator();
+    menu.addAction(m_copyCommand);
+    menu.exec(m_attachments->viewport()->mapToGlobal(position));
 }
 
 // The look's font may need more room than the template gives a caption: it then
@@ -127,6 +219,29 @@ void MessagePage::fitCaptions()
     m_attachmentCaption->setGeometry(rect);
 }
 
+// The list takes the header's room right of its caption, down to the page; the four buttons
+// stand in a row at its right.
+void MessagePage::placeAttachmentControls()
+{
+    const int buttonsWidth = kButtonSize * static_cast<int>(m_attachmentButtons.size());
+    const int right = width() - kPageMargin;
+    QRect list = m_attachmentListRect;
+    list.setRight(qMax(m_attachmentListRect.right(), right - buttonsWidth - kCaptionGap));
+    list.setBottom(qMax(m_attachmentListRect.bottom(), kPageTopWithHeader - kCaptionGap - 1));
+    // Whole lines of names only, so none shows cut in half.
+    const int line = m_attachments->count() > 0 ? m_attachments->sizeHintForRow(0) : 0;
+    const int frame = 2 * m_attachments->frameWidth();
+    if (line > 0 && list.height() - frame >= 2 * line)
+        list.setHeight((list.height() - frame) / line * line + frame);
+    m_attachments->setGeometry(list);
+    int left = list.right() + 1 + kCaptionGap;
+    for (QToolButton* button : m_attachmentButtons) {
+        button->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
+        button->setGeometry(left, list.top(), kButtonSize, kButtonSize);
+        left += kButtonSize;
+    }
+}
+
 void MessagePage::showHeader(bool show)
 {
     if (show)
@@ -143,13 +258,47 @@ void MessagePage::showAttachmentList(bool show)
         m_attachments->clear();
     m_attachmentCaption->setVisible(show);
     m_attachments->setVisible(show);
+    for (QToolButton* button : m_attachmentButtons)
+        button->setVisible(show && m_message);
+    updateAttachmentCommands();
 }
 
 void MessagePage::fillAttachmentList()
 {
     m_attachments->clear();
-    for (const QString& name : m_attachmentNames)
-        (new QListWidgetItem(fileTypeIcon(name), name, m_attachments))->setToolTip(plainToolTip(name));
+    if (!m_message) {
+        for (int index = 0; index < m_attachmentNames.size(); ++index) {
+            const QString& name = m_attachmentNames[index];
+            auto* item = new QListWidgetItem(fileTypeIcon(name), name, m_attachments);
+            item->setToolTip(plainToolTip(name));
+            item->setData(Qt::UserRole, index);
+        }
+        return;
+    }
+    const std::vector<AttachmentEntry>& entries = m_message->attachments();
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        const QString name = QString::fromStdString(entries[index].name);
+        const QString size = sizeText(entries[index].size);
+        auto* item = new QListWidgetItem(fileTypeIcon(name, QString::fromStdString(entries[index].mimeType)),
+                                         QStringLiteral("%1 (%2)").arg(name, size), m_attachments);
+        item->setToolTip(plainToolTip(QStringLiteral("%1\n%2, %3").arg(name, size, QString::fromStdString(entries[index].mimeType))));
+        item->setData(Qt::UserRole, static_cast<int>(index));
+    }
+    m_attachments->setCurrentRow(0);  // the commands and shortcuts apply at once
+    placeAttachmentControls();
+}
+
+void MessagePage::setAttachments(std::shared_ptr<OpenedMessage> message)
+{
+    m_message = message;
+    m_attachmentActions->setMessage(std::move(message));
+    if (m_message) {
+        m_attachmentNames.clear();
+        for (const AttachmentEntry& entry : m_message->attachments())
+            m_attachmentNames.append(QString::fromStdString(entry.name));
+    }
+    fillAttachmentList();
+    showAttachmentList(!m_headerHidden && !m_attachmentNames.isEmpty());
 }
 
 void MessagePage::setHeader(const QString& subject, const QString& from, const QString& to, const QString& date,
@@ -160,12 +309,17 @@ void MessagePage::setHeader(const QString& subject, const QString& from, const Q
     m_to = to;
     m_date = date;
     m_attachmentNames = attachmentNames;
+    if (m_message) {
+        m_message.reset();
+        m_attachmentActions->setMessage(nullptr);
+    }
     fillAttachmentList();
     showHeader(true);
 }
 
 void MessagePage::layoutBrowser()
 {
+    placeAttachmentControls();
     const QRect area = rect();
     const int top = area.top() + (m_headerHidden ? kPageTopWithoutHeader : kPageTopWithHeader);
     m_pageArea->setGeometry(area.left() + kPageMargin, top, qMax(0, area.width() - 2 * kPageMargin),

@@ -5,10 +5,16 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
+class AttachmentActions;
+class AttachmentListView;
 class MessageWebView;
+class OpenedMessage;
+class QAction;
 class QFrame;
 class QLabel;
-class QListWidget;
+class QToolButton;
 
 // The message page of the preview pane: subject, date, sender and recipients
 // above the attachment names, and below them the area that shows the message
@@ -21,6 +27,10 @@ public:
     // Stores the header texts and the attachment names and shows the header.
     void setHeader(const QString& subject, const QString& from, const QString& to, const QString& date,
                    const QStringList& attachmentNames);
+    // The attachments the list shows and the commands act on: their clean names with sizes
+    // and type icons. Null: the names of setHeader, with nothing to open or save.
+    void setAttachments(std::shared_ptr<OpenedMessage> message);
+    AttachmentActions* attachmentActions() const { return m_attachmentActions; }
     void showHeader(bool show);
     // Places the page area below the header (or near the top while the header is hidden).
     void layoutBrowser();
@@ -48,6 +58,11 @@ protected:
 
 private:
     void createControls();
+    void createAttachmentCommands();
+    QAction* newAttachmentCommand(const QString& text, const QString& icon, const QKeySequence& shortcut);
+    void updateAttachmentCommands();
+    void showAttachmentMenu(const QPoint& position);
+    void placeAttachmentControls();
     QLabel* newLabel(const QString& name, const QString& text, const QRect& rect);
     void fillAttachmentList();
     void showAttachmentList(bool show);
@@ -63,8 +78,16 @@ private:
     QLabel* m_toCaption = nullptr;
     QLabel* m_toLabel = nullptr;
     QLabel* m_attachmentCaption = nullptr;
-    QListWidget* m_attachments = nullptr;
+    AttachmentListView* m_attachments = nullptr;
+    AttachmentActions* m_attachmentActions = nullptr;
+    std::shared_ptr<OpenedMessage> m_message;
+    QAction* m_openCommand = nullptr;
+    QAction* m_saveCommand = nullptr;
+    QAction* m_saveAllCommand = nullptr;
+    QAction* m_copyCommand = nullptr;
+    QList<QToolButton*> m_attachmentButtons;
     QRect m_attachmentCaptionRect;  // the template's place
+    QRect m_attachmentListRect;     // the template's place, the list's smallest
     QFrame* m_pageArea = nullptr;
     MessageWebView* m_browser = nullptr;
     QLabel* m_loading = nullptr;

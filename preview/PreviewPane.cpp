@@ -2,6 +2,7 @@
 
 #include "preview/IdlePreviewPanel.h"
 #include "preview/MessagePage.h"
+#include "preview/rendering/OpenedMessage.h"
 
 #include <QStackedWidget>
 
@@ -24,9 +25,16 @@ void PreviewPane::showMessage(const QString& subject, const QString& from, const
     m_itemDialog->setHeader(subject, from, to, date, attachmentNames);
 }
 
+void PreviewPane::setAttachments(std::shared_ptr<OpenedMessage> message)
+{
+    m_itemDialog->setAttachments(std::move(message));
+}
+
 void PreviewPane::showPage(const QString& pagePath)
 {
     m_showDefault = pagePath.isEmpty();
+    if (m_showDefault)
+        m_itemDialog->setAttachments(nullptr);
     showCurrentPanel();
     if (!m_showDefault)
         m_itemDialog->showPage(pagePath);

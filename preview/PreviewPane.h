@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class IdlePreviewPanel;
+class OpenedMessage;
 class MessagePage;
 class QStackedWidget;
 
@@ -17,7 +20,10 @@ public:
 
     void showMessage(const QString& subject, const QString& from, const QString& to, const QString& date,
                      const QStringList& attachmentNames);
-    // A non-empty path shows the message page and loads the file; an empty one the default panel.
+    // The shown message's attachments, to list with their sizes, open and save (null: none).
+    void setAttachments(std::shared_ptr<OpenedMessage> message);
+    // A non-empty path shows the message page and loads the file; an empty one the default
+    // panel, and lets go of the last message's attachments.
     void showPage(const QString& pagePath);
     // The message page with "Loading..." where the page goes, until showPage or showNotice.
     void showLoading();

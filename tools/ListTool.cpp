@@ -10,6 +10,7 @@
 #include "base/NativePath.h"
 #include "tools/OutputFormat.h"
 #include "base/Text.h"
+#include "preview/rendering/OpenedMessage.h"
 
 #include <chrono>
 #include <cstdio>
@@ -26,6 +27,8 @@ const char kUsage[] =
     "  zozadizuv-list list   [--json] FOLDER     the rows the item list would show, in listing order\n"
     "  zozadizuv-list search [--json] ROOT       the message folders a search below ROOT finds, in order\n"
     "  zozadizuv-list count  [--json] FOLDER...  message files directly in each folder\n"
+    "  zozadizuv-list attachments [--json] FILE...  the attachments the preview lists for each message\n"
+    "  zozadizuv-list save   FILE FOLDER          writes the attachments of FILE into FOLDER\n"
     "  zozadizuv-list --help\n"
     "Options of read and list:\n"
     "  --ansi CODEPAGE|auto   code page of header text without a character set (default 1252)\n";
@@ -49,6 +52,20 @@ const char kHelp[] =
     "        handles), is named on stderr with the reason, one line each; a last\n"
     "        line gives their number. The search goes on and exits 0.\n"
     "count   Prints the number of message files directly in each FOLDER.\n"
+    "attachments  Lists what the viewer's preview lists as each message's\n"
+    "        attachments: file path, name (cleaned as saving cleans it), size in\n"
+    "        bytes after decoding, MIME type, where it comes from (part: a part\n"
+    "        of the message) and depth (how many enclosing messages are between\n"
+    "        it and the file). With --json one object per attachment with the\n"
+    "        keys filePath, name, size, mimeType, origin and depth.\n"
+    "save    Writes every attachment of FILE into FOLDER under its cleaned name\n"
+    "        and prints each path written. Names from a message are never paths:\n"
+    "        separators, NUL and control characters become _, leading dots go,\n"
+    "        names are cut to 255 bytes keeping the extension, a part without a\n"
+    "        name is saved as attachment-N with an extension from its type. An\n"
+    "        existing file is never overwritten and a link is never followed: the\n"
+    "        name gets \" (1)\", \" (2)\" ... instead. A file that cannot be\n"
+    "        written is named on stderr with the reason and leaves nothing behind.\n"
     "\n"
     "--ansi  A header line that is not valid UTF-8 is read in this code page, as\n"
     "        the viewer's setting \"Text without a character set\" does: a number\n"
@@ -70,7 +87,8 @@ const char kHelp[] =
     "never split a row or a column. Paths in messages on stderr are escaped the\n"
     "same way.\n"
     "\n"
-    "Exit status: 0 on success, 1 when a file or folder given could not be read,\n"
+    "Exit status: 0 on success, 1 when a file or folder given could not be read\n"
+    "(or, for save, an attachment could not be written),\n"
     "2 on a usage error. On a terminal, list and search show progress on stderr.\n";
 
 struct Options {
@@ -273,6 +291,71 @@ int runCount(const Options& options)
     return status;
 }
 
+// Opens a message for its attachments; a file that cannot be read is reported.
+bool openMessage(const std::string& operand, OpenedMessage& message)
+{
+    const std::u16string path = pathFromNative(operand);
+    LargeFileReader file;
+    if (!file.open(path)) {
+        reportFailure(path, file.getErrorText());
+        return false;
+    }
+    if (!message.load(operand, std::string())) {
+        reportFailure(path, u"not a message that can be read");
+        return false;
+    }
+    return true;
+}
+
+std::string attachmentLine(const std::string& filePath, const AttachmentEntry& entry, bool json)
+{
+    const std::u16string path = pathFromNative(filePath);
+    const std::u16string name = pathFromNative(entry.name);
+    const std::u16string type = pathFromNative(entry.mimeType);
+    if (json) {
+        return "{\"filePath\":" + output::jsonString(path) + ",\"name\":" + output::jsonString(name) +
+               ",\"size\":" + std::to_string(entry.size) + ",\"mimeType\":" + output::jsonString(type) +
+               ",\"origin\":\"" + entry.origin + "\",\"depth\":" + std::to_string(entry.depth) + "}";
+    }
+    return output::pathField(path) + "\t" + output::escapeField(entry.name) + "\t" + std::to_string(entry.size) +
+           "\t" + output::escapeField(entry.mimeType) + "\t" + entry.origin + "\t" + std::to_string(entry.depth);
+}
+
+int runAttachments(const Options& options)
+{
+    int status = 0;
+    if (!options.json)
+        printLine("filePath\tname\tsize\tmimeType\torigin\tdepth");
+    for (const std::string& operand : options.operands) {
+        OpenedMessage message;
+        if (!openMessage(operand, message)) {
+            status = 1;
+            continue;
+        }
+        for (const AttachmentEntry& entry : message.attachments())
+            printLine(attachmentLine(operand, entry, options.json));
+    }
+    return status;
+}
+
+int runSave(const Options& options)
+{
+    OpenedMessage message;
+    if (!openMessage(options.operands[0], message) || !folderReadable(pathFromNative(options.operands[1])))
+        return 1;
+    int status = 0;
+    for (std::size_t index = 0; index < message.attachments().size(); ++index) {
+        const SavedFile saved = message.save(index, options.operands[1], std::string(), ExistingFile::KeepBoth);
+        if (saved.saved) {
+            printLine(output::pathField(pathFromNative(saved.path)));
+        } else {
+            reportFailure(pathFromNative(saved.path), pathFromNative(saved.reason));
+            status = 1;
+        }
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -319,6 +402,14 @@ int main(int argc, char** argv)
         if (options.operands.empty())
             return usageError("count needs at least one FOLDER");
         status = runCount(options);
+    } else if (options.command == "attachments") {
+        if (options.operands.empty())
+            return usageError("attachments needs at least one FILE");
+        status = runAttachments(options);
+    } else if (options.command == "save") {
+        if (options.operands.size() != 2)
+            return usageError("save needs a FILE and a FOLDER");
+        status = runSave(options);
     } else {
         return usageError(("unknown command " + options.command).c_str());
     }

@@ -3,6 +3,7 @@
 #include "uibase/ProductInfo.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -26,6 +27,21 @@ public:
         QMessageBox box(withIcon ? QMessageBox::Question : QMessageBox::NoIcon, caption, text,
                         QMessageBox::Yes | QMessageBox::No, owner);
         return exec(box) == QMessageBox::Yes;
+    }
+    int askChoice(QWidget* owner, const QString& text, const QString& caption, const QStringList& buttons) override
+    {
+        QMessageBox box(QMessageBox::Question, caption.isEmpty() ? getProductTitle() : caption, text,
+                        QMessageBox::NoButton, owner);
+        QList<QAbstractButton*> added;
+        for (int i = 0; i < buttons.size(); ++i) {
+            const bool last = i + 1 == buttons.size();
+            added.append(box.addButton(buttons[i], last ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+        }
+        if (!added.isEmpty())
+            box.setDefaultButton(qobject_cast<QPushButton*>(added.last()));
+        exec(box);
+        const int chosen = static_cast<int>(added.indexOf(box.clickedButton()));
+        return chosen >= 0 ? chosen : static_cast<int>(buttons.size()) - 1;
     }
 };
 

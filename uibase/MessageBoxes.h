@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -13,6 +14,9 @@ public:
                             bool withIcon = true) = 0;
     // Yes and No; true for Yes.
     virtual bool askYesNo(QWidget* owner, const QString& text, const QString& caption, bool withIcon = true) = 0;
+    // A question with the given buttons, the last one the cancel button; the index of the
+    // button chosen (closing the box chooses the last).
+    virtual int askChoice(QWidget* owner, const QString& text, const QString& caption, const QStringList& buttons) = 0;
 };
 
 // The boxes in use: the real ones unless a test has put others in place.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <mutex>
 #include <optional>
 #include <unordered_set>
@@ -482,18 +483,40 @@ bool MessageContent::attachmentBytes(std::size_t index, std::string& bytes) cons
     return written;
 }
 
-bool MessageContent::writeAttachment(std::size_t index, const std::string& path) const
+bool MessageContent::writeAttachment(std::size_t index, const std::string& path, int* error, int mode) const
 {
-    if (!m_parse || index >= m_parse->attachments.size())
-        return false;
-    const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (handle < 0)
-        return false;
-    GMimeStream* file = g_mime_stream_fs_new(handle);  // owns the descriptor from here on
-    bool written = writeDecoded(m_parse->attachments[index], file) && g_mime_stream_flush(file) == 0;
-    written = g_mime_stream_close(file) == 0 && written;
-    g_object_unref(file);
-    if (!written)
-        ::unlink(path.c_str());
-    return written;
+    int failure = EIO;
+    if (m_parse && index < m_parse->attachments.size()) {
+        const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                  static_cast<mode_t>(mode));
+        failure = handle < 0 ? errno : 0;
+        if (handle >= 0) {
+            GMimeStream* file = g_mime_stream_fs_new(handle);  // owns the descriptor from here on
+            // No flush: on a file stream that is an fsync, which made each file take milliseconds.
+            errno = 0;
+            bool written = writeDecoded(m_parse->attachments[index], file);
+            written = g_mime_stream_close(file) == 0 && written;
+            failure = written ? 0 : (errno != 0 ? errno : EIO);
+            g_object_unref(file);
+            if (!written)
+                ::unlink(path.c_str());
+        }
+    }
+    if (error)
+        *error = failure;
+    return failure == 0;
+}
+
+void MessageContent::measureAttachmentSizes()
+{
+    if (!m_parse)
+        return;
+    for (MessageAttachment& attachment : m_attachments) {
+        if (attachment.size || CallCancellation::requested())
+            continue;
+        GMimeStream* counter = g_mime_stream_null_new();
+        if (writeDecoded(m_parse->attachments[attachment.index], counter))
+            attachment.size = GMIME_STREAM_NULL(counter)->written;
+        g_object_unref(counter);
+    }
 }

@@ -34,8 +34,13 @@ public:
     // written); false for an unknown index or when the file can no longer be read.
     bool attachmentBytes(std::size_t index, std::string& bytes) const;
     // The same bytes streamed into a new file at `path` (never over an existing file or
-    // through a link), so memory stays small whatever the attachment's size.
-    bool writeAttachment(std::size_t index, const std::string& path) const;
+    // through a link; `mode` before the umask), so memory stays small whatever the attachment's
+    // size. A failure removes what was written and sets `error` to the errno value (EEXIST
+    // when something is at `path`; EIO when the message can no longer be read).
+    bool writeAttachment(std::size_t index, const std::string& path, int* error = nullptr, int mode = 0600) const;
+    // Fills in the size of every attachment whose size needs decoding (base64, quoted-
+    // printable), by decoding it without keeping the bytes.
+    void measureAttachmentSizes();
 
 private:
     struct Parse;

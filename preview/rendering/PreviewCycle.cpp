@@ -3,6 +3,7 @@
 #include "preview/dispatch/CallCancellation.h"
 #include "base/NativePath.h"
 #include "preview/rendering/MessageRenderer.h"
+#include "preview/rendering/OpenedMessage.h"
 #include "preview/rendering/PreviewFiles.h"
 
 #include <unistd.h>
@@ -32,6 +33,9 @@ PreviewPage previewMessageFile(MessageRenderer& renderer, const std::u16string& 
     {
         const CallCancellation abandon(cancel);
         page.rendered = renderer.render(page.copyPath, page.pagePath, page.attachmentNames);
+        auto message = std::make_shared<OpenedMessage>();
+        if (page.rendered && message->load(pathToNative(page.copyPath), pathToNative(temp.path)))
+            page.message = std::move(message);
     }
     if (cancelled(cancel))
         return page;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
 class MessageRenderer;
+class OpenedMessage;
 
 // The file steps of previewing one selected message.
 struct PreviewPage {
@@ -13,10 +15,13 @@ struct PreviewPage {
     std::u16string pagePath;  // what the pane shows; "" when there is a notice instead
     std::u16string notice;    // why the message cannot be shown, in sentences a user reads
     std::vector<std::u16string> attachmentNames;
+    // The message's attachments to list, open and save; null when it was not rendered.
+    std::shared_ptr<OpenedMessage> message;
 };
 
 // Empties the preview folder, copies the message file there under a fresh GUID name,
-// renders the copy to copy + ".html" and leaves the page to show: after a failed render
+// renders the copy to copy + ".html", opens the copy for its attachments (which stay
+// readable after the copy's name is gone) and leaves the page to show: after a failed render
 // the copy itself becomes the page. A refused temporary folder or a file that cannot be
 // copied (not a regular file, unreadable) gives a notice and no page.
 // Setting `cancel` abandons the cycle at the next point it reaches (between blocks of

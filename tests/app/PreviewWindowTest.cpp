@@ -1,3 +1,4 @@
+#include "preview/AttachmentActions.h"
 #include "preview/MessagePage.h"
 #include "preview/mailcomponent/MailComponent.h"
 #include "preview/dispatch/MailSessionInterface.h"
@@ -140,16 +141,28 @@ TEST_F(PreviewFrameTest, SelectedMessageShowsItsPageHeaderAndAttachments)
     EXPECT_EQ(child<QLabel>(page, "fromLabel")->text(), QStringLiteral("Ann <ann@example.com>"));
     auto* names = child<QListWidget>(page, "attachmentList");
     ASSERT_EQ(names->count(), 1);
-    EXPECT_EQ(names->item(0)->text(), QStringLiteral("report.pdf"));
+    EXPECT_EQ(names->item(0)->text(), QStringLiteral("report.pdf (5 bytes)"));
     ASSERT_NE(page->browser(), nullptr);
     QSignalSpy loaded(page->browser(), &QWebEngineView::loadFinished);
     ASSERT_TRUE(loaded.wait(30000));
     EXPECT_TRUE(loaded.first().first().toBool());
     EXPECT_EQ(page->browser()->url(), QUrl::fromLocalFile(firstPage));
 
+    // Enter opens the attachment: a private copy handed to the desktop.
+    names->setFocus();
+    QTest::keyClick(names, Qt::Key_Return);
+    page->attachmentActions()->waitForJobs();
+    ASSERT_EQ(m_desktop.openedFiles.size(), 1);
+    const QString copy = m_desktop.openedFiles.first();
+    EXPECT_TRUE(copy.startsWith(QString::fromStdU16String(getTempFolderPath()) + QStringLiteral("/Attachments-")));
+    EXPECT_TRUE(copy.endsWith(QStringLiteral("/report.pdf")));
+    EXPECT_TRUE(QFile::exists(copy));
+
     frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Plain")));
     ASSERT_TRUE(waitForPreview(frame));
+    page->attachmentActions()->waitForJobs();
     EXPECT_FALSE(QFile::exists(firstPage));  // the previous preview is gone with its folder
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(copy).path()));  // and so are its attachments' copies
     EXPECT_TRUE(pageText(page->pagePath()).contains(QStringLiteral("Just text.")));
     EXPECT_FALSE(names->isVisible());
 

@@ -18,7 +18,10 @@ trap 'chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
 "$TOOL" frobnicate x >/dev/null 2>&1; check "unknown command" 2 $?
 "$TOOL" list >/dev/null 2>&1; check "list without folder" 2 $?
 "$TOOL" read --bogus x >/dev/null 2>&1; check "unknown option" 2 $?
-"$TOOL" --help | grep -q "zozadizuv-list search"; check "help text" 0 $?
+# grep -c reads all the help, so the tool never writes into a closed pipe.
+for command in search attachments save; do
+    "$TOOL" --help | grep -c "zozadizuv-list $command" >/dev/null; check "help names $command" 0 $?
+done
 
 "$TOOL" read "$work/missing.eml" >/dev/null 2>"$work/err"; check "missing file" 1 $?
 grep -q "No such file or directory" "$work/err"; check "missing file message" 0 $?
@@ -97,6 +100,24 @@ for bad in "" 0 abc 1200 99999 -1 " 1252"; do
 done
 "$TOOL" read "$work/big5.eml" --ansi >/dev/null 2>&1; check "--ansi without a value" 2 $?
 check "--ansi 1252 is the default" "$("$TOOL" list --json "$work")" "$("$TOOL" list --ansi 1252 --json "$work")"
+
+# Attachments: listed with cleaned names and decoded sizes; save never overwrites,
+# never follows a link, and names what it cannot write.
+att="$work/att"
+mkdir -p "$att/out"
+printf 'Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\nbody\r\n--b\r\nContent-Type: text/plain\r\nContent-Disposition: attachment; filename="../../evil.txt"\r\nContent-Transfer-Encoding: base64\r\n\r\naGVsbG8=\r\n--b\r\nContent-Type: image/png\r\nContent-Disposition: attachment\r\n\r\nPNG\r\n--b--\r\n' > "$att/m.eml"
+check "attachments text" "$(printf 'filePath\tname\tsize\tmimeType\torigin\tdepth\n%s\t_.._evil.txt\t5\ttext/plain\tpart\t0\n%s\tattachment-2.png\t3\timage/png\tpart\t0' "$att/m.eml" "$att/m.eml")" "$("$TOOL" attachments "$att/m.eml")"
+check "attachments json" '{"filePath":"'"$att/m.eml"'","name":"_.._evil.txt","size":5,"mimeType":"text/plain","origin":"part","depth":0}' "$("$TOOL" attachments --json "$att/m.eml" | head -1)"
+"$TOOL" attachments "$att/m.eml" "$att/missing.eml" >/dev/null 2>"$work/err"; check "attachments of a missing file" 1 $?
+grep -q "missing.eml: No such file or directory" "$work/err"; check "attachments names the missing file" 0 $?
+ln -s "$att/victim" "$att/out/attachment-2.png"
+"$TOOL" save "$att/m.eml" "$att/out" >/dev/null; check "save exit" 0 $?
+"$TOOL" save "$att/m.eml" "$att/out" >/dev/null; check "save again exit" 0 $?
+check "save keeps both, follows no link" "_.._evil (1).txt|_.._evil.txt|attachment-2 (1).png|attachment-2 (2).png|attachment-2.png" "$(ls "$att/out" | paste -sd'|')"
+check "saved bytes" "hello" "$(cat "$att/out/_.._evil.txt")"
+check "link target untouched" "no" "$([ -e "$att/victim" ] && echo yes || echo no)"
+"$TOOL" save "$att/m.eml" "$att/none" >/dev/null 2>"$work/err"; check "save into a missing folder" 1 $?
+"$TOOL" save "$att/m.eml" >/dev/null 2>&1; check "save without a folder" 2 $?
 
 if [ -d "$CORPUS" ]; then
     files="$(find "$CORPUS" -type f | wc -l)"

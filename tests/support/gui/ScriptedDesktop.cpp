@@ -28,6 +28,7 @@ ScriptedDesktop::ScriptedDesktop()
     setMessageBoxesForTesting(this);
     setShellOpenerForTesting(this);
     setFolderBrowserForTesting(this);
+    setSaveChooserForTesting(this);
 }
 
 ScriptedDesktop::~ScriptedDesktop()
@@ -35,6 +36,7 @@ ScriptedDesktop::~ScriptedDesktop()
     setMessageBoxesForTesting(nullptr);
     setShellOpenerForTesting(nullptr);
     setFolderBrowserForTesting(nullptr);
+    setSaveChooserForTesting(nullptr);
 }
 
 void ScriptedDesktop::showNotice(QWidget* owner, const QString& text, const QString& caption, bool withIcon)
@@ -83,6 +85,35 @@ QString ScriptedDesktop::chooseFolder(QWidget* owner, const QString& title)
     return folderToChoose;
 }
 
+int ScriptedDesktop::askChoice(QWidget* owner, const QString& text, const QString& caption, const QStringList& buttons)
+{
+    shown.push_back({text, caption, true, true, owner});
+    int answer = static_cast<int>(buttons.size()) - 1;
+    if (!choices.empty()) {
+        answer = choices.front();
+        choices.pop_front();
+    }
+    if (echoToStderr)
+        writeLine(qPrintable(QStringLiteral("question (%1)").arg(buttons.value(answer))), text, caption);
+    return answer;
+}
+
+QString ScriptedDesktop::chooseSaveFile(QWidget*, const QString& title, const QString& suggestedPath)
+{
+    saveRequests.append(suggestedPath);
+    if (echoToStderr)
+        writeLine(saveFileToChoose.isEmpty() ? "save file (none)" : "save file", title);
+    return saveFileToChoose;
+}
+
+QString ScriptedDesktop::chooseSaveFolder(QWidget*, const QString& title, const QString& startFolder)
+{
+    saveRequests.append(startFolder);
+    if (echoToStderr)
+        writeLine(saveFolderToChoose.isEmpty() ? "save folder (none)" : "save folder", title);
+    return saveFolderToChoose;
+}
+
 std::vector<ScriptedDesktop::Box> ScriptedDesktop::notices() const
 {
     return boxesWhere(shown, false);
@@ -110,4 +141,5 @@ void ScriptedDesktop::clear()
     openedUrls.clear();
     openedFiles.clear();
     folderRequests.clear();
+    saveRequests.clear();
 }

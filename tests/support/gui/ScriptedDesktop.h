@@ -2,6 +2,7 @@
 
 #include "uibase/FolderBrowser.h"
 #include "uibase/MessageBoxes.h"
+#include "uibase/SaveChooser.h"
 #include "uibase/ShellOpener.h"
 
 #include <QString>
@@ -12,10 +13,10 @@
 #include <vector>
 
 // Stands in for the desktop while it lives: message boxes, the shell's open
-// and the folder chooser. Every call is recorded and answered as the test
+// and the folder and save choosers. Every call is recorded and answered as the test
 // set it up; with `echoToStderr` each call is also written to stderr as one
 // line, so a test can follow a viewer running as a separate process.
-class ScriptedDesktop : public MessageBoxes, public ShellOpener, public FolderBrowser {
+class ScriptedDesktop : public MessageBoxes, public ShellOpener, public FolderBrowser, public SaveChooser {
 public:
     struct Box {
         QString text;
@@ -35,6 +36,9 @@ public:
     bool openUrl(const QString& address) override;
     bool openFile(const QString& path) override;
     QString chooseFolder(QWidget* owner, const QString& title) override;
+    int askChoice(QWidget* owner, const QString& text, const QString& caption, const QStringList& buttons) override;
+    QString chooseSaveFile(QWidget* owner, const QString& title, const QString& suggestedPath) override;
+    QString chooseSaveFolder(QWidget* owner, const QString& title, const QString& startFolder) override;
 
     std::vector<Box> notices() const;
     std::vector<Box> questions() const;
@@ -49,6 +53,12 @@ public:
     // The chooser's answer (empty: cancelled), after `onChooseFolder` has run.
     QString folderToChoose;
     std::function<void(QWidget* owner)> onChooseFolder;
+    // Answers to askChoice in turn (button indexes); the last button (cancel) once it runs out.
+    std::deque<int> choices;
+    // The save choosers' answers (empty: cancelled); what they were offered is recorded.
+    QString saveFileToChoose;
+    QString saveFolderToChoose;
+    QStringList saveRequests;  // the suggested path or start folder of each save chooser call
     bool echoToStderr = false;
 
     std::vector<Box> shown;  // notices and questions, in the order they came

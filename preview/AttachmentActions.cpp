@@ -1,0 +1,279 @@
+#include "preview/AttachmentActions.h"
+
+#include "mailread/AttachmentFileName.h"
+#include "preview/rendering/OpenedMessage.h"
+#include "uibase/MessageBoxes.h"
+#include "uibase/SaveChooser.h"
+#include "uibase/ShellOpener.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QWidget>
+
+namespace {
+
+std::string nativePath(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QString fromNative(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+QString sentence(const std::string& reason)
+{
+    return QString::fromStdString(reason) + QLatin1Char('.');
+}
+
+// The file managers' own clipboard form, beside the plain list of URLs, so a paste there copies the files.
+QMimeData* fileListData(const QList<QUrl>& urls)
+{
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    QByteArray copied("copy");
+    for (const QUrl& url : urls)
+        copied += '\n' + url.toEncoded();
+    data->setData(QStringLiteral("x-special/gnome-copied-files"), copied);
+    return data;
+}
+
+}  // namespace
+
+AttachmentActions::AttachmentActions(QWidget* owner)
+    : QObject(owner)
+    , m_owner(owner)
+{
+    m_jobs.setMaxThreadCount(1);  // one job at a time reads the message file
+}
+
+AttachmentActions::~AttachmentActions()
+{
+    m_jobs.waitForDone();
+}
+
+void AttachmentActions::setMessage(std::shared_ptr<OpenedMessage> message)
+{
+    std::shared_ptr<OpenedMessage> previous = std::move(m_message);
+    m_message = std::move(message);
+    if (previous)
+        m_jobs.start([previous]() mutable { previous->removePrivateCopies(); });
+}
+
+void AttachmentActions::setSaveFolder(const QString& folder)
+{
+    m_saveFolder = folder;
+}
+
+QString AttachmentActions::saveFolder() const
+{
+    return m_saveFolder.isEmpty() ? QDir::homePath() : m_saveFolder;
+}
+
+template <typename Result>
+void AttachmentActions::runJob(std::function<Result(OpenedMessage&)> job, std::function<void(const Result&)> done)
+{
+    if (!m_message)
+        return;
+    ++m_pendingJobs;
+    std::shared_ptr<OpenedMessage> message = m_message;
+    m_jobs.start([this, message, job, done] {
+        Result result = job(*message);
+        QMetaObject::invokeMethod(
+            this,
+            [this, result = std::move(result), done] {
+                --m_pendingJobs;
+                done(result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AttachmentActions::waitForJobs()
+{
+    do {
+        m_jobs.waitForDone();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    } while (m_pendingJobs > 0);
+}
+
+QString AttachmentActions::attachmentName(int index) const
+{
+    if (!m_message || index < 0 || static_cast<std::size_t>(index) >= m_message->attachments().size())
+        return QString();
+    return QString::fromStdString(m_message->attachments()[static_cast<std::size_t>(index)].name);
+}
+
+AttachmentActions::Copies AttachmentActions::writeCopies(OpenedMessage& message, const QList<int>& indexes) const
+{
+    Copies copies;
+    for (int index : indexes) {
+        std::string path;
+        std::string reason;
+        if (index < 0 || !message.privateCopy(static_cast<std::size_t>(index), path, reason)) {
+            copies.failure = sentence(reason);
+            copies.urls.clear();
+            break;
+        }
+        copies.urls.append(QUrl::fromLocalFile(fromNative(path)));
+    }
+    return copies;
+}
+
+void AttachmentActions::open(int index)
+{
+    const QString name = attachmentName(index);
+    if (name.isEmpty())
+        return;
+    runJob<Copies>([this, index](OpenedMessage& message) { return writeCopies(message, {index}); },
+                   [this, name](const Copies& copies) {
+                       if (!copies.failure.isEmpty()) {
+                           tellFailures(QStringLiteral("The attachment \"%1\" could not be opened.").arg(name),
+                                        {copies.failure});
+                       } else if (!shellOpener().openFile(copies.urls.first().toLocalFile())) {
+                           tellFailures(QStringLiteral("No program could open the attachment \"%1\".").arg(name), {});
+                       }
+                   });
+}
+
+void AttachmentActions::copy(const QList<int>& indexes)
+{
+    if (indexes.isEmpty())
+        return;
+    runJob<Copies>([this, indexes](OpenedMessage& message) { return writeCopies(message, indexes); },
+                   [this](const Copies& copies) {
+                       if (!copies.failure.isEmpty())
+                           tellFailures(QStringLiteral("The attachments could not be copied."), {copies.failure});
+                       else
+                           QApplication::clipboard()->setMimeData(fileListData(copies.urls));
+                   });
+}
+
+QList<QUrl> AttachmentActions::copiesForDrag(const QList<int>& indexes)
+{
+    if (!m_message || indexes.isEmpty())
+        return {};
+    const Copies copies = writeCopies(*m_message, indexes);
+    if (!copies.failure.isEmpty())
+        tellFailures(QStringLiteral("The attachments could not be dragged."), {copies.failure});
+    return copies.urls;
+}
+
+void AttachmentActions::saveAs(int index)
+{
+    const QString name = attachmentName(index);
+    if (name.isEmpty())
+        return;
+    const QString chosen = saveChooser().chooseSaveFile(m_owner, QStringLiteral("Save Attachment"),
+                                                        QDir(saveFolder()).filePath(name));
+    if (chosen.isEmpty())
+        return;
+    const QFileInfo target(chosen);
+    rememberFolder(target.absolutePath());
+    saveOne(index, target.absolutePath(), target.fileName(), ExistingFile::Refuse);
+}
+
+void AttachmentActions::saveOne(int index, const QString& folder, const QString& name, ExistingFile existing)
+{
+    const std::string nativeFolder = nativePath(folder);
+    const std::string nativeName = nativePath(name);
+    runJob<SavedFile>(
+        [index, nativeFolder, nativeName, existing](OpenedMessage& message) {
+            return message.save(static_cast<std::size_t>(index), nativeFolder, nativeName, existing);
+        },
+        [this, index, folder, name](const SavedFile& saved) { onSaved(index, folder, name, saved); });
+}
+
+void AttachmentActions::onSaved(int index, const QString& folder, const QString& name, const SavedFile& saved)
+{
+    if (saved.saved)
+        return;
+    if (!saved.exists) {
+        tellFailures(QStringLiteral("The attachment could not be saved as\n%1").arg(fromNative(saved.path)),
+                     {sentence(saved.reason)});
+        return;
+    }
+    const QString other = QString::fromStdString(numberedFileName(name.toStdString(), 1));
+    const int choice = messageBoxes().askChoice(
+        m_owner,
+        QStringLiteral("A file named \"%1\" already exists in\n%2\n\nReplace it, or keep both and save the "
+                       "attachment under a new name such as \"%3\"?")
+            .arg(name, folder, other),
+        QString(), {QStringLiteral("Replace"), QStringLiteral("Keep Both"), QStringLiteral("Cancel")});
+    if (choice == 0 || choice == 1)
+        saveOne(index, folder, name, choice == 0 ? ExistingFile::Replace : ExistingFile::KeepBoth);
+}
+
+void AttachmentActions::saveAll()
+{
+    if (!m_message || m_message->attachments().empty())
+        return;
+    const QString folder =
+        saveChooser().chooseSaveFolder(m_owner, QStringLiteral("Save All Attachments"), saveFolder());
+    if (folder.isEmpty())
+        return;
+    rememberFolder(folder);
+    std::vector<int> all(m_message->attachments().size());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<int>(i);
+    saveAgain(folder, all, ExistingFile::Refuse);
+}
+
+void AttachmentActions::saveAgain(const QString& folder, const std::vector<int>& indexes, ExistingFile existing)
+{
+    const std::string nativeFolder = nativePath(folder);
+    runJob<SavedFiles>(
+        [indexes, nativeFolder, existing](OpenedMessage& message) {
+            SavedFiles results;
+            for (int index : indexes)
+                results.emplace_back(index, message.save(static_cast<std::size_t>(index), nativeFolder, {}, existing));
+            return results;
+        },
+        [this, folder](const SavedFiles& results) { onAllSaved(folder, results); });
+}
+
+void AttachmentActions::onAllSaved(const QString& folder, const SavedFiles& results)
+{
+    std::vector<int> taken;
+    QStringList takenNames;
+    QStringList failures;
+    for (const auto& [index, result] : results) {
+        if (result.exists) {
+            taken.push_back(index);
+            takenNames.append(attachmentName(index));
+        } else if (!result.saved) {
+            failures.append(QStringLiteral("%1: %2").arg(fromNative(result.path), sentence(result.reason)));
+        }
+    }
+    if (!failures.isEmpty())
+        tellFailures(QStringLiteral("These attachments could not be saved:"), failures);
+    if (taken.empty())
+        return;
+    const int choice = messageBoxes().askChoice(
+        m_owner,
+        QStringLiteral("These files already exist in\n%1\n\n%2\n\nReplace them, or keep both and save the "
+                       "attachments under new names?")
+            .arg(folder, takenNames.join(QLatin1Char('\n'))),
+        QString(), {QStringLiteral("Replace"), QStringLiteral("Keep Both"), QStringLiteral("Skip")});
+    if (choice == 0 || choice == 1)
+        saveAgain(folder, taken, choice == 0 ? ExistingFile::Replace : ExistingFile::KeepBoth);
+}
+
+void AttachmentActions::rememberFolder(const QString& folder)
+{
+    if (folder == m_saveFolder)
+        return;
+    m_saveFolder = folder;
+    emit saveFolderChanged(folder);
+}
+
+void AttachmentActions::tellFailures(const QString& heading, const QStringList& lines)
+{
+    const QString text = lines.isEmpty() ? heading : heading + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
+    messageBoxes().showNotice(m_owner, text, QString(), true);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "preview/rendering/AttachmentFiles.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class OpenedMessage;
+class QWidget;
+
+// What the user can do with the attachments of the shown message: open one with the desktop's
+// program, save one or all, copy them to the clipboard or drag them out. File work runs on a
+// thread of its own, one job after the other, so the window never waits for it; what has to be
+// asked or told comes back to the window's thread. Attachments are given by their index in the
+// message's list.
+class AttachmentActions : public QObject {
+    Q_OBJECT
+public:
+    explicit AttachmentActions(QWidget* owner);
+    ~AttachmentActions() override;  // waits for the job in progress; the private copies go with the message
+
+    // The message whose attachments are meant from now on; the previous one and its private
+    // copies are removed on the job thread.
+    void setMessage(std::shared_ptr<OpenedMessage> message);
+    bool hasMessage() const { return m_message != nullptr; }
+
+    // The folder Save As and Save All start in: the last one saved to (the home folder at first).
+    void setSaveFolder(const QString& folder);
+    QString saveFolder() const;
+
+    void open(int index);
+    void saveAs(int index);
+    void saveAll();
+    void copy(const QList<int>& indexes);
+    // The private copies of these attachments as file URLs, written now: a drag hands them over
+    // when it starts. Empty (and the reason told) when one cannot be written.
+    QList<QUrl> copiesForDrag(const QList<int>& indexes);
+
+    // Runs the queued jobs and their answers to the end (for tests and for closing).
+    void waitForJobs();
+
+signals:
+    void saveFolderChanged(const QString& folder);
+
+private:
+    using SavedFiles = std::vector<std::pair<int, SavedFile>>;  // attachment index, what came of it
+    struct Copies {
+        QList<QUrl> urls;
+        QString failure;  // "" when every copy was written
+    };
+
+    // Runs `job` on the job thread and `done` with its result on this object's thread.
+    template <typename Result>
+    void runJob(std::function<Result(OpenedMessage&)> job, std::function<void(const Result&)> done);
+    Copies writeCopies(OpenedMessage& message, const QList<int>& indexes) const;
+    void saveOne(int index, const QString& folder, const QString& name, ExistingFile existing);
+    void onSaved(int index, const QString& folder, const QString& name, const SavedFile& saved);
+    void onAllSaved(const QString& folder, const SavedFiles& results);
+    void saveAgain(const QString& folder, const std::vector<int>& indexes, ExistingFile existing);
+    void rememberFolder(const QString& folder);
+    void tellFailures(const QString& heading, const QStringList& lines);
+    QString attachmentName(int index) const;
+
+    QWidget* m_owner;
+    std::shared_ptr<OpenedMessage> m_message;
+    QString m_saveFolder;
+    QThreadPool m_jobs;
+    int m_pendingJobs = 0;
+};

@@ -1,0 +1,85 @@
+#include "preview/rendering/AttachmentFiles.h"
+
+#include "base/NativePath.h"
+#include "mailread/AttachmentFileName.h"
+#include "preview/mailcomponent/MessageContent.h"
+#include "preview/rendering/PreviewFiles.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Beyond this many taken names the folder is not a place to keep both.
+constexpr unsigned kMaxNumberedNames = 10000;
+
+std::string joinPath(const std::string& folder, const std::string& name)
+{
+    if (!folder.empty() && folder.back() == '/')
+        return folder + name;
+    return folder + "/" + name;
+}
+
+SavedFile failed(std::string path, int error)
+{
+    SavedFile result;
+    result.path = std::move(path);
+    result.exists = error == EEXIST;
+    result.reason = describeFileError(error);
+    return result;
+}
+
+SavedFile keepBoth(const MessageContent& content, std::size_t index, const std::string& folder,
+                   const std::string& name, int mode)
+{
+    int error = EEXIST;
+    for (unsigned n = 1; n <= kMaxNumberedNames && error == EEXIST; ++n) {
+        const std::string path = joinPath(folder, numberedFileName(name, n));
+        if (content.writeAttachment(index, path, &error, mode))
+            return SavedFile{true, false, path, {}};
+    }
+    return failed(joinPath(folder, name), error);
+}
+
+// The new file is written under a hidden random name and renamed over the old one, so the old
+// file stays whole until the new one is, and a link at the name is replaced rather than followed.
+SavedFile replace(const MessageContent& content, std::size_t index, const std::string& folder,
+                  const std::string& name, int mode)
+{
+    const std::string path = joinPath(folder, name);
+    const std::string partial = joinPath(folder, "." + pathToNative(newGuidString()) + ".part");
+    int error = 0;
+    if (!content.writeAttachment(index, partial, &error, mode))
+        return failed(path, error);
+    if (std::rename(partial.c_str(), path.c_str()) != 0) {
+        error = errno;
+        std::remove(partial.c_str());
+        return failed(path, error);
+    }
+    return SavedFile{true, false, path, {}};
+}
+
+}  // namespace
+
+SavedFile saveAttachmentFile(const MessageContent& content, std::size_t index, const std::string& folder,
+                             const std::string& name, ExistingFile existing, bool privateFile)
+{
+    const int mode = privateFile ? 0600 : 0666;
+    if (existing == ExistingFile::Replace)
+        return replace(content, index, folder, name, mode);
+    const std::string path = joinPath(folder, name);
+    int error = 0;
+    if (content.writeAttachment(index, path, &error, mode))
+        return SavedFile{true, false, path, {}};
+    if (error == EEXIST && existing == ExistingFile::KeepBoth)
+        return keepBoth(content, index, folder, name, mode);
+    return failed(path, error);
+}
+
+std::string describeFileError(int error)
+{
+    if (error == EEXIST)
+        return "A file of that name exists";
+    return std::strerror(error);
+}

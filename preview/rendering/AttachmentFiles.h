@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class MessageContent;
+
+// Writing an attachment under a name of the user's folder. Paths are the file system's bytes.
+
+// What to do when the name is taken in the folder.
+enum class ExistingFile {
+    Refuse,    // write nothing and report it, so the user can be asked
+    KeepBoth,  // write under the first free "name (n).ext"
+    Replace,   // write beside it, then put the new file in its place (a link there is replaced, not followed)
+};
+
+struct SavedFile {
+    bool saved = false;
+    bool exists = false;  // the name was taken and nothing was written (ExistingFile::Refuse)
+    std::string path;     // where it was written, or where it would have gone
+    std::string reason;   // why it failed, in words ("No space left on device")
+};
+
+// Writes attachment `index` of `content` as `folder`/`name` (a clean file name). Never writes
+// through a link or over a file unless told to; a failed write leaves no partial file behind.
+// A private file gets mode 0600, any other the user's usual mode (0666 less the umask).
+SavedFile saveAttachmentFile(const MessageContent& content, std::size_t index, const std::string& folder,
+                             const std::string& name, ExistingFile existing, bool privateFile = false);
+
+// The reason of a failed file operation in words.
+std::string describeFileError(int error);

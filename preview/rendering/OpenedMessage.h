@@ -1,0 +1,39 @@
+#pragma once
+
+#include "preview/rendering/AttachmentCopies.h"
+#include "preview/rendering/AttachmentEntry.h"
+#include "preview/rendering/AttachmentFiles.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class MessageContent;
+
+// The attachments of the message the preview shows, to list, save and open. Loaded on the
+// preview thread; afterwards any thread may call it (one at a time reads the message file).
+// The private copies it wrote go with it.
+class OpenedMessage {
+public:
+    // Loads `messagePath` and measures its attachments. False (nothing listed) when the file
+    // cannot be read as a message or the load was abandoned.
+    bool load(const std::string& messagePath, const std::string& tempFolder);
+
+    OpenedMessage();
+    ~OpenedMessage();
+
+    const std::vector<AttachmentEntry>& attachments() const { return m_attachments; }
+
+    // Saves attachment `index` as `folder`/`name` (a clean name; "" for its listed name).
+    SavedFile save(std::size_t index, const std::string& folder, const std::string& name, ExistingFile existing);
+    // The private copy of attachment `index`, written on the first call.
+    bool privateCopy(std::size_t index, std::string& path, std::string& reason);
+    void removePrivateCopies();
+
+private:
+    std::mutex m_mutex;
+    std::unique_ptr<MessageContent> m_content;
+    std::unique_ptr<AttachmentCopies> m_copies;
+    std::vector<AttachmentEntry> m_attachments;
+};

@@ -1,0 +1,157 @@
+#include "preview/rendering/OpenedMessage.h"
+#include "preview/rendering/PreviewCycle.h"
+#include "preview/rendering/PreviewFiles.h"
+#include "tests/preview/rendering/TempFolderEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string messageWith(const std::string& name, const std::string& base64)
+{
+    return "Subject: files\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n"
+           "--b\r\nContent-Type: text/plain\r\n\r\nsee the file\r\n"
+           "--b\r\nContent-Type: text/plain\r\nContent-Disposition: attachment; filename=\"" + name +
+           "\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64 + "\r\n"
+           "--b\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment\r\n\r\nraw\r\n"
+           "--b--\r\n";
+}
+
+class AttachmentFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // "SGVsbG8sIHdvcmxkIQ==" is "Hello, world!".
+        const std::string path = environment.dir().write("in/m.eml", messageWith("../hello.txt", "SGVsbG8sIHdvcmxkIQ=="));
+        ASSERT_TRUE(inspectTempFolder().usable());
+        ASSERT_TRUE(message.load(path, environment.dir().join(environment.privateFolderName())));
+        ASSERT_EQ(message.attachments().size(), 2u);
+    }
+    std::string folder(const std::string& name) const { return environment.dir().makeDir(name); }
+
+    TempFolderEnvironment environment;
+    OpenedMessage message;
+};
+
+TEST_F(AttachmentFilesTest, ListsCleanNamesDecodedSizesAndTypes)
+{
+    EXPECT_EQ(message.attachments()[0].name, "_hello.txt");
+    EXPECT_EQ(message.attachments()[0].size, 13u);
+    EXPECT_EQ(message.attachments()[0].mimeType, "text/plain");
+    EXPECT_EQ(message.attachments()[1].name, "attachment-2.bin");
+    EXPECT_EQ(message.attachments()[1].size, 3u);
+}
+
+TEST_F(AttachmentFilesTest, ATakenNameIsNeverOverwrittenWithoutBeingTold)
+{
+    const std::string out = folder("out");
+    environment.dir().write("out/_hello.txt", "mine");
+    const SavedFile refused = message.save(0, out, "", ExistingFile::Refuse);
+    EXPECT_FALSE(refused.saved);
+    EXPECT_TRUE(refused.exists);
+    EXPECT_EQ(readBytes(out + "/_hello.txt"), "mine");
+
+    for (const char* expected : {"_hello (1).txt", "_hello (2).txt"}) {
+        const SavedFile kept = message.save(0, out, "", ExistingFile::KeepBoth);
+        ASSERT_TRUE(kept.saved) << kept.reason;
+        EXPECT_EQ(kept.path, out + "/" + expected);
+        EXPECT_EQ(readBytes(kept.path), "Hello, world!");
+    }
+    EXPECT_EQ(readBytes(out + "/_hello.txt"), "mine");
+
+    const SavedFile replaced = message.save(0, out, "", ExistingFile::Replace);
+    ASSERT_TRUE(replaced.saved) << replaced.reason;
+    EXPECT_EQ(readBytes(out + "/_hello.txt"), "Hello, world!");
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 3);
+}
+
+TEST_F(AttachmentFilesTest, ALinkInTheTargetFolderIsNeverFollowed)
+{
+    const std::string out = folder("out");
+    const std::string victim = environment.dir().write("victim.txt", "precious");
+    ASSERT_EQ(::symlink(victim.c_str(), (out + "/_hello.txt").c_str()), 0);
+    ASSERT_EQ(::symlink(environment.dir().join("nowhere").c_str(), (out + "/dangling.txt").c_str()), 0);
+    EXPECT_FALSE(message.save(0, out, "", ExistingFile::Refuse).saved);
+    EXPECT_FALSE(message.save(0, out, "dangling.txt", ExistingFile::Refuse).saved);
+    EXPECT_FALSE(fs::exists(environment.dir().join("nowhere")));
+    ASSERT_TRUE(message.save(0, out, "", ExistingFile::Replace).saved);
+    EXPECT_EQ(readBytes(victim), "precious");
+    EXPECT_FALSE(fs::is_symlink(out + "/_hello.txt"));
+    EXPECT_EQ(readBytes(out + "/_hello.txt"), "Hello, world!");
+}
+
+TEST_F(AttachmentFilesTest, AFailedWriteIsToldAndLeavesNoPartialFile)
+{
+    const std::string out = folder("out");
+    const SavedFile missingFolder = message.save(0, out + "/gone", "", ExistingFile::KeepBoth);
+    EXPECT_FALSE(missingFolder.saved);
+    EXPECT_EQ(missingFolder.reason, "No such file or directory");
+
+    // A file size limit makes the write fail part way, as a full disk does.
+    const std::string big(200000, 'x');
+    const std::string path = environment.dir().write("in/big.eml",
+        "Content-Type: application/octet-stream\r\nContent-Disposition: attachment; filename=big.bin\r\n\r\n" + big);
+    OpenedMessage bigMessage;
+    ASSERT_TRUE(bigMessage.load(path, ""));
+    rlimit previous{};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = previous;
+    limit.rlim_cur = 65536;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const SavedFile tooBig = bigMessage.save(0, out, "", ExistingFile::KeepBoth);
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(tooBig.saved);
+    EXPECT_EQ(tooBig.reason, "File too large");
+    EXPECT_TRUE(fs::is_empty(out));
+}
+
+TEST_F(AttachmentFilesTest, PrivateCopiesStayInTheirOwnFolderAndGoWithTheMessage)
+{
+    const std::string temp = environment.dir().join(environment.privateFolderName());
+    std::string first, again, second, reason;
+    ASSERT_TRUE(message.privateCopy(0, first, reason)) << reason;
+    ASSERT_TRUE(message.privateCopy(0, again, reason));
+    ASSERT_TRUE(message.privateCopy(1, second, reason));
+    EXPECT_EQ(first, again);
+    const std::string folder = fs::path(first).parent_path();
+    EXPECT_EQ(fs::path(folder).parent_path(), temp);
+    EXPECT_EQ(fs::path(second).parent_path(), folder);
+    EXPECT_EQ(readBytes(first), "Hello, world!");
+    struct stat info {};
+    ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(first.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    message.removePrivateCopies();
+    EXPECT_FALSE(fs::exists(folder));
+
+    auto other = std::make_unique<OpenedMessage>();
+    ASSERT_TRUE(other->load(environment.dir().join("in/m.eml"), temp));
+    ASSERT_TRUE(other->privateCopy(0, first, reason));
+    const std::string otherFolder = fs::path(first).parent_path();
+    other.reset();
+    EXPECT_FALSE(fs::exists(otherFolder));
+}
+
+}  // namespace
