@@ -26,17 +26,27 @@
 #include "uibase/ShellOpener.h"
 #include "app/VisualStyles.h"
 #include "mailread/AnsiCodePage.h"
+#include "folders/OpenTarget.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -54,12 +64,42 @@ QSize initialSize()
     return kPreferredSize.boundedTo(available);
 }
 
+// How long opening handed-over paths waits for an open dialog before it looks again.
+constexpr int kPendingPathsRetryMs = 300;
+
+QString cannotOpenText(const OpenTarget& target)
+{
+    const char* reason = "it does not exist";
+    if (target.kind == OpenTargetKind::NotMessage)
+        reason = "it is neither a message file (.eml, .emlx) nor a folder";
+    else if (target.kind == OpenTargetKind::NoMessageFiles)
+        reason = "the folder holds no message files";
+    return QStringLiteral("Cannot open \"%1\": %2.").arg(QString::fromStdU16String(target.path), QLatin1String(reason));
+}
+
+// The local files of a drop, with the bytes of their names as the URL's percent-encoding gives them.
+std::vector<std::u16string> droppedPaths(const QMimeData* data)
+{
+    std::vector<std::u16string> paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        if (!bytes.isEmpty())
+            paths.push_back(absoluteOpenPath(std::string_view(bytes.constData(), bytes.size())));
+    }
+    return paths;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setAcceptDrops(true);
     setWindowTitle(getProductTitle());
     setWindowIcon(shellIcon(ShellImage::Application));
 
@@ -104,7 +144,79 @@ void MainWindow::onStartup()
     m_previewView->itemPage()->prepareBrowser();
     openPreviewSession();
     foldersTree()->expandRoot();
-    onAddEmlFolders();
+    if (m_startupPaths.empty())
+        onAddEmlFolders();
+    else
+        openPaths(std::exchange(m_startupPaths, {}));
+}
+
+void MainWindow::openPaths(const std::vector<std::u16string>& paths)
+{
+    if (QApplication::activeModalWidget()) {
+        if (m_pendingPaths.empty())
+            QTimer::singleShot(kPendingPathsRetryMs, this, &MainWindow::openPendingPaths);
+        m_pendingPaths.insert(m_pendingPaths.end(), paths.begin(), paths.end());
+        return;
+    }
+    QStringList problems;
+    bool added = false;
+    OpenTarget shown;
+    for (const std::u16string& path : paths) {
+        OpenTarget target = classifyOpenTarget(path);
+        if (target.kind != OpenTargetKind::Folder && target.kind != OpenTargetKind::MessageFile) {
+            problems << cannotOpenText(target);
+            continue;
+        }
+        added = addFolderOnce(foldersTree()->folders(), target.folder) || added;
+        shown = std::move(target);
+    }
+    if (added)
+        foldersTree()->rebuildTree();
+    if (!shown.folder.empty())
+        showOpenedTarget(shown.folder, shown.kind == OpenTargetKind::MessageFile ? shown.path : std::u16string());
+    if (!problems.isEmpty())
+        messageBoxes().showNotice(this, problems.join(u'\n'), getProductTitle(), true);
+}
+
+void MainWindow::openPendingPaths()
+{
+    openPaths(std::exchange(m_pendingPaths, {}));
+}
+
+// Selects the folder's node, which lists it, then the message's row, which previews it.
+void MainWindow::showOpenedTarget(const std::u16string& folder, const std::u16string& messageFile)
+{
+    QTreeWidgetItem* node = nullptr;
+    for (const auto& record : foldersTree()->folders()) {
+        if (record->folderPath == folder)
+            node = static_cast<QTreeWidgetItem*>(const_cast<void*>(record->treeNode));
+    }
+    if (!node)
+        return;
+    FolderTree* tree = foldersTree();
+    tree->scrollToItem(node);
+    if (node->isSelected())
+        onFolderSelected(node);  // listed again, so a message added since shows
+    else
+        tree->setCurrentItem(node);
+    if (messageFile.empty())
+        return;
+    MessageListView* list = m_itemView->list();
+    const QString wanted = QString::fromStdU16String(messageFile);
+    for (int row = 0; row < list->numberOfRows(); ++row) {
+        if (list->cellText(row, MessageListView::FileName) == wanted) {
+            list->chooseRow(row);
+            return;
+        }
+    }
+}
+
+void MainWindow::bringToFront()
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
 }
 
 void MainWindow::onFolderSelected(QTreeWidgetItem* node)
@@ -183,6 +295,23 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedPaths(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+// Opened from the event loop, so the drag source is released before any listing or message box.
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    std::vector<std::u16string> paths = droppedPaths(event->mimeData());
+    if (paths.empty())
+        return;
+    event->acceptProposedAction();
+    QMetaObject::invokeMethod(
+        this, [this, paths = std::move(paths)] { openPaths(paths); }, Qt::QueuedConnection);
 }
 
 QAction* MainWindow::addCommand(int commandId, const QString& text, const QString& toolTip,

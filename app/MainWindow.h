@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 class CaptionBar;
 class RibbonBar;
@@ -34,8 +36,16 @@ public:
     // Opens the maker's web page, as the Home Page command does, and keeps the look for the next start.
     ~MainWindow() override;
 
+    // What the start-up step opens instead of showing the Add dialog.
+    void setStartupPaths(std::vector<std::u16string> paths) { m_startupPaths = std::move(paths); }
     // The start-up step, run once the window is on screen.
     Q_INVOKABLE void onStartup();
+    // Adds each folder and each message file's folder (once, with its default hierarchy), lists
+    // the last one and previews it when it is a message; paths that are neither are told in one
+    // message box. Waits while a dialog is open, so no listing or question is interrupted.
+    void openPaths(const std::vector<std::u16string>& paths);
+    // Unminimised, raised and activated, for paths that came from another start.
+    void bringToFront();
     void onFolderSelected(QTreeWidgetItem* node);
     void onItemSelected(int row);
     void setCaptionBarText(const QString& text);
@@ -61,6 +71,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QAction* addCommand(int commandId, const QString& text, const QString& toolTip, const QString& description);
@@ -74,6 +86,9 @@ private:
     void connectSelections();
     void updateCommandStates();
     void onVisualStyleChanged();
+
+    void openPendingPaths();
+    void showOpenedTarget(const std::u16string& folder, const std::u16string& messageFile);
 
     void onAddEmlFolders();
     void closeFolders();
@@ -103,5 +118,7 @@ private:
     struct PreviewHeader {
         QString subject, from, to, date;
     } m_previewHeader;
+    std::vector<std::u16string> m_startupPaths;
+    std::vector<std::u16string> m_pendingPaths;  // handed over while a dialog was open
     std::unique_ptr<PreviewWorker> m_previews;  // uses m_session on its own thread; stopped first
 };

@@ -26,7 +26,7 @@ const char kUsage[] =
     "  zozadizuv-list list   [--json] FOLDER     the rows the item list would show, in listing order\n"
     "  zozadizuv-list search [--json] ROOT       the message folders a search below ROOT finds, in order\n"
     "  zozadizuv-list count  [--json] FOLDER...  message files directly in each folder\n"
-    "  zozadizuv-list --help\n"
+    "  zozadizuv-list --help | --version\n"
     "Options of read and list:\n"
     "  --ansi CODEPAGE|auto   code page of header text without a character set (default 1252)\n";
 
@@ -284,6 +284,10 @@ int main(int argc, char** argv)
         if (!endOfOptions && (argument == "--help" || argument == "-h")) {
             std::fputs(kUsage, stdout);
             std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (!endOfOptions && argument == "--version") {
+            std::fputs("zozadizuv-list " ZOZ_VERSION "\n", stdout);
             return 0;
         }
         if (!endOfOptions && argument == "--ansi") {

@@ -19,6 +19,7 @@ trap 'chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
 "$TOOL" list >/dev/null 2>&1; check "list without folder" 2 $?
 "$TOOL" read --bogus x >/dev/null 2>&1; check "unknown option" 2 $?
 "$TOOL" --help | grep -q "zozadizuv-list search"; check "help text" 0 $?
+"$TOOL" --version | grep -qx "zozadizuv-list [0-9][0-9.]*"; check "version" 0 $?
 
 "$TOOL" read "$work/missing.eml" >/dev/null 2>"$work/err"; check "missing file" 1 $?
 grep -q "No such file or directory" "$work/err"; check "missing file message" 0 $?
