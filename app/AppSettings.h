@@ -1,5 +1,9 @@
 #pragma once
 
+#include <vector>
+
+struct RecentFolder;
+
 // The look remembered under "RecentVisualTheme" in the per-user settings store
 // (organisation "Talvex ZOZ Adizuv 19.12", application "Talvex ZOZ Adizuv", in the
 // XDG config folder): a stored value of the style table, or `fallback` when none
@@ -12,3 +16,8 @@ void writeRecentVisualTheme(int storedValue);
 // when none or another value is stored.
 unsigned readTextWithoutCharset(unsigned fallback);
 void writeTextWithoutCharset(unsigned codePage);
+
+// "Recent Folders" under "RecentFolders" (an array of Path and Hierarchy, both
+// as bytes: a path's are the file system's), newest first; entries without a path are skipped.
+std::vector<RecentFolder> readRecentFolders();
+void writeRecentFolders(const std::vector<RecentFolder>& folders);

@@ -167,7 +167,10 @@ void MainWindow::openPaths(const std::vector<std::u16string>& paths)
             problems << cannotOpenText(target);
             continue;
         }
-        added = addFolderOnce(foldersTree()->folders(), target.folder) || added;
+        if (addFolderOnce(foldersTree()->folders(), target.folder)) {
+            rememberAdded(**std::prev(foldersTree()->folders().end()));
+            added = true;
+        }
         shown = std::move(target);
     }
     if (added)
@@ -209,6 +212,48 @@ void MainWindow::showOpenedTarget(const std::u16string& folder, const std::u16st
             return;
         }
     }
+}
+
+void MainWindow::rememberAdded(const FolderRecord& record)
+{
+    m_recentFolders.remember({record.folderPath, record.hierarchy});
+}
+
+void MainWindow::fillRecentFoldersMenu()
+{
+    m_recentMenu->clear();
+    if (m_recentFolders.entries().empty()) {
+        m_recentMenu->addAction(QStringLiteral("(none)"))->setEnabled(false);
+        return;
+    }
+    for (const RecentFolder& folder : m_recentFolders.entries()) {
+        // Menu texts read "&" as a mnemonic mark; names are shown as written.
+        const QString text = QStringLiteral("%1  (%2)")
+                                 .arg(QString::fromStdU16String(folder.hierarchy), QString::fromStdU16String(folder.path))
+                                 .replace(u'&', QStringLiteral("&&"));
+        QAction* item = m_recentMenu->addAction(text);
+        connect(item, &QAction::triggered, this, [this, folder] { openRecentFolder(folder); });
+    }
+}
+
+// Added again under its remembered hierarchy (numbered when the tree has taken it) and listed.
+void MainWindow::openRecentFolder(const RecentFolder& folder)
+{
+    const OpenTarget target = classifyOpenTarget(folder.path);
+    if (target.kind != OpenTargetKind::Folder && target.kind != OpenTargetKind::NoMessageFiles) {
+        m_recentFolders.forget(folder.path);
+        messageBoxes().showNotice(this,
+                                  QStringLiteral("The folder \"%1\" no longer exists. It has been removed from Recent "
+                                                 "Folders.")
+                                      .arg(QString::fromStdU16String(folder.path)),
+                                  getProductTitle(), true);
+        return;
+    }
+    if (addFolderOnce(foldersTree()->folders(), folder.path, folder.hierarchy)) {
+        rememberAdded(**std::prev(foldersTree()->folders().end()));
+        foldersTree()->rebuildTree();
+    }
+    showOpenedTarget(folder.path, {});
 }
 
 void MainWindow::bringToFront()
@@ -396,6 +441,9 @@ void MainWindow::createRibbon()
 
     auto* mainMenu = new QMenu(QStringLiteral("Main Menu"), this);
     mainMenu->addAction(action(CommandId::AddEmlFolders));
+    m_recentMenu = mainMenu->addMenu(QStringLiteral("Recent Folders"));
+    m_recentMenu->setObjectName(QStringLiteral("RecentFoldersMenu"));
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &MainWindow::fillRecentFoldersMenu);
     mainMenu->addSeparator();
     mainMenu->addAction(action(CommandId::Exit));
     m_ribbonBar->setApplicationButton(
@@ -497,8 +545,11 @@ void MainWindow::onVisualStyleChanged()
 void MainWindow::onAddEmlFolders()
 {
     AddFoldersDialog dialog(foldersTree()->folders(), this);
-    if (dialog.exec() == QDialog::Accepted)
-        foldersTree()->addFolders(dialog.resultList());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    foldersTree()->addFolders(dialog.resultList());
+    for (const auto& record : dialog.resultList())
+        rememberAdded(*record);
 }
 
 void MainWindow::closeFolders()

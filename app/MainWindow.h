@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandIds.h"
+#include "app/RecentFolders.h"
 #include "preview/rendering/PreviewSession.h"
 #include "preview/rendering/PreviewWorker.h"
 
@@ -24,6 +25,7 @@ class QAction;
 class QActionGroup;
 class QMenu;
 class QTreeWidgetItem;
+struct FolderRecord;
 struct TempFolderState;
 
 // The single top-level window: ribbon, folder pane on the left, item list
@@ -61,6 +63,8 @@ public:
     QAction* action(int commandId) const { return m_actions.value(commandId); }
     QAction* action(CommandId id) const { return action(static_cast<int>(id)); }
     RibbonBar* ribbonBar() const { return m_ribbonBar; }
+    // "Recent Folders" in the application menu, filled each time it is about to show.
+    QMenu* recentFoldersMenu() const { return m_recentMenu; }
     CaptionBar* captionBar() const { return m_captionBar; }
     FolderPane* folderView() const { return m_folderView; }
     FolderTree* foldersTree() const;
@@ -90,6 +94,10 @@ private:
     void openPendingPaths();
     void showOpenedTarget(const std::u16string& folder, const std::u16string& messageFile);
 
+    void rememberAdded(const FolderRecord& record);
+    void fillRecentFoldersMenu();
+    void openRecentFolder(const RecentFolder& folder);
+
     void onAddEmlFolders();
     void closeFolders();
     void showFolderProperty();
@@ -109,6 +117,8 @@ private:
     MessageListPane* m_itemView = nullptr;
     QHash<int, QAction*> m_actions;
     QActionGroup* m_styleActions = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    RecentFolders m_recentFolders;
     QActionGroup* m_charsetActions = nullptr;
     unsigned m_textWithoutCharset = 0;
     int m_visualStyle = 0;

@@ -41,7 +41,7 @@ OpenTarget classifyOpenTarget(const std::u16string& absolutePath)
     return target;
 }
 
-bool addFolderOnce(FolderRecordList& folders, const std::u16string& folder)
+bool addFolderOnce(FolderRecordList& folders, const std::u16string& folder, std::u16string_view hierarchy)
 {
     UsedNames used;
     for (const auto& record : folders) {
@@ -49,6 +49,7 @@ bool addFolderOnce(FolderRecordList& folders, const std::u16string& folder)
             return false;
         used.append(record->hierarchy);
     }
-    folders.append(folder, makeUniqueName(makeDefaultHierarchy(folder, used), used));
+    const std::u16string wanted = hierarchy.empty() ? makeDefaultHierarchy(folder, used) : std::u16string(hierarchy);
+    folders.append(folder, makeUniqueName(wanted, used));
     return true;
 }

@@ -23,6 +23,7 @@ std::u16string absoluteOpenPath(std::string_view nativeArgument);
 // a file needs a message file name (links are followed, as a file manager does).
 OpenTarget classifyOpenTarget(const std::u16string& absolutePath);
 
-// Appends `folder` with the default display hierarchy (unique among the list's)
-// unless the list holds that path already; true when it was appended.
-bool addFolderOnce(FolderRecordList& folders, const std::u16string& folder);
+// Appends `folder` unless the list holds that path already; true when it was
+// appended. Its display hierarchy is `hierarchy`, or the default one when that
+// is empty, numbered as the Add dialog numbers a name the list has taken.
+bool addFolderOnce(FolderRecordList& folders, const std::u16string& folder, std::u16string_view hierarchy = {});

@@ -10,10 +10,13 @@
 
 #include <QApplication>
 #include <QDropEvent>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QUrl>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -147,6 +150,59 @@ TEST_F(OpenPathsTest, DroppedFoldersAndFilesOpenKeepingTheirBytes)
     EXPECT_EQ((*std::next(frame->foldersTree()->folders().begin()))->folderPath, at("mail/Odd\xff"));
     EXPECT_EQ(selectedSubject(frame), QStringLiteral("Note"));
     EXPECT_TRUE(m_desktop.shown.empty());
+}
+
+TEST_F(OpenPathsTest, RecentFoldersKeepTheLastTenAddedForTheNextRun)
+{
+    std::vector<std::u16string> paths;
+    for (int i = 0; i < 12; ++i) {
+        const std::string folder = "many/f" + std::to_string(i);
+        m_dir.write(folder + "/m.eml", kNote);
+        paths.push_back(at(folder));
+    }
+    paths.push_back(at("many/f3"));  // already added: not added, so not moved up
+    MainWindow* frame = newFrame();
+    frame->openPaths(paths);
+    delete frame;
+    flushDeletes();
+
+    const auto menuTexts = [](MainWindow* shown) {
+        QMenu* menu = shown->recentFoldersMenu();
+        emit menu->aboutToShow();
+        QStringList texts;
+        for (const QAction* item : menu->actions())
+            texts << item->text();
+        return texts;
+    };
+    const auto entry = [this](int i) {
+        return QStringLiteral("f%1  (%2)").arg(i).arg(QString::fromStdU16String(at("many/f" + std::to_string(i))));
+    };
+    frame = newFrame();
+    EXPECT_FALSE(frame->foldersTree()->hasFolders());  // nothing else about the folders is kept
+    QStringList expected;
+    for (int i = 11; i >= 2; --i)
+        expected << entry(i);
+    EXPECT_EQ(menuTexts(frame), expected);
+
+    // Chosen: added again under its hierarchy and listed.
+    frame->recentFoldersMenu()->actions().at(expected.indexOf(entry(5)))->trigger();
+    EXPECT_EQ(hierarchies(frame), (std::vector<std::u16string>{u"f5"}));
+    EXPECT_EQ(frame->itemView()->list()->numberOfRows(), 1);
+    EXPECT_EQ(menuTexts(frame).first(), entry(5));
+
+    // A folder that has gone is told and leaves the list, also for the next run.
+    std::filesystem::remove_all(m_dir.join("many/f7"));
+    const qsizetype gone = menuTexts(frame).indexOf(entry(7));
+    frame->recentFoldersMenu()->actions().at(gone)->trigger();
+    ASSERT_EQ(m_desktop.notices().size(), 1u);
+    EXPECT_TRUE(m_desktop.notices()[0].text.contains(QString::fromStdU16String(at("many/f7"))));
+    EXPECT_EQ(hierarchies(frame), (std::vector<std::u16string>{u"f5"}));
+    delete frame;
+    flushDeletes();
+    frame = newFrame();
+    const QStringList left = menuTexts(frame);
+    EXPECT_EQ(left.size(), 9);
+    EXPECT_FALSE(left.contains(entry(7)));
 }
 
 }  // namespace

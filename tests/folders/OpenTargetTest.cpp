@@ -81,11 +81,20 @@ TEST_F(OpenTargetTest, AFolderIsAddedOnceWithAFreeDefaultHierarchy)
     folders.append(u"/elsewhere/Inbox", u"Inbox");
     EXPECT_TRUE(addFolderOnce(folders, at("mail/Inbox")));
     EXPECT_FALSE(addFolderOnce(folders, at("mail/Inbox")));
-    EXPECT_FALSE(addFolderOnce(folders, u"/elsewhere/Inbox"));
-    ASSERT_EQ(folders.count(), 2u);
-    const FolderRecord& added = **std::next(folders.begin());
-    EXPECT_EQ(added.folderPath, at("mail/Inbox"));
-    EXPECT_EQ(added.hierarchy, u"Inbox(1)");  // "Inbox" is taken: numbered as the Add dialog does
+    EXPECT_FALSE(addFolderOnce(folders, u"/elsewhere/Inbox", u"Other"));
+    EXPECT_TRUE(addFolderOnce(folders, u"/again/Inbox", u"Kept\\Name"));  // a remembered hierarchy
+    EXPECT_TRUE(addFolderOnce(folders, u"/third/Inbox", u"inbox"));
+    std::vector<std::pair<std::u16string, std::u16string>> records;
+    for (const auto& record : folders)
+        records.emplace_back(record->folderPath, record->hierarchy);
+    // A taken name is numbered as the Add dialog numbers it.
+    const std::vector<std::pair<std::u16string, std::u16string>> expected = {
+        {u"/elsewhere/Inbox", u"Inbox"},
+        {at("mail/Inbox"), u"Inbox(1)"},
+        {u"/again/Inbox", u"Kept\\Name"},
+        {u"/third/Inbox", u"inbox(2)"},
+    };
+    EXPECT_EQ(records, expected);
 }
 
 }  // namespace
