@@ -571,9 +571,13 @@ void MainWindow::onAbout()
     about.exec();
 }
 
+// Beside the program in the build folder; under share/zozadizuv of the prefix once installed.
 void MainWindow::onHelpFile()
 {
-    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kHelpFileName);
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    QString path = programFolder + QLatin1Char('/') + QLatin1String(kHelpFileName);
+    if (!QFileInfo(path).isFile())
+        path = programFolder + QLatin1String("/../share/zozadizuv/") + QLatin1String(kHelpFileName);
     if (!QFileInfo(path).isFile()) {
         messageBoxes().showNotice(this, QStringLiteral("Help file not found please reinstall the software."),
                                   getProductTitle(), false);
