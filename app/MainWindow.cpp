@@ -36,6 +36,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
@@ -44,6 +45,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <string_view>
 #include <utility>
@@ -152,17 +154,53 @@ void MainWindow::onStartup()
 
 void MainWindow::openPaths(const std::vector<std::u16string>& paths)
 {
-    if (QApplication::activeModalWidget()) {
-        if (m_pendingPaths.empty())
-            QTimer::singleShot(kPendingPathsRetryMs, this, &MainWindow::openPendingPaths);
-        m_pendingPaths.insert(m_pendingPaths.end(), paths.begin(), paths.end());
+    if (!QApplication::activeModalWidget()) {
+        classifyInBackground(paths, [this](const std::vector<OpenTarget>& targets) { openTargets(targets); });
+        return;
+    }
+    if (m_pendingPaths.empty())
+        QTimer::singleShot(kPendingPathsRetryMs, this, &MainWindow::openPendingPaths);
+    m_pendingPaths.insert(m_pendingPaths.end(), paths.begin(), paths.end());
+}
+
+bool MainWindow::isOpeningPaths() const
+{
+    return m_classifying > 0 || !m_pendingPaths.empty();
+}
+
+// The file system is looked at on a pool thread, so a slow or hung folder never stops the window.
+void MainWindow::classifyInBackground(std::vector<std::u16string> paths,
+                                      std::function<void(const std::vector<OpenTarget>&)> then)
+{
+    ++m_classifying;
+    auto* watcher = new QFutureWatcher<std::vector<OpenTarget>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, then = std::move(then)] {
+        watcher->deleteLater();
+        then(watcher->result());
+        --m_classifying;
+    });
+    watcher->setFuture(QtConcurrent::run([paths = std::move(paths)] {
+        std::vector<OpenTarget> targets;
+        targets.reserve(paths.size());
+        for (const std::u16string& path : paths)
+            targets.push_back(classifyOpenTarget(path));
+        return targets;
+    }));
+}
+
+void MainWindow::openTargets(const std::vector<OpenTarget>& targets)
+{
+    if (QApplication::activeModalWidget()) {  // a dialog opened meanwhile: wait for it
+        std::vector<std::u16string> paths;
+        for (const OpenTarget& target : targets)
+            paths.push_back(target.path);
+        openPaths(paths);
         return;
     }
     QStringList problems;
     bool added = false;
-    OpenTarget shown;
-    for (const std::u16string& path : paths) {
-        OpenTarget target = classifyOpenTarget(path);
+    const OpenTarget* shown = nullptr;
+    for (const OpenTarget& target : targets) {
         if (target.kind != OpenTargetKind::Folder && target.kind != OpenTargetKind::MessageFile) {
             problems << cannotOpenText(target);
             continue;
@@ -171,12 +209,12 @@ void MainWindow::openPaths(const std::vector<std::u16string>& paths)
             rememberAdded(**std::prev(foldersTree()->folders().end()));
             added = true;
         }
-        shown = std::move(target);
+        shown = &target;
     }
     if (added)
         foldersTree()->rebuildTree();
-    if (!shown.folder.empty())
-        showOpenedTarget(shown.folder, shown.kind == OpenTargetKind::MessageFile ? shown.path : std::u16string());
+    if (shown)
+        showOpenedTarget(shown->folder, shown->kind == OpenTargetKind::MessageFile ? shown->path : std::u16string());
     if (!problems.isEmpty())
         messageBoxes().showNotice(this, problems.join(u'\n'), getProductTitle(), true);
 }
@@ -228,8 +266,9 @@ void MainWindow::fillRecentFoldersMenu()
     }
     for (const RecentFolder& folder : m_recentFolders.entries()) {
         // Menu texts read "&" as a mnemonic mark; names are shown as written.
+        const QString hierarchy = QString::fromStdU16String(folder.hierarchy);
         const QString text = QStringLiteral("%1  (%2)")
-                                 .arg(QString::fromStdU16String(folder.hierarchy), QString::fromStdU16String(folder.path))
+                                 .arg(hierarchy, QString::fromStdU16String(folder.path))
                                  .replace(u'&', QStringLiteral("&&"));
         QAction* item = m_recentMenu->addAction(text);
         connect(item, &QAction::triggered, this, [this, folder] { openRecentFolder(folder); });
@@ -239,8 +278,14 @@ void MainWindow::fillRecentFoldersMenu()
 // Added again under its remembered hierarchy (numbered when the tree has taken it) and listed.
 void MainWindow::openRecentFolder(const RecentFolder& folder)
 {
-    const OpenTarget target = classifyOpenTarget(folder.path);
-    if (target.kind != OpenTargetKind::Folder && target.kind != OpenTargetKind::NoMessageFiles) {
+    classifyInBackground({folder.path}, [this, folder](const std::vector<OpenTarget>& targets) {
+        addRecentFolder(folder, targets.front().kind);
+    });
+}
+
+void MainWindow::addRecentFolder(const RecentFolder& folder, OpenTargetKind kind)
+{
+    if (kind != OpenTargetKind::Folder && kind != OpenTargetKind::NoMessageFiles) {
         m_recentFolders.forget(folder.path);
         messageBoxes().showNotice(this,
                                   QStringLiteral("The folder \"%1\" no longer exists. It has been removed from Recent "

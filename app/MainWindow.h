@@ -2,6 +2,7 @@
 
 #include "app/CommandIds.h"
 #include "app/RecentFolders.h"
+#include "folders/OpenTarget.h"
 #include "preview/rendering/PreviewSession.h"
 #include "preview/rendering/PreviewWorker.h"
 
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +48,8 @@ public:
     // the last one and previews it when it is a message; paths that are neither are told in one
     // message box. Waits while a dialog is open, so no listing or question is interrupted.
     void openPaths(const std::vector<std::u16string>& paths);
+    // True until the paths handed to openPaths have been looked at and opened.
+    bool isOpeningPaths() const;
     // Unminimised, raised and activated, for paths that came from another start.
     void bringToFront();
     void onFolderSelected(QTreeWidgetItem* node);
@@ -92,11 +96,15 @@ private:
     void onVisualStyleChanged();
 
     void openPendingPaths();
+    void classifyInBackground(std::vector<std::u16string> paths,
+                              std::function<void(const std::vector<OpenTarget>&)> then);
+    void openTargets(const std::vector<OpenTarget>& targets);
     void showOpenedTarget(const std::u16string& folder, const std::u16string& messageFile);
 
     void rememberAdded(const FolderRecord& record);
     void fillRecentFoldersMenu();
     void openRecentFolder(const RecentFolder& folder);
+    void addRecentFolder(const RecentFolder& folder, OpenTargetKind kind);
 
     void onAddEmlFolders();
     void closeFolders();
@@ -130,5 +138,6 @@ private:
     } m_previewHeader;
     std::vector<std::u16string> m_startupPaths;
     std::vector<std::u16string> m_pendingPaths;  // handed over while a dialog was open
+    int m_classifying = 0;                       // path lists being looked at on a pool thread
     std::unique_ptr<PreviewWorker> m_previews;  // uses m_session on its own thread; stopped first
 };

@@ -9,11 +9,13 @@
 #include "views/MessageListView.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDropEvent>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QTest>
 #include <QUrl>
 
 #include <filesystem>
@@ -63,6 +65,12 @@ protected:
         return frame->previewView()->itemPage()->findChild<QLabel*>(QStringLiteral("subjectLabel"))->text();
     }
 
+    // The paths are looked at on a pool thread; waits (within a bound against a hang) until they are opened.
+    static bool opened(MainWindow* frame)
+    {
+        return QTest::qWaitFor([frame] { return !frame->isOpeningPaths(); }, 30000);
+    }
+
     void drop(MainWindow* frame, const QList<QUrl>& urls, bool expectAccepted)
     {
         QMimeData data;
@@ -76,6 +84,7 @@ protected:
         QDropEvent dropped(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(frame, &dropped);
         QCoreApplication::processEvents();  // the drop opens its paths from the event loop
+        EXPECT_TRUE(opened(frame));
     }
 };
 
@@ -100,7 +109,12 @@ TEST_F(OpenPathsTest, StartupPathsAreAddedListedAndPreviewed)
          1,
          QStringLiteral("Note"),
          {"mail/gone", "mail/Empty"}},
-        {"a folder twice is added once", {"mail/Inbox", "mail/Inbox/plain.eml"}, {u"Inbox"}, 2, QStringLiteral("Plain"), {}},
+        {"a folder twice is added once",
+         {"mail/Inbox", "mail/Inbox/plain.eml"},
+         {u"Inbox"},
+         2,
+         QStringLiteral("Plain"),
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,6 +125,7 @@ TEST_F(OpenPathsTest, StartupPathsAreAddedListedAndPreviewed)
             paths.push_back(at(path));
         frame->setStartupPaths(paths);
         frame->onStartup();
+        ASSERT_TRUE(opened(frame));
 
         EXPECT_EQ(hierarchies(frame), c.hierarchies);
         const int rows = frame->itemView()->list()->numberOfRows();
@@ -129,6 +144,23 @@ TEST_F(OpenPathsTest, StartupPathsAreAddedListedAndPreviewed)
         delete frame;
         flushDeletes();
     }
+}
+
+TEST_F(OpenPathsTest, HandedOverPathsWaitUntilTheOpenDialogCloses)
+{
+    MainWindow* frame = newFrame();
+    auto* dialog = new QDialog(frame);  // a listing or a question in progress
+    dialog->setModal(true);
+    dialog->show();
+    frame->openPaths({at("mail/Inbox/plain.eml")});
+    QTest::qWait(700);  // more than one retry
+    EXPECT_TRUE(frame->isOpeningPaths());
+    EXPECT_FALSE(frame->foldersTree()->hasFolders());
+
+    dialog->close();
+    ASSERT_TRUE(opened(frame));
+    EXPECT_EQ(hierarchies(frame), (std::vector<std::u16string>{u"Inbox"}));
+    EXPECT_EQ(selectedSubject(frame), QStringLiteral("Plain"));
 }
 
 TEST_F(OpenPathsTest, DroppedFoldersAndFilesOpenKeepingTheirBytes)
@@ -163,6 +195,7 @@ TEST_F(OpenPathsTest, RecentFoldersKeepTheLastTenAddedForTheNextRun)
     paths.push_back(at("many/f3"));  // already added: not added, so not moved up
     MainWindow* frame = newFrame();
     frame->openPaths(paths);
+    ASSERT_TRUE(opened(frame));
     delete frame;
     flushDeletes();
 
@@ -186,6 +219,7 @@ TEST_F(OpenPathsTest, RecentFoldersKeepTheLastTenAddedForTheNextRun)
 
     // Chosen: added again under its hierarchy and listed.
     frame->recentFoldersMenu()->actions().at(expected.indexOf(entry(5)))->trigger();
+    ASSERT_TRUE(opened(frame));
     EXPECT_EQ(hierarchies(frame), (std::vector<std::u16string>{u"f5"}));
     EXPECT_EQ(frame->itemView()->list()->numberOfRows(), 1);
     EXPECT_EQ(menuTexts(frame).first(), entry(5));
@@ -194,6 +228,7 @@ TEST_F(OpenPathsTest, RecentFoldersKeepTheLastTenAddedForTheNextRun)
     std::filesystem::remove_all(m_dir.join("many/f7"));
     const qsizetype gone = menuTexts(frame).indexOf(entry(7));
     frame->recentFoldersMenu()->actions().at(gone)->trigger();
+    ASSERT_TRUE(opened(frame));
     ASSERT_EQ(m_desktop.notices().size(), 1u);
     EXPECT_TRUE(m_desktop.notices()[0].text.contains(QString::fromStdU16String(at("many/f7"))));
     EXPECT_EQ(hierarchies(frame), (std::vector<std::u16string>{u"f5"}));
