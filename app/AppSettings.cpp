@@ -1,6 +1,8 @@
 #include "app/AppSettings.h"
 
 #include "app/CharsetChoices.h"
+#include "app/RecentFolders.h"
+#include "base/NativePath.h"
 #include "app/VisualStyles.h"
 #include "mailread/AnsiCodePage.h"
 
@@ -15,6 +17,9 @@ const char kRecentVisualTheme[] = "RecentVisualTheme";
 const char kTextWithoutCharset[] = "TextWithoutCharset";
 const char kAutomatic[] = "auto";
 const char kLastSaveFolder[] = "LastSaveFolder";
+const char kRecentFolders[] = "RecentFolders";
+const char kPath[] = "Path";
+const char kHierarchy[] = "Hierarchy";
 
 QString settingsFilePath()
 {
@@ -69,4 +74,45 @@ void writeLastSaveFolder(const QString& folder)
 {
     QSettings settings(settingsFilePath(), QSettings::IniFormat);
     settings.setValue(QLatin1String(kLastSaveFolder), folder);
+}
+
+std::vector<RecentFolder> readRecentFolders()
+{
+    QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    std::vector<RecentFolder> folders;
+    const int count = settings.beginReadArray(QLatin1String(kRecentFolders));
+    for (int i = 0; i < count; ++i) {
+        settings.setArrayIndex(i);
+        const QByteArray path = settings.value(QLatin1String(kPath)).toByteArray();
+        const QByteArray hierarchy = settings.value(QLatin1String(kHierarchy)).toByteArray();
+        if (!path.isEmpty())
+            folders.push_back({pathFromNative(std::string_view(path.constData(), path.size())),
+                               pathFromNative(std::string_view(hierarchy.constData(), hierarchy.size()))});
+    }
+    settings.endArray();
+    return folders;
+}
+
+namespace {
+
+QByteArray storedBytes(const std::u16string& text)
+{
+    const std::string bytes = pathToNative(text);
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+}  // namespace
+
+// Stored as bytes (the lossless form of NativePath), so names that are not UTF-8 come back unchanged.
+void writeRecentFolders(const std::vector<RecentFolder>& folders)
+{
+    QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    settings.remove(QLatin1String(kRecentFolders));
+    settings.beginWriteArray(QLatin1String(kRecentFolders), static_cast<int>(folders.size()));
+    for (int i = 0; i < static_cast<int>(folders.size()); ++i) {
+        settings.setArrayIndex(i);
+        settings.setValue(QLatin1String(kPath), storedBytes(folders[i].path));
+        settings.setValue(QLatin1String(kHierarchy), storedBytes(folders[i].hierarchy));
+    }
+    settings.endArray();
 }

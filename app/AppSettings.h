@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <vector>
+
+struct RecentFolder;
+
 // The look remembered under "RecentVisualTheme" in the per-user settings store
 // (organisation "Talvex ZOZ Adizuv 19.12", application "Talvex ZOZ Adizuv", in the
 // XDG config folder): a stored value of the style table, or `fallback` when none
@@ -18,3 +22,8 @@ void writeTextWithoutCharset(unsigned codePage);
 // The folder attachments were last saved to, under "LastSaveFolder"; "" when none is stored.
 QString readLastSaveFolder();
 void writeLastSaveFolder(const QString& folder);
+
+// "Recent Folders" under "RecentFolders" (an array of Path and Hierarchy, both
+// as bytes: a path's are the file system's), newest first; entries without a path are skipped.
+std::vector<RecentFolder> readRecentFolders();
+void writeRecentFolders(const std::vector<RecentFolder>& folders);

@@ -28,18 +28,30 @@
 #include "uibase/ShellOpener.h"
 #include "app/VisualStyles.h"
 #include "mailread/AnsiCodePage.h"
+#include "folders/OpenTarget.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QFutureWatcher>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -57,12 +69,42 @@ QSize initialSize()
     return kPreferredSize.boundedTo(available);
 }
 
+// How long opening handed-over paths waits for an open dialog before it looks again.
+constexpr int kPendingPathsRetryMs = 300;
+
+QString cannotOpenText(const OpenTarget& target)
+{
+    const char* reason = "it does not exist";
+    if (target.kind == OpenTargetKind::NotMessage)
+        reason = "it is neither a message file (.eml, .emlx) nor a folder";
+    else if (target.kind == OpenTargetKind::NoMessageFiles)
+        reason = "the folder holds no message files";
+    return QStringLiteral("Cannot open \"%1\": %2.").arg(QString::fromStdU16String(target.path), QLatin1String(reason));
+}
+
+// The local files of a drop, with the bytes of their names as the URL's percent-encoding gives them.
+std::vector<std::u16string> droppedPaths(const QMimeData* data)
+{
+    std::vector<std::u16string> paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        if (!bytes.isEmpty())
+            paths.push_back(absoluteOpenPath(std::string_view(bytes.constData(), bytes.size())));
+    }
+    return paths;
+}
+
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setAcceptDrops(true);
     setWindowTitle(getProductTitle());
     setWindowIcon(shellIcon(ShellImage::Application));
     // File-type icons of attachments come from the desktop's theme, else from this one, which
@@ -110,7 +152,167 @@ void MainWindow::onStartup()
     m_previewView->itemPage()->prepareBrowser();
     openPreviewSession();
     foldersTree()->expandRoot();
-    onAddEmlFolders();
+    if (m_startupPaths.empty())
+        onAddEmlFolders();
+    else
+        openPaths(std::exchange(m_startupPaths, {}));
+}
+
+void MainWindow::openPaths(const std::vector<std::u16string>& paths)
+{
+    if (!QApplication::activeModalWidget()) {
+        classifyInBackground(paths, [this](const std::vector<OpenTarget>& targets) { openTargets(targets); });
+        return;
+    }
+    if (m_pendingPaths.empty())
+        QTimer::singleShot(kPendingPathsRetryMs, this, &MainWindow::openPendingPaths);
+    m_pendingPaths.insert(m_pendingPaths.end(), paths.begin(), paths.end());
+}
+
+bool MainWindow::isOpeningPaths() const
+{
+    return m_classifying > 0 || !m_pendingPaths.empty();
+}
+
+// The file system is looked at on a pool thread, so a slow or hung folder never stops the window.
+void MainWindow::classifyInBackground(std::vector<std::u16string> paths,
+                                      std::function<void(const std::vector<OpenTarget>&)> then)
+{
+    ++m_classifying;
+    auto* watcher = new QFutureWatcher<std::vector<OpenTarget>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, then = std::move(then)] {
+        watcher->deleteLater();
+        then(watcher->result());
+        --m_classifying;
+    });
+    watcher->setFuture(QtConcurrent::run([paths = std::move(paths)] {
+        std::vector<OpenTarget> targets;
+        targets.reserve(paths.size());
+        for (const std::u16string& path : paths)
+            targets.push_back(classifyOpenTarget(path));
+        return targets;
+    }));
+}
+
+void MainWindow::openTargets(const std::vector<OpenTarget>& targets)
+{
+    if (QApplication::activeModalWidget()) {  // a dialog opened meanwhile: wait for it
+        std::vector<std::u16string> paths;
+        for (const OpenTarget& target : targets)
+            paths.push_back(target.path);
+        openPaths(paths);
+        return;
+    }
+    QStringList problems;
+    bool added = false;
+    const OpenTarget* shown = nullptr;
+    for (const OpenTarget& target : targets) {
+        if (target.kind != OpenTargetKind::Folder && target.kind != OpenTargetKind::MessageFile) {
+            problems << cannotOpenText(target);
+            continue;
+        }
+        if (addFolderOnce(foldersTree()->folders(), target.folder)) {
+            rememberAdded(**std::prev(foldersTree()->folders().end()));
+            added = true;
+        }
+        shown = &target;
+    }
+    if (added)
+        foldersTree()->rebuildTree();
+    if (shown)
+        showOpenedTarget(shown->folder, shown->kind == OpenTargetKind::MessageFile ? shown->path : std::u16string());
+    if (!problems.isEmpty())
+        messageBoxes().showNotice(this, problems.join(u'\n'), getProductTitle(), true);
+}
+
+void MainWindow::openPendingPaths()
+{
+    openPaths(std::exchange(m_pendingPaths, {}));
+}
+
+// Selects the folder's node, which lists it, then the message's row, which previews it.
+void MainWindow::showOpenedTarget(const std::u16string& folder, const std::u16string& messageFile)
+{
+    QTreeWidgetItem* node = nullptr;
+    for (const auto& record : foldersTree()->folders()) {
+        if (record->folderPath == folder)
+            node = static_cast<QTreeWidgetItem*>(const_cast<void*>(record->treeNode));
+    }
+    if (!node)
+        return;
+    FolderTree* tree = foldersTree();
+    tree->scrollToItem(node);
+    if (node->isSelected())
+        onFolderSelected(node);  // listed again, so a message added since shows
+    else
+        tree->setCurrentItem(node);
+    if (messageFile.empty())
+        return;
+    MessageListView* list = m_itemView->list();
+    const QString wanted = QString::fromStdU16String(messageFile);
+    for (int row = 0; row < list->numberOfRows(); ++row) {
+        if (list->cellText(row, MessageListView::FileName) == wanted) {
+            list->chooseRow(row);
+            return;
+        }
+    }
+}
+
+void MainWindow::rememberAdded(const FolderRecord& record)
+{
+    m_recentFolders.remember({record.folderPath, record.hierarchy});
+}
+
+void MainWindow::fillRecentFoldersMenu()
+{
+    m_recentMenu->clear();
+    if (m_recentFolders.entries().empty()) {
+        m_recentMenu->addAction(QStringLiteral("(none)"))->setEnabled(false);
+        return;
+    }
+    for (const RecentFolder& folder : m_recentFolders.entries()) {
+        // Menu texts read "&" as a mnemonic mark; names are shown as written.
+        const QString hierarchy = QString::fromStdU16String(folder.hierarchy);
+        const QString text = QStringLiteral("%1  (%2)")
+                                 .arg(hierarchy, QString::fromStdU16String(folder.path))
+                                 .replace(u'&', QStringLiteral("&&"));
+        QAction* item = m_recentMenu->addAction(text);
+        connect(item, &QAction::triggered, this, [this, folder] { openRecentFolder(folder); });
+    }
+}
+
+// Added again under its remembered hierarchy (numbered when the tree has taken it) and listed.
+void MainWindow::openRecentFolder(const RecentFolder& folder)
+{
+    classifyInBackground({folder.path}, [this, folder](const std::vector<OpenTarget>& targets) {
+        addRecentFolder(folder, targets.front().kind);
+    });
+}
+
+void MainWindow::addRecentFolder(const RecentFolder& folder, OpenTargetKind kind)
+{
+    if (kind != OpenTargetKind::Folder && kind != OpenTargetKind::NoMessageFiles) {
+        m_recentFolders.forget(folder.path);
+        messageBoxes().showNotice(this,
+                                  QStringLiteral("The folder \"%1\" no longer exists. It has been removed from Recent "
+                                                 "Folders.")
+                                      .arg(QString::fromStdU16String(folder.path)),
+                                  getProductTitle(), true);
+        return;
+    }
+    if (addFolderOnce(foldersTree()->folders(), folder.path, folder.hierarchy)) {
+        rememberAdded(**std::prev(foldersTree()->folders().end()));
+        foldersTree()->rebuildTree();
+    }
+    showOpenedTarget(folder.path, {});
+}
+
+void MainWindow::bringToFront()
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
 }
 
 void MainWindow::onFolderSelected(QTreeWidgetItem* node)
@@ -191,6 +393,23 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!droppedPaths(event->mimeData()).empty())
+        event->acceptProposedAction();
+}
+
+// Opened from the event loop, so the drag source is released before any listing or message box.
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    std::vector<std::u16string> paths = droppedPaths(event->mimeData());
+    if (paths.empty())
+        return;
+    event->acceptProposedAction();
+    QMetaObject::invokeMethod(
+        this, [this, paths = std::move(paths)] { openPaths(paths); }, Qt::QueuedConnection);
 }
 
 QAction* MainWindow::addCommand(int commandId, const QString& text, const QString& toolTip,
@@ -279,6 +498,9 @@ void MainWindow::createRibbon()
 
     auto* mainMenu = new QMenu(QStringLiteral("Main Menu"), this);
     mainMenu->addAction(action(CommandId::AddEmlFolders));
+    m_recentMenu = mainMenu->addMenu(QStringLiteral("Recent Folders"));
+    m_recentMenu->setObjectName(QStringLiteral("RecentFoldersMenu"));
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &MainWindow::fillRecentFoldersMenu);
     mainMenu->addSeparator();
     mainMenu->addAction(action(CommandId::Exit));
     m_ribbonBar->setApplicationButton(
@@ -385,8 +607,11 @@ void MainWindow::onVisualStyleChanged()
 void MainWindow::onAddEmlFolders()
 {
     AddFoldersDialog dialog(foldersTree()->folders(), this);
-    if (dialog.exec() == QDialog::Accepted)
-        foldersTree()->addFolders(dialog.resultList());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    foldersTree()->addFolders(dialog.resultList());
+    for (const auto& record : dialog.resultList())
+        rememberAdded(*record);
 }
 
 void MainWindow::closeFolders()
@@ -408,9 +633,13 @@ void MainWindow::onAbout()
     about.exec();
 }
 
+// Beside the program in the build folder; under share/zozadizuv of the prefix once installed.
 void MainWindow::onHelpFile()
 {
-    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kHelpFileName);
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    QString path = programFolder + QLatin1Char('/') + QLatin1String(kHelpFileName);
+    if (!QFileInfo(path).isFile())
+        path = programFolder + QLatin1String("/../share/zozadizuv/") + QLatin1String(kHelpFileName);
     if (!QFileInfo(path).isFile()) {
         messageBoxes().showNotice(this, QStringLiteral("Help file not found please reinstall the software."),
                                   getProductTitle(), false);

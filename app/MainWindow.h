@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/CommandIds.h"
+#include "app/RecentFolders.h"
+#include "folders/OpenTarget.h"
 #include "preview/rendering/PreviewSession.h"
 #include "preview/rendering/PreviewWorker.h"
 
@@ -10,8 +12,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CaptionBar;
 class RibbonBar;
@@ -24,6 +28,7 @@ class QActionGroup;
 class QKeySequence;
 class QMenu;
 class QTreeWidgetItem;
+struct FolderRecord;
 struct TempFolderState;
 
 // The single top-level window: ribbon, folder pane on the left, item list
@@ -36,8 +41,18 @@ public:
     // Opens the maker's web page, as the Home Page command does, and keeps the look for the next start.
     ~MainWindow() override;
 
+    // What the start-up step opens instead of showing the Add dialog.
+    void setStartupPaths(std::vector<std::u16string> paths) { m_startupPaths = std::move(paths); }
     // The start-up step, run once the window is on screen.
     Q_INVOKABLE void onStartup();
+    // Adds each folder and each message file's folder (once, with its default hierarchy), lists
+    // the last one and previews it when it is a message; paths that are neither are told in one
+    // message box. Waits while a dialog is open, so no listing or question is interrupted.
+    void openPaths(const std::vector<std::u16string>& paths);
+    // True until the paths handed to openPaths have been looked at and opened.
+    bool isOpeningPaths() const;
+    // Unminimised, raised and activated, for paths that came from another start.
+    void bringToFront();
     void onFolderSelected(QTreeWidgetItem* node);
     void onItemSelected(int row);
     void setCaptionBarText(const QString& text);
@@ -53,6 +68,8 @@ public:
     QAction* action(int commandId) const { return m_actions.value(commandId); }
     QAction* action(CommandId id) const { return action(static_cast<int>(id)); }
     RibbonBar* ribbonBar() const { return m_ribbonBar; }
+    // "Recent Folders" in the application menu, filled each time it is about to show.
+    QMenu* recentFoldersMenu() const { return m_recentMenu; }
     CaptionBar* captionBar() const { return m_captionBar; }
     FolderPane* folderView() const { return m_folderView; }
     FolderTree* foldersTree() const;
@@ -63,6 +80,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QAction* addCommand(int commandId, const QString& text, const QString& toolTip, const QString& description);
@@ -76,6 +95,17 @@ private:
     void connectSelections();
     void updateCommandStates();
     void onVisualStyleChanged();
+
+    void openPendingPaths();
+    void classifyInBackground(std::vector<std::u16string> paths,
+                              std::function<void(const std::vector<OpenTarget>&)> then);
+    void openTargets(const std::vector<OpenTarget>& targets);
+    void showOpenedTarget(const std::u16string& folder, const std::u16string& messageFile);
+
+    void rememberAdded(const FolderRecord& record);
+    void fillRecentFoldersMenu();
+    void openRecentFolder(const RecentFolder& folder);
+    void addRecentFolder(const RecentFolder& folder, OpenTargetKind kind);
 
     void onAddEmlFolders();
     void closeFolders();
@@ -98,6 +128,8 @@ private:
     MessageListPane* m_itemView = nullptr;
     QHash<int, QAction*> m_actions;
     QActionGroup* m_styleActions = nullptr;
+    QMenu* m_recentMenu = nullptr;
+    RecentFolders m_recentFolders;
     QActionGroup* m_charsetActions = nullptr;
     unsigned m_textWithoutCharset = 0;
     int m_visualStyle = 0;
@@ -108,5 +140,8 @@ private:
         QString subject, from, to, date;
     } m_previewHeader;
     std::u16string m_previewedFile;  // the message shown in the preview, "" for none
+    std::vector<std::u16string> m_startupPaths;
+    std::vector<std::u16string> m_pendingPaths;  // handed over while a dialog was open
+    int m_classifying = 0;                       // path lists being looked at on a pool thread
     std::unique_ptr<PreviewWorker> m_previews;  // uses m_session on its own thread; stopped first
 };

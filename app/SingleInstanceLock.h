@@ -13,10 +13,10 @@ public:
     // True when another live process holds the lock. A lock that cannot be made
     // for another reason (no folder, no permission) lets this process run.
     bool anotherInstanceRunning() const { return m_anotherInstance; }
-
-private:
+    // The user's runtime folder (the temporary folder without one): the lock's, and the hand-over socket's.
     static QString lockFolder();
 
+private:
     QLockFile m_lock;
     bool m_anotherInstance = false;
 };

@@ -3,7 +3,10 @@
 #include <QPointer>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+class InstanceServer;
 class MainWindow;
 class SingleInstanceLock;
 
@@ -19,14 +22,19 @@ public:
     ViewerApplication(const ViewerApplication&) = delete;
     ViewerApplication& operator=(const ViewerApplication&) = delete;
 
-    // True keeps the program running (the main window is shown and the start-up step queued).
-    bool initInstance();
+    // True keeps the program running (the main window is shown and the start-up step queued,
+    // which opens `paths`, or the Add dialog without any). With another viewer running, the
+    // paths are handed to it; false then, and `handedOver` tells whether it took them.
+    bool initInstance(const std::vector<std::u16string>& paths = {}, bool* handedOver = nullptr);
     // The exit code; the main window, if still there, goes first.
     int exitInstance(int exitCode);
 
     MainWindow* mainFrame() const;
 
 private:
+    void listenForPaths();
+
     std::unique_ptr<SingleInstanceLock> m_instanceLock;
+    std::unique_ptr<InstanceServer> m_pathServer;
     QPointer<MainWindow> m_mainFrame;
 };

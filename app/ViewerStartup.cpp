@@ -1,6 +1,7 @@
 #include "app/ViewerStartup.h"
 
 #include "app/ViewerApplication.h"
+#include "app/ViewerArguments.h"
 #include "preview/dispatch/ProgIdRegistry.h"
 #include "preview/mailcomponent/MailComponent.h"
 #include "preview/web/PreviewWebEngine.h"
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -30,6 +32,14 @@ bool hasDisplay(int argc, char** argv)
 
 int runViewer(int argc, char** argv)
 {
+    // Help and version need no display; Qt's own options are known only once QApplication has taken them.
+    const ViewerArguments early = ViewerArguments::parse(argc, argv);
+    if (early.action == ViewerArguments::Action::Help || early.action == ViewerArguments::Action::Version) {
+        const std::string text = early.action == ViewerArguments::Action::Help ? ViewerArguments::helpText()
+                                                                                : ViewerArguments::versionText();
+        std::fputs(text.c_str(), stdout);
+        return 0;
+    }
     if (!hasDisplay(argc, argv)) {
         std::fprintf(stderr,
                      "zozadizuv: no display (DISPLAY and WAYLAND_DISPLAY are not set); run it under "
@@ -40,8 +50,14 @@ int runViewer(int argc, char** argv)
     registerMailComponent(ProgIdRegistry::global());
     prepareWebEngine();
     QApplication application(argc, argv);
+    const ViewerArguments arguments = ViewerArguments::parse(argc, argv);
+    if (arguments.action == ViewerArguments::Action::UsageError) {
+        std::fprintf(stderr, "zozadizuv: unknown option %s\nTry 'zozadizuv --help'.\n",
+                     arguments.unknownOption.c_str());
+        return 2;
+    }
 
     ViewerApplication app;
-    const int exitCode = app.initInstance() ? QApplication::exec() : 0;
+    const int exitCode = app.initInstance(arguments.paths) ? QApplication::exec() : 0;
     return app.exitInstance(exitCode);
 }

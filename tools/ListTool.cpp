@@ -29,7 +29,7 @@ const char kUsage[] =
     "  zozadizuv-list count  [--json] FOLDER...  message files directly in each folder\n"
     "  zozadizuv-list attachments [--json] FILE...  the attachments the preview lists for each message\n"
     "  zozadizuv-list save   FILE FOLDER          writes the attachments of FILE into FOLDER\n"
-    "  zozadizuv-list --help\n"
+    "  zozadizuv-list --help | --version\n"
     "Options of read and list:\n"
     "  --ansi CODEPAGE|auto   code page of header text without a character set (default 1252)\n";
 
@@ -367,6 +367,10 @@ int main(int argc, char** argv)
         if (!endOfOptions && (argument == "--help" || argument == "-h")) {
             std::fputs(kUsage, stdout);
             std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (!endOfOptions && argument == "--version") {
+            std::fputs("zozadizuv-list " ZOZ_VERSION "\n", stdout);
             return 0;
         }
         if (!endOfOptions && argument == "--ansi") {

@@ -80,6 +80,15 @@ QString MessageListView::cellText(int row, int column) const
     return m_model->cellText(row, column);
 }
 
+void MessageListView::chooseRow(int row)
+{
+    if (row < 0 || row >= numberOfRows())
+        return;
+    selectRow(row);
+    scrollTo(m_model->index(row, 0));
+    handOverSelection();
+}
+
 void MessageListView::handOverSelection()
 {
     const int row = getFirstSelectedRow();

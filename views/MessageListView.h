@@ -28,6 +28,8 @@ public:
     int getFirstSelectedRow() const;
     // The text of a cell of a displayed row (columns as above; 10 is the file path).
     QString cellText(int row, int column) const;
+    // Selects the row and hands it over for preview, as a click on it does.
+    void chooseRow(int row);
 
 signals:
     // Emitted on key release and left-button release with the first selected

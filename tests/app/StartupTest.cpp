@@ -13,6 +13,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -21,14 +24,17 @@ const QString kAnotherInstance = QStringLiteral("Another instance running.");
 // The scripted build of the viewer as a separate process, answering its boxes on stderr.
 class ViewerProcess {
 public:
-    ViewerProcess(const QString& configHome, const QString& runtimeDir)
+    ViewerProcess(const QString& configHome, const QString& runtimeDir, const QStringList& arguments = {},
+                  const QString& tempDir = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+        if (!tempDir.isEmpty())
+            env.insert(QStringLiteral("TMPDIR"), tempDir);
         m_process.setProcessEnvironment(env);
-        m_process.start(QStringLiteral(ZOZ_VIEWER_PATH), QStringList());
+        m_process.start(QStringLiteral(ZOZ_VIEWER_PATH), arguments);
     }
     ~ViewerProcess()
     {
@@ -74,6 +80,7 @@ public:
         m_process.waitForFinished();
     }
     bool isRunning() const { return m_process.state() == QProcess::Running; }
+    int exitCode() const { return m_process.exitCode(); }
     QString output() const { return m_output; }
 
 private:
@@ -135,4 +142,40 @@ TEST_F(ShellTest, SecondProcessEndsAndADeadFirstOneDoesNotBlock)
     ViewerProcess third(m_configHome, m_runtimeDir);
     EXPECT_TRUE(third.runsFor(1500)) << third.output().toStdString();
     EXPECT_FALSE(third.output().contains(kAnotherInstance));
+}
+
+// The page the running viewer wrote for its preview, read as text ("" while there is none).
+static QString previewPageText(const QString& tempDir)
+{
+    const QDir pages(tempDir + QStringLiteral("/zozadizuv-%1/VERADazeder").arg(getuid()));
+    for (const QString& name : pages.entryList({QStringLiteral("*.eml.html")}, QDir::Files)) {
+        QFile file(pages.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        if (bytes.startsWith("\xFF\xFE"))
+            return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    }
+    return {};
+}
+
+TEST_F(ShellTest, ASecondStartHandsItsPathsToTheRunningViewer)
+{
+    m_dir.write("mail/Inbox/first.eml", "From: a@example.com\r\nSubject: First\r\n\r\nThe first one.\r\n");
+    const std::string second =
+        m_dir.write("mail/Inbox/second.eml", "From: b@example.com\r\nSubject: Second\r\n\r\nHanded over.\r\n");
+    const QString tempDir = QString::fromStdString(m_dir.makeDir("tmp"));
+    ViewerProcess first(m_configHome, m_runtimeDir, {QString::fromStdString(m_dir.join("mail/Inbox"))}, tempDir);
+    ASSERT_TRUE(first.runsFor(1500)) << first.output().toStdString();
+    EXPECT_TRUE(previewPageText(tempDir).isEmpty());  // the folder is listed, nothing previewed
+
+    ViewerProcess starter(m_configHome, m_runtimeDir, {QString::fromStdString(second)}, tempDir);
+    ASSERT_TRUE(starter.waitForExit());
+    EXPECT_EQ(starter.exitCode(), 0);
+    EXPECT_FALSE(starter.output().contains(kAnotherInstance)) << starter.output().toStdString();
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return previewPageText(tempDir).contains(QStringLiteral("Handed over.")); },
+                                60000));
+    EXPECT_TRUE(first.isRunning());
+    EXPECT_FALSE(first.output().contains(QStringLiteral("notice: "))) << first.output().toStdString();
 }

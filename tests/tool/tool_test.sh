@@ -22,6 +22,7 @@ trap 'chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
 for command in search attachments save; do
     "$TOOL" --help | grep -c "zozadizuv-list $command" >/dev/null; check "help names $command" 0 $?
 done
+"$TOOL" --version | grep -qx "zozadizuv-list [0-9][0-9.]*"; check "version" 0 $?
 
 "$TOOL" read "$work/missing.eml" >/dev/null 2>"$work/err"; check "missing file" 1 $?
 grep -q "No such file or directory" "$work/err"; check "missing file message" 0 $?

@@ -1,0 +1,56 @@
+#include "app/ViewerArguments.h"
+
+#include "folders/OpenTarget.h"
+
+#include <string_view>
+
+ViewerArguments ViewerArguments::parse(int argc, const char* const* argv)
+{
+    ViewerArguments result;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (optionsEnded || argument.empty() || argument == "-" || argument.front() != '-') {
+            if (!argument.empty())
+                result.paths.push_back(absoluteOpenPath(argument));
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help" || argument == "-h") {
+            result.action = Action::Help;
+        } else if (argument == "--version") {
+            if (result.action != Action::Help)
+                result.action = Action::Version;
+        } else if (result.unknownOption.empty()) {
+            result.unknownOption = argument;
+        }
+    }
+    if (result.action == Action::Run && !result.unknownOption.empty())
+        result.action = Action::UsageError;
+    return result;
+}
+
+std::string ViewerArguments::helpText()
+{
+    return "Usage: zozadizuv [PATH...]\n"
+           "A desktop viewer for e-mail messages kept as single files (.eml, .emlx) in folders.\n"
+           "\n"
+           "Each PATH is opened in the viewer:\n"
+           "  a folder            is added to the folder tree (once) and listed;\n"
+           "  a message file      has its folder added and listed, and is selected and previewed.\n"
+           "A path that is neither is named in a message box; the others still open. With a viewer\n"
+           "already running, the paths are handed to it and this start ends. Without a path the\n"
+           "viewer starts with the Add dialog.\n"
+           "\n"
+           "Options:\n"
+           "  -h, --help     print this text and exit\n"
+           "      --version  print the version and exit\n"
+           "      --         the arguments after it are paths, even when they begin with \"-\"\n"
+           "\n"
+           "Qt's own options (-platform, -style, ...) are understood as well.\n"
+           "See zozadizuv(1) and the user guide (Help) for more.\n";
+}
+
+std::string ViewerArguments::versionText()
+{
+    return "zozadizuv " ZOZ_VERSION "\n";
+}

@@ -1,0 +1,243 @@
+// Folders and message files opened from the command line (the start-up step) and by a drop on the window.
+#include "app/MainWindow.h"
+#include "base/NativePath.h"
+#include "preview/MessagePage.h"
+#include "preview/PreviewPane.h"
+#include "tests/app/ShellTest.h"
+#include "views/FolderTree.h"
+#include "views/MessageListPane.h"
+#include "views/MessageListView.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDropEvent>
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kReport[] = "From: Ann <ann@example.com>\r\nSubject: Quarterly report\r\n\r\nNumbers.\r\n";
+const char kPlain[] = "From: Cy <cy@example.com>\r\nSubject: Plain\r\n\r\nJust text.\r\n";
+const char kNote[] = "From: Di <di@example.com>\r\nSubject: Note\r\n\r\nA note.\r\n";
+
+class OpenPathsTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        m_dir.write("mail/Inbox/report.eml", kReport);
+        m_dir.write("mail/Inbox/plain.eml", kPlain);
+        m_dir.write("mail/Inbox/notes.txt", "not a message");
+        m_dir.write("mail/Other/note.emlx", kNote);
+        m_dir.write("mail/Odd\xff/odd.eml", kNote);
+        m_dir.makeDir("mail/Empty");
+    }
+
+    std::u16string at(const std::string& relative) const { return pathFromNative(m_dir.join(relative)); }
+
+    static std::vector<std::u16string> hierarchies(MainWindow* frame)
+    {
+        std::vector<std::u16string> names;
+        for (const auto& record : frame->foldersTree()->folders())
+            names.push_back(record->hierarchy);
+        return names;
+    }
+
+    // The subject of the selected row, and the one the preview's header shows.
+    static QString selectedSubject(MainWindow* frame)
+    {
+        const MessageListView* list = frame->itemView()->list();
+        const int row = list->getFirstSelectedRow();
+        return row < 0 ? QString() : list->cellText(row, MessageListView::Subject);
+    }
+    static QString previewSubject(MainWindow* frame)
+    {
+        if (frame->previewView()->isShowingDefault())
+            return {};
+        return frame->previewView()->itemPage()->findChild<QLabel*>(QStringLiteral("subjectLabel"))->text();
+    }
+
+    // The paths are looked at on a pool thread; waits (within a bound against a hang) until they are opened.
+    static bool opened(MainWindow* frame)
+    {
+        return QTest::qWaitFor([frame] { return !frame->isOpeningPaths(); }, 30000);
+    }
+
+    void drop(MainWindow* frame, const QList<QUrl>& urls, bool expectAccepted)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint centre = frame->rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame, &enter);
+        EXPECT_EQ(enter.isAccepted(), expectAccepted);
+        if (!expectAccepted)
+            return;
+        QDropEvent dropped(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(frame, &dropped);
+        QCoreApplication::processEvents();  // the drop opens its paths from the event loop
+        EXPECT_TRUE(opened(frame));
+    }
+};
+
+TEST_F(OpenPathsTest, StartupPathsAreAddedListedAndPreviewed)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> paths;
+        std::vector<std::u16string> hierarchies;
+        int listedRows;  // -1: nothing listed
+        QString previewed;
+        std::vector<std::string> told;  // the paths the one message box names
+    };
+    const std::vector<Case> cases = {
+        {"folder", {"mail/Inbox"}, {u"Inbox"}, 2, {}, {}},
+        {"message file", {"mail/Inbox/report.eml"}, {u"Inbox"}, 2, QStringLiteral("Quarterly report"), {}},
+        {"missing path", {"mail/gone.eml"}, {}, -1, {}, {"mail/gone.eml"}},
+        {"not a message file", {"mail/Inbox/notes.txt"}, {}, -1, {}, {"mail/Inbox/notes.txt"}},
+        {"several, the last one shown, the bad ones told together",
+         {"mail/Inbox", "mail/gone", "mail/Empty", "mail/Other/note.emlx"},
+         {u"Inbox", u"Other"},
+         1,
+         QStringLiteral("Note"),
+         {"mail/gone", "mail/Empty"}},
+        {"a folder twice is added once",
+         {"mail/Inbox", "mail/Inbox/plain.eml"},
+         {u"Inbox"},
+         2,
+         QStringLiteral("Plain"),
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_desktop.clear();
+        MainWindow* frame = newFrame();
+        std::vector<std::u16string> paths;
+        for (const std::string& path : c.paths)
+            paths.push_back(at(path));
+        frame->setStartupPaths(paths);
+        frame->onStartup();
+        ASSERT_TRUE(opened(frame));
+
+        EXPECT_EQ(hierarchies(frame), c.hierarchies);
+        const int rows = frame->itemView()->list()->numberOfRows();
+        EXPECT_EQ(rows, c.listedRows < 0 ? 0 : c.listedRows);
+        EXPECT_EQ(selectedSubject(frame), c.previewed);
+        EXPECT_EQ(previewSubject(frame), c.previewed);
+        if (c.told.empty()) {
+            EXPECT_TRUE(m_desktop.shown.empty()) << m_desktop.takeOnly().toStdString();
+        } else {
+            ASSERT_EQ(m_desktop.notices().size(), 1u);
+            const QString text = m_desktop.notices()[0].text;
+            for (const std::string& path : c.told)
+                EXPECT_TRUE(text.contains(QString::fromStdU16String(at(path)))) << text.toStdString();
+            EXPECT_EQ(text.count(u'\n') + 1, static_cast<qsizetype>(c.told.size()));
+        }
+        delete frame;
+        flushDeletes();
+    }
+}
+
+TEST_F(OpenPathsTest, HandedOverPathsWaitUntilTheOpenDialogCloses)
+{
+    MainWindow* frame = newFrame();
+    auto* dialog = new QDialog(frame);  // a listing or a question in progress
+    dialog->setModal(true);
+    dialog->show();
+    frame->openPaths({at("mail/Inbox/plain.eml")});
+    QTest::qWait(700);  // more than one retry
+    EXPECT_TRUE(frame->isOpeningPaths());
+    EXPECT_FALSE(frame->foldersTree()->hasFolders());
+
+    dialog->close();
+    ASSERT_TRUE(opened(frame));
+    EXPECT_EQ(hierarchies(frame), (std::vector<std::u16string>{u"Inbox"}));
+    EXPECT_EQ(selectedSubject(frame), QStringLiteral("Plain"));
+}
+
+TEST_F(OpenPathsTest, DroppedFoldersAndFilesOpenKeepingTheirBytes)
+{
+    MainWindow* frame = newFrame();
+    drop(frame, {QUrl(QStringLiteral("https://example.com/a.eml"))}, false);
+
+    drop(frame, {QUrl::fromLocalFile(QString::fromStdU16String(at("mail/Inbox")))}, true);
+    EXPECT_EQ(hierarchies(frame), (std::vector<std::u16string>{u"Inbox"}));
+    EXPECT_EQ(frame->itemView()->list()->numberOfRows(), 2);
+    EXPECT_EQ(selectedSubject(frame), QString());
+
+    // A name that is not UTF-8 comes percent-encoded and must reach the file system unchanged.
+    const QUrl odd(QStringLiteral("file://") + QString::fromLatin1(QUrl::toPercentEncoding(
+                                                   QString::fromLatin1(m_dir.join("mail/Odd")), "/")) +
+                   QStringLiteral("%FF/odd.eml"));
+    drop(frame, {odd}, true);
+    ASSERT_EQ(frame->foldersTree()->folders().count(), 2u);
+    EXPECT_EQ((*std::next(frame->foldersTree()->folders().begin()))->folderPath, at("mail/Odd\xff"));
+    EXPECT_EQ(selectedSubject(frame), QStringLiteral("Note"));
+    EXPECT_TRUE(m_desktop.shown.empty());
+}
+
+TEST_F(OpenPathsTest, RecentFoldersKeepTheLastTenAddedForTheNextRun)
+{
+    std::vector<std::u16string> paths;
+    for (int i = 0; i < 12; ++i) {
+        const std::string folder = "many/f" + std::to_string(i);
+        m_dir.write(folder + "/m.eml", kNote);
+        paths.push_back(at(folder));
+    }
+    paths.push_back(at("many/f3"));  // already added: not added, so not moved up
+    MainWindow* frame = newFrame();
+    frame->openPaths(paths);
+    ASSERT_TRUE(opened(frame));
+    delete frame;
+    flushDeletes();
+
+    const auto menuTexts = [](MainWindow* shown) {
+        QMenu* menu = shown->recentFoldersMenu();
+        emit menu->aboutToShow();
+        QStringList texts;
+        for (const QAction* item : menu->actions())
+            texts << item->text();
+        return texts;
+    };
+    const auto entry = [this](int i) {
+        return QStringLiteral("f%1  (%2)").arg(i).arg(QString::fromStdU16String(at("many/f" + std::to_string(i))));
+    };
+    frame = newFrame();
+    EXPECT_FALSE(frame->foldersTree()->hasFolders());  // nothing else about the folders is kept
+    QStringList expected;
+    for (int i = 11; i >= 2; --i)
+        expected << entry(i);
+    EXPECT_EQ(menuTexts(frame), expected);
+
+    // Chosen: added again under its hierarchy and listed.
+    frame->recentFoldersMenu()->actions().at(expected.indexOf(entry(5)))->trigger();
+    ASSERT_TRUE(opened(frame));
+    EXPECT_EQ(hierarchies(frame), (std::vector<std::u16string>{u"f5"}));
+    EXPECT_EQ(frame->itemView()->list()->numberOfRows(), 1);
+    EXPECT_EQ(menuTexts(frame).first(), entry(5));
+
+    // A folder that has gone is told and leaves the list, also for the next run.
+    std::filesystem::remove_all(m_dir.join("many/f7"));
+    const qsizetype gone = menuTexts(frame).indexOf(entry(7));
+    frame->recentFoldersMenu()->actions().at(gone)->trigger();
+    ASSERT_TRUE(opened(frame));
+    ASSERT_EQ(m_desktop.notices().size(), 1u);
+    EXPECT_TRUE(m_desktop.notices()[0].text.contains(QString::fromStdU16String(at("many/f7"))));
+    EXPECT_EQ(hierarchies(frame), (std::vector<std::u16string>{u"f5"}));
+    delete frame;
+    flushDeletes();
+    frame = newFrame();
+    const QStringList left = menuTexts(frame);
+    EXPECT_EQ(left.size(), 9);
+    EXPECT_FALSE(left.contains(entry(7)));
+}
+
+}  // namespace
