@@ -251,7 +251,7 @@ void MainWindow::showOpenedTarget(const std::u16string& folder, const std::u16st
     MessageListView* list = m_itemView->list();
     const QString wanted = QString::fromStdU16String(messageFile);
     for (int row = 0; row < list->numberOfRows(); ++row) {
-        if (list->cellText(row, MessageListView::FileName) == wanted) {
+        if (list->cellText(row, MessageListView::kColumnFileName) == wanted) {
             list->chooseRow(row);
             return;
         }

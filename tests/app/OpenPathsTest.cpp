@@ -56,7 +56,7 @@ protected:
     {
         const MessageListView* list = frame->itemView()->list();
         const int row = list->getFirstSelectedRow();
-        return row < 0 ? QString() : list->cellText(row, MessageListView::Subject);
+        return row < 0 ? QString() : list->cellText(row, MessageListView::kColumnSubject);
     }
     static QString previewSubject(MainWindow* frame)
     {
