@@ -50,24 +50,26 @@ int MessageListModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : MessageListView::ColumnCount;
 }
 
-const QString& MessageListModel::text(const Row& row, int column)
+QString MessageListModel::text(const Row& row, int column) const
 {
-    static const QString none;
+    const auto ownText = [&row](uint32_t start, uint32_t end) {
+        return row.ownTexts.mid(start, end - start);
+    };
     switch (column) {
     case MessageListView::From:
-        return row.from;
+        return m_shared[row.from];
     case MessageListView::Subject:
-        return row.subject;
+        return ownText(0, row.subjectEnd);
     case MessageListView::DateTime:
-        return row.dateText;
+        return ownText(row.subjectEnd, row.dateTextEnd);
     case MessageListView::To:
-        return row.to;
+        return m_shared[row.to];
     case MessageListView::Attachments:
-        return row.attachments;
+        return ownText(row.dateTextEnd, row.attachmentsEnd);
     case MessageListView::FileName:
-        return row.filePath;
+        return m_shared[row.folder] + ownText(row.attachmentsEnd, row.ownTexts.size());
     default:
-        return none;
+        return QString();
     }
 }
 
@@ -86,13 +88,13 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole: {
-        const QString& shown = text(*row, column);
+        const QString shown = text(*row, column);
         return shown.isEmpty() ? QVariant() : QVariant(shown);
     }
     case Qt::DecorationRole:
         if (column == MessageListView::Icon)
             return m_envelope;
-        if (column == MessageListView::Attachment && !row->attachments.isEmpty())
+        if (column == MessageListView::Attachment && hasAttachments(*row))
             return m_clip;
         return QVariant();
     default:
@@ -140,25 +142,72 @@ bool MessageListModel::isHiddenColumn(int column)
     return validColumn(column) && kColumns[column].width == 0;
 }
 
+uint32_t MessageListModel::shared(const std::u16string& text)
+{
+    if (text.empty())
+        return 0;
+    QString value = QString::fromStdU16String(text);
+    const auto found = m_sharedIndex.constFind(value);
+    if (found != m_sharedIndex.constEnd())
+        return found.value();
+    const auto index = static_cast<uint32_t>(m_shared.size());
+    m_sharedIndex.insert(value, index);
+    m_shared.push_back(std::move(value));
+    return index;
+}
+
+MessageListModel::Row MessageListModel::makeRow(const ListRow& record)
+{
+    const size_t slash = record.filePath.rfind(u'/');
+    const size_t nameStart = slash == std::u16string::npos ? 0 : slash + 1;
+    Row row;
+    std::u16string own;
+    own.reserve(record.subject.size() + record.dateText.size() + record.attachments.size() + record.filePath.size() -
+                nameStart);
+    own += record.subject;
+    row.subjectEnd = static_cast<uint32_t>(own.size());
+    own += record.dateText;
+    row.dateTextEnd = static_cast<uint32_t>(own.size());
+    own += record.attachments;
+    row.attachmentsEnd = static_cast<uint32_t>(own.size());
+    own.append(record.filePath, nameStart);
+    row.ownTexts = QString::fromStdU16String(own);
+    row.from = shared(record.from);
+    row.to = shared(record.to);
+    row.folder = shared(record.filePath.substr(0, nameStart));
+    return row;
+}
+
 bool MessageListModel::appendRow(const ListRow& record)
 {
-    if (record.showsNothing())
-        return false;
-    const int position = static_cast<int>(m_order.size());
-    beginInsertRows(QModelIndex(), position, position);
-    m_rows.push_back(Row{QString::fromStdU16String(record.from), QString::fromStdU16String(record.subject),
-                         QString::fromStdU16String(record.dateText), QString::fromStdU16String(record.to),
-                         QString::fromStdU16String(record.attachments), QString::fromStdU16String(record.filePath)});
-    m_order.push_back(position);
+    return appendRows({record}) == 1;
+}
+
+int MessageListModel::appendRows(const std::vector<ListRow>& records)
+{
+    const auto shows = [](const ListRow& record) { return !record.showsNothing(); };
+    const int count = static_cast<int>(std::count_if(records.begin(), records.end(), shows));
+    if (count == 0)
+        return 0;
+    const int first = static_cast<int>(m_order.size());
+    beginInsertRows(QModelIndex(), first, first + count - 1);
+    for (const ListRow& record : records) {
+        if (!shows(record))
+            continue;
+        m_order.push_back(static_cast<int>(m_rows.size()));
+        m_rows.push_back(makeRow(record));
+    }
     endInsertRows();
-    return true;
+    return count;
 }
 
 void MessageListModel::removeAllRows()
 {
     beginResetModel();
-    std::vector<Row>().swap(m_rows);
+    std::deque<Row>().swap(m_rows);
     std::vector<int>().swap(m_order);
+    std::vector<QString>(1).swap(m_shared);
+    QHash<QString, uint32_t>().swap(m_sharedIndex);
     endResetModel();
 }
 
@@ -181,13 +230,16 @@ void MessageListModel::sort(int column, Qt::SortOrder order)
     for (const QModelIndex& index : before)
         rowsBefore.push_back(m_order[index.row()]);
 
-    // Keys folded once, so that each comparison is a plain code-unit compare.
+    // Keys made and folded once, so that each comparison is a plain code-unit compare.
+    std::vector<QString> keys(m_rows.size());
     std::vector<QString> folded(m_rows.size());
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        folded[i] = text(m_rows[i], column).toCaseFolded();
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        keys[i] = text(m_rows[i], column);
+        folded[i] = keys[i].toCaseFolded();
+    }
     const auto ascending = [&](int left, int right) {
         const int byFolded = folded[left].compare(folded[right]);
-        return byFolded != 0 ? byFolded < 0 : text(m_rows[left], column) < text(m_rows[right], column);
+        return byFolded != 0 ? byFolded < 0 : keys[left] < keys[right];
     };
     std::iota(m_order.begin(), m_order.end(), 0);
     if (order == Qt::AscendingOrder)
