@@ -1,7 +1,5 @@
 #include "folders/ParallelListReader.h"
 
-#include "mailread/MessageHeader.h"
-
 #include <algorithm>
 #include <system_error>
 
@@ -10,7 +8,7 @@ namespace {
 constexpr int kMostReaders = 8;
 // Files given ahead per reader: enough that no reader waits for the next file
 // while the caller hands on a row, few enough that the rows held stay small.
-constexpr int kSlotsPerReader = 4;
+constexpr int kSlotsPerReader = 16;
 
 }  // namespace
 
@@ -25,6 +23,7 @@ ParallelListReader::ParallelListReader(int readers, const RunControl& runControl
     , m_runControl(runControl)
     , m_slots(static_cast<size_t>(m_readerCount) * kSlotsPerReader)
 {
+    m_callerHeader.runControl = &m_runControl;
 }
 
 ParallelListReader::~ParallelListReader()
@@ -36,7 +35,8 @@ bool ParallelListReader::startReaders()
 {
     m_ending = false;
     m_given = m_claimed = m_handed = 0;
-    for (int i = 0; i < m_readerCount; ++i) {
+    // The calling thread is one of the readers.
+    for (int i = 1; i < m_readerCount; ++i) {
         try {
             m_readers.emplace_back(&ParallelListReader::readerLoop, this);
         } catch (const std::system_error&) {
@@ -44,6 +44,17 @@ bool ParallelListReader::startReaders()
         }
     }
     return !m_readers.empty();
+}
+
+void ParallelListReader::readNextFile(std::unique_lock<std::mutex>& lock, MessageHeader& header)
+{
+    Slot& slot = m_slots[m_claimed++ % m_slots.size()];
+    slot.state = SlotState::Reading;
+    lock.unlock();
+    // Once stopping, the files still waiting are passed over unread.
+    slot.showsRow = goOn() && readListRow(header, slot.path, slot.row);
+    lock.lock();
+    slot.state = SlotState::Done;
 }
 
 void ParallelListReader::stopReaders()
@@ -67,22 +78,22 @@ void ParallelListReader::readerLoop()
         m_workAdded.wait(lock, [this] { return m_claimed < m_given || m_ending; });
         if (m_claimed == m_given)
             return;  // ending, and every file given is taken
-        Slot& slot = m_slots[m_claimed++ % m_slots.size()];
-        slot.state = SlotState::Reading;
-        lock.unlock();
-        // Once stopping, the files still waiting are passed over unread.
-        slot.showsRow = goOn() && readListRow(header, slot.path, slot.row);
-        lock.lock();
-        slot.state = SlotState::Done;
-        m_slotDone.notify_all();
+        readNextFile(lock, header);
+        m_slotDone.notify_one();
     }
 }
 
+// Rather than wait, the caller reads the files no reader has taken yet.
 void ParallelListReader::waitForOldest()
 {
     std::unique_lock lock(m_mutex);
     const Slot& oldest = m_slots[m_handed % m_slots.size()];
-    m_slotDone.wait(lock, [&oldest] { return oldest.state == SlotState::Done; });
+    while (oldest.state != SlotState::Done) {
+        if (m_claimed < m_given)
+            readNextFile(lock, m_callerHeader);
+        else
+            m_slotDone.wait(lock);
+    }
 }
 
 bool ParallelListReader::run(const std::function<bool(std::u16string&)>& nextPath,

@@ -2,6 +2,7 @@
 
 #include "base/RunControl.h"
 #include "folders/ListRow.h"
+#include "mailread/MessageHeader.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -27,8 +28,9 @@ public:
     ParallelListReader& operator=(const ParallelListReader&) = delete;
 
     // `nextPath` gives the next file (false: no more); `deliver` receives each
-    // row that shows something. False when no reader thread could be started,
-    // in which case nothing was read.
+    // row that shows something. The calling thread reads too, so `readers`
+    // counts it. False when no reader thread could be started, in which case
+    // nothing was read.
     bool run(const std::function<bool(std::u16string&)>& nextPath, const std::function<void(ListRow&)>& deliver);
 
 private:
@@ -43,12 +45,15 @@ private:
     bool startReaders();
     void stopReaders();
     void readerLoop();
-    // Waits until the oldest file given is read; false once the readers were told to end.
+    // Reads the oldest file no reader has taken; `lock` holds m_mutex and is held again on return.
+    void readNextFile(std::unique_lock<std::mutex>& lock, MessageHeader& header);
+    // Until the oldest file given is read: reads the files no reader has taken, else waits.
     void waitForOldest();
     bool goOn() const { return m_runControl.waitWhilePaused(); }
 
     const int m_readerCount;
     const RunControl& m_runControl;
+    MessageHeader m_callerHeader;  // for the files the calling thread reads
     std::vector<Slot> m_slots;  // a ring: files given but not yet handed on
     std::vector<std::thread> m_readers;
     std::mutex m_mutex;
