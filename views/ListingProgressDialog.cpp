@@ -5,14 +5,13 @@
 #include "uibase/PlainToolTip.h"
 #include "views/MessageListView.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
-#include <chrono>
+#include <algorithm>
 #include <system_error>
 
 namespace {
@@ -25,6 +24,10 @@ constexpr int kShowIntervalMs = 100;
 // How often the queued rows are taken: often enough that the first row shows
 // at once, seldom enough that each batch is worth the model's insertion.
 constexpr int kTakeIntervalMs = 10;
+// The worker waits while this many rows are queued: rows in transit cost far
+// more memory than listed ones, and a busy machine may keep the user-interface
+// thread from taking them for a while.
+constexpr size_t kMostQueuedRows = 2048;
 
 // The bar shows activity, not a fraction: it runs 1..99 and starts again at 2.
 int nextBarPosition(int position)
@@ -141,6 +144,12 @@ void ListingProgressDialog::listingThreadProc(std::u16string folder, ListRowTarg
 // has paused the run, no row is queued until the answer, and none after a stop.
 void ListingProgressDialog::itemFound(ListRow& row)
 {
+    {
+        std::unique_lock lock(m_queueMutex);
+        m_queueHasRoom.wait(lock, [this] {
+            return m_queue.size() < kMostQueuedRows || m_scanner.runControl().state() == RunState::Stopping;
+        });
+    }
     m_scanner.runControl().runStep([this, &row] {
         const std::lock_guard lock(m_queueMutex);
         m_queue.push_back(std::move(row));
@@ -154,6 +163,7 @@ void ListingProgressDialog::takeQueuedRows()
         const std::lock_guard lock(m_queueMutex);
         rows.swap(m_queue);
     }
+    m_queueHasRoom.notify_one();
     if (rows.empty() || m_discardRows || !m_itemList)
         return;
     const bool showNow = !m_sinceShown.isValid() || m_sinceShown.elapsed() >= kShowIntervalMs;
@@ -166,7 +176,7 @@ void ListingProgressDialog::takeQueuedRows()
     if (showNow)
         showProgress();
     else if (!m_showTimer.isActive())
-        m_showTimer.start(kShowIntervalMs - static_cast<int>(m_sinceShown.elapsed()));
+        m_showTimer.start(std::max(0, kShowIntervalMs - static_cast<int>(m_sinceShown.elapsed())));
 }
 
 void ListingProgressDialog::showProgress()
@@ -250,7 +260,12 @@ void ListingProgressDialog::stopAndJoinWorker()
         // queued and any the worker queues before it sees the stop are dropped.
         holdListRepaints(false);
         m_discardRows = true;
-        m_scanner.runControl().stop();
+        {
+            // Under the queue's lock, so that a worker waiting for room sees the stop.
+            const std::lock_guard lock(m_queueMutex);
+            m_scanner.runControl().stop();
+        }
+        m_queueHasRoom.notify_all();
     }
     m_worker.join();
     const std::lock_guard lock(m_queueMutex);

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -72,6 +73,7 @@ private:
     std::thread m_worker;
     std::atomic<bool> m_workerEnded{true};
     std::mutex m_queueMutex;
+    std::condition_variable m_queueHasRoom;
     std::vector<ListRow> m_queue;  // rows found, in order, not yet listed
     bool m_discardRows = false;   // set while the dialog is going away
     bool m_asking = false;        // the stop question is open

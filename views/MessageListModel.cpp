@@ -1,5 +1,6 @@
 #include "views/MessageListModel.h"
 
+#include "base/NativePath.h"
 #include "folders/ListRow.h"
 #include "views/MessageListView.h"
 #include "views/ViewIcons.h"
@@ -52,22 +53,26 @@ int MessageListModel::columnCount(const QModelIndex& parent) const
 
 QString MessageListModel::text(const Row& row, int column) const
 {
-    const auto ownText = [&row](uint32_t start, uint32_t end) {
-        return row.ownTexts.mid(start, end - start);
+    const auto fromBytes = [](const char* bytes, size_t size) {
+        return QString::fromStdU16String(pathFromNative(std::string_view(bytes, size)));
     };
+    const auto own = [&](uint32_t start, uint32_t end) { return fromBytes(row.ownBytes.constData() + start, end - start); };
+    const auto shared = [&](uint32_t index) { return fromBytes(m_shared[index].constData(), m_shared[index].size()); };
     switch (column) {
     case MessageListView::From:
-        return m_shared[row.from];
+        return shared(row.from);
     case MessageListView::Subject:
-        return ownText(0, row.subjectEnd);
+        return shared(row.subject);
     case MessageListView::DateTime:
-        return ownText(row.subjectEnd, row.dateTextEnd);
+        return own(row.toEnd, row.dateTextEnd);
     case MessageListView::To:
-        return m_shared[row.to];
+        return own(0, row.toEnd);
     case MessageListView::Attachments:
-        return ownText(row.dateTextEnd, row.attachmentsEnd);
-    case MessageListView::FileName:
-        return m_shared[row.folder] + ownText(row.attachmentsEnd, row.ownTexts.size());
+        return own(row.dateTextEnd, row.attachmentsEnd);
+    case MessageListView::FileName: {
+        const QByteArray path = m_shared[row.folder] + row.ownBytes.mid(row.attachmentsEnd);
+        return fromBytes(path.constData(), path.size());
+    }
     default:
         return QString();
     }
@@ -142,11 +147,11 @@ bool MessageListModel::isHiddenColumn(int column)
     return validColumn(column) && kColumns[column].width == 0;
 }
 
-uint32_t MessageListModel::shared(const std::u16string& text)
+uint32_t MessageListModel::shared(std::string bytes)
 {
-    if (text.empty())
+    if (bytes.empty())
         return 0;
-    QString value = QString::fromStdU16String(text);
+    QByteArray value(bytes.data(), static_cast<qsizetype>(bytes.size()));
     const auto found = m_sharedIndex.constFind(value);
     if (found != m_sharedIndex.constEnd())
         return found.value();
@@ -156,25 +161,24 @@ uint32_t MessageListModel::shared(const std::u16string& text)
     return index;
 }
 
+// pathToNative keeps any text, and a path's bytes exactly, in UTF-8.
 MessageListModel::Row MessageListModel::makeRow(const ListRow& record)
 {
     const size_t slash = record.filePath.rfind(u'/');
     const size_t nameStart = slash == std::u16string::npos ? 0 : slash + 1;
+    const std::u16string_view path(record.filePath);
     Row row;
-    std::u16string own;
-    own.reserve(record.subject.size() + record.dateText.size() + record.attachments.size() + record.filePath.size() -
-                nameStart);
-    own += record.subject;
-    row.subjectEnd = static_cast<uint32_t>(own.size());
-    own += record.dateText;
+    std::string own = pathToNative(record.to);
+    row.toEnd = static_cast<uint32_t>(own.size());
+    own += pathToNative(record.dateText);
     row.dateTextEnd = static_cast<uint32_t>(own.size());
-    own += record.attachments;
+    own += pathToNative(record.attachments);
     row.attachmentsEnd = static_cast<uint32_t>(own.size());
-    own.append(record.filePath, nameStart);
-    row.ownTexts = QString::fromStdU16String(own);
-    row.from = shared(record.from);
-    row.to = shared(record.to);
-    row.folder = shared(record.filePath.substr(0, nameStart));
+    own += pathToNative(path.substr(nameStart));
+    row.ownBytes = QByteArray(own.data(), static_cast<qsizetype>(own.size()));
+    row.from = shared(pathToNative(record.from));
+    row.subject = shared(pathToNative(record.subject));
+    row.folder = shared(pathToNative(path.substr(0, nameStart)));
     return row;
 }
 
@@ -206,8 +210,8 @@ void MessageListModel::removeAllRows()
     beginResetModel();
     std::deque<Row>().swap(m_rows);
     std::vector<int>().swap(m_order);
-    std::vector<QString>(1).swap(m_shared);
-    QHash<QString, uint32_t>().swap(m_sharedIndex);
+    std::vector<QByteArray>(1).swap(m_shared);
+    QHash<QByteArray, uint32_t>().swap(m_sharedIndex);
     endResetModel();
 }
 

@@ -1,20 +1,22 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QByteArray>
 #include <QHash>
 #include <QIcon>
 #include <QString>
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 struct ListRow;
 
 // The rows of the item list. Each row keeps only the texts its columns show,
 // in as little memory as a folder of a hundred thousand messages needs: the
-// texts that repeat (sender, recipients, the folder of the file) once for all
-// rows, the others of a row in one string. The images are shared by all rows. Rows stay in the order they were added;
+// texts that repeat (sender, subject, the folder of the file) once for all
+// rows, the others of a row in one block. The images are shared by all rows. Rows stay in the order they were added;
 // sorting changes only the display order (a permutation), so that sorting a
 // hundred thousand rows is quick and a sort by an empty column keeps that order.
 class MessageListModel : public QAbstractTableModel {
@@ -43,25 +45,27 @@ public:
     static bool isHiddenColumn(int column);
 
 private:
+    // A row's texts are kept as UTF-8 (paths as the file system's bytes), which
+    // halves them for the common Latin text; they become QStrings when shown.
     struct Row {
-        QString ownTexts;  // subject, date text, attachments and file name, one after the other
-        uint32_t subjectEnd;
+        QByteArray ownBytes;  // To, date text, attachments and file name, one after the other
+        uint32_t toEnd;
         uint32_t dateTextEnd;
         uint32_t attachmentsEnd;
-        uint32_t from;    // indexes into m_shared
-        uint32_t to;
-        uint32_t folder;  // the file path up to its last '/'
+        uint32_t from;     // indexes into m_shared
+        uint32_t subject;
+        uint32_t folder;   // the file path up to its last '/'
     };
     QString text(const Row& row, int column) const;
     static bool hasAttachments(const Row& row) { return row.attachmentsEnd > row.dateTextEnd; }
     const Row* rowAt(int displayRow) const;
     Row makeRow(const ListRow& record);
-    uint32_t shared(const std::u16string& text);
+    uint32_t shared(std::string bytes);
 
     std::deque<Row> m_rows;    // in the order added; a deque grows without copying
     std::vector<int> m_order;  // display row -> index into m_rows
-    std::vector<QString> m_shared{QString()};  // each repeated text once; 0 is the empty text
-    QHash<QString, uint32_t> m_sharedIndex;
+    std::vector<QByteArray> m_shared{QByteArray()};  // each repeated text once; 0 is the empty text
+    QHash<QByteArray, uint32_t> m_sharedIndex;
     QIcon m_envelope;
     QIcon m_clip;
 };
