@@ -234,12 +234,29 @@ void MessageListModel::sort(int column, Qt::SortOrder order)
     for (const QModelIndex& index : before)
         rowsBefore.push_back(m_order[index.row()]);
 
-    // Keys made and folded once, so that each comparison is a plain code-unit compare.
+    // Keys made and folded once, so that each comparison is a plain code-unit
+    // compare; a shared text once for all rows that show it.
     std::vector<QString> keys(m_rows.size());
     std::vector<QString> folded(m_rows.size());
+    std::vector<int> keyOfShared(column == MessageListView::From || column == MessageListView::Subject
+                                     ? m_shared.size()
+                                     : 0,
+                                 -1);
     for (size_t i = 0; i < m_rows.size(); ++i) {
-        keys[i] = text(m_rows[i], column);
+        const Row& row = m_rows[i];
+        int* made = nullptr;
+        if (!keyOfShared.empty()) {
+            made = &keyOfShared[column == MessageListView::From ? row.from : row.subject];
+            if (*made >= 0) {
+                keys[i] = keys[*made];
+                folded[i] = folded[*made];
+                continue;
+            }
+        }
+        keys[i] = text(row, column);
         folded[i] = keys[i].toCaseFolded();
+        if (made)
+            *made = static_cast<int>(i);
     }
     const auto ascending = [&](int left, int right) {
         const int byFolded = folded[left].compare(folded[right]);
