@@ -37,3 +37,13 @@ bool RunControl::waitWhilePaused() const
     }
     return state == RunState::Running;
 }
+
+bool RunControl::runStep(const std::function<void()>& step) const
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_state.load() != RunState::Paused; });
+    if (m_state.load() != RunState::Running)
+        return false;
+    step();
+    return true;
+}

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 enum class RunState { Running, Stopping, Paused };
@@ -18,6 +19,10 @@ public:
 
     // Blocks while paused; true when the caller may go on, false when it must stop.
     bool waitWhilePaused() const;
+    // Blocks while paused, then runs `step` unless stopping (false then). A
+    // pause or stop asked for meanwhile takes effect only once the step is
+    // done, so whoever pauses knows that no step runs until it resumes.
+    bool runStep(const std::function<void()>& step) const;
 
 private:
     void set(RunState state);

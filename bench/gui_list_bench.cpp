@@ -7,6 +7,7 @@
 
 #include "views/ListingProgressDialog.h"
 #include "folders/ListRow.h"
+#include "folders/ParallelListReader.h"
 #include "views/MessageListView.h"
 #include "views/MessageListPane.h"
 
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 
 #include <cstdio>
 #include <random>
@@ -120,6 +122,11 @@ int main(int argc, char** argv)
         return 2;
     }
     std::printf("folder: %s\n", qPrintable(folder));
+    QFile loadAverage(QStringLiteral("/proc/loadavg"));
+    if (loadAverage.open(QIODevice::ReadOnly))
+        std::printf("cores: %d, load average: %s\n", QThread::idealThreadCount(),
+                    loadAverage.readAll().split(' ').mid(0, 3).join(' ').constData());
+    std::printf("readers: %d\n", defaultReaderCount());
 
     // Warm the page cache once so that both listings read from memory.
     const bool haveTool = timeListTool(tool, folder) >= 0;
@@ -135,6 +142,11 @@ int main(int argc, char** argv)
     dialog.setFolderPath(folder);
     dialog.setItemList(&list);
     QElapsedTimer timer;
+    double firstRowMs = -1;
+    QObject::connect(list.model(), &QAbstractItemModel::rowsInserted, &dialog, [&] {
+        if (firstRowMs < 0)
+            firstRowMs = milliseconds(timer);
+    });
     timer.start();
     dialog.exec();
     const double dialogMs = milliseconds(timer);
@@ -144,6 +156,7 @@ int main(int argc, char** argv)
     const double toolMs = haveTool ? timeListTool(tool, folder) : -1;
     const double listingMs = dialogMs - kCloseDelayMs;
     std::printf("rows listed:                 %d\n", listedRows);
+    std::printf("first row in the list:       %.1f ms\n", firstRowMs);
     std::printf("dialog, start to close:      %.1f ms (%.1f ms without the 400 ms close delay)\n", dialogMs,
                 listingMs);
     if (toolMs > 0) {
@@ -153,8 +166,10 @@ int main(int argc, char** argv)
     } else {
         std::printf("zozadizuv-list list --json:  not run (no %s)\n", qPrintable(tool));
     }
-    std::printf("memory for the listed rows:  %ld KiB (VmRSS %ld -> %ld KiB)\n", rssAfterListing - rssBeforeListing,
-                rssBeforeListing, rssAfterListing);
+    std::printf("memory for the listed rows:  %ld KiB, %.0f bytes a row (VmRSS %ld -> %ld KiB)\n",
+                rssAfterListing - rssBeforeListing,
+                listedRows > 0 ? (rssAfterListing - rssBeforeListing) * 1024.0 / listedRows : 0.0, rssBeforeListing,
+                rssAfterListing);
 
     const int synthetic = qMax(0, kSortRows - listedRows);
     const long rssBeforeFill = residentKiB();

@@ -191,11 +191,13 @@ class Pools:
 
 _POOLS = None
 _SEED = None
+_SMALL = False
 
 
-def init_worker(seed):
-    global _POOLS, _SEED
+def init_worker(seed, small):
+    global _POOLS, _SEED, _SMALL
     _SEED = seed
+    _SMALL = small
     _POOLS = Pools(seed)
 
 
@@ -602,8 +604,9 @@ def build_message(rng, index, kind, eol):
     w = Writer(eol)
 
     with_attachments = kind is not None or rng.random() < SHARE_WITH_ATTACHMENTS
-    if not with_attachments:
-        target = int(2 * KB * 15 ** rng.random())  # 2 KB .. 30 KB, most small
+    if _SMALL or not with_attachments:
+        # 2 KB .. 30 KB, most small; --small: 0.5 KB .. 4 KB
+        target = int(512 * 8 ** rng.random()) if _SMALL else int(2 * KB * 15 ** rng.random())
         headers, bound = body_headers(rng, shape, mode)
         content_type = headers[0][len(b"Content-Type: "):]
         w.lines(top_headers(rng, index, style, content_type))
@@ -725,8 +728,11 @@ def digest(entries):
 
 
 def settings(args):
-    return {"version": GENERATOR_VERSION, "seed": args.seed, "count": args.count,
-            "huge": args.huge, "many": args.many}
+    wanted = {"version": GENERATOR_VERSION, "seed": args.seed, "count": args.count,
+              "huge": args.huge, "many": args.many}
+    if args.small:
+        wanted["small"] = True
+    return wanted
 
 
 def present_files(folder):
@@ -759,7 +765,7 @@ def generate(folder, args):
     if os.path.exists(stamp_path):
         os.remove(stamp_path)
     jobs = [(folder, index, kind) for index, kind in
-            plan(args.count, args.huge, args.many)]
+            plan(args.count, 0 if args.small else args.huge, 0 if args.small else args.many)]
     wanted = {file_name(i, i % EMLX_EVERY == 0) for _, i, _ in jobs}
     for name, _ in present_files(folder):
         if name not in wanted:
@@ -767,7 +773,7 @@ def generate(folder, args):
     # Big files first so the two workers finish together.
     jobs.sort(key=lambda job: job[2] is None)
     with multiprocessing.Pool(args.jobs, initializer=init_worker,
-                              initargs=(args.seed,)) as pool:
+                              initargs=(args.seed, args.small)) as pool:
         entries = list(pool.imap_unordered(write_file, jobs, chunksize=64))
     stamp = {"settings": settings(args), "files": len(entries),
              "bytes": sum(size for _, size in entries), "digest": digest(entries)}
@@ -790,6 +796,9 @@ def parse_args():
                         help="messages with hundreds of attachments (default 20)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2,
                         help="worker processes (default: number of cores)")
+    parser.add_argument("--small", action="store_true",
+                        help="only small plain messages (0.5-4 KB, no attachments), "
+                             "for the per-row costs")
     parser.add_argument("--force", action="store_true",
                         help="regenerate even when the stamp says the set is complete")
     args = parser.parse_args()

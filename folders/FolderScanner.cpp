@@ -2,6 +2,7 @@
 
 #include "base/LargeFileReader.h"
 #include "folders/MessageFiles.h"
+#include "folders/ParallelListReader.h"
 #include "mailread/MessageHeaderReader.h"
 #include "base/NativePath.h"
 #include "base/Text.h"
@@ -23,6 +24,7 @@ std::u16string pathTooLongReason(size_t pathBytes)
 }  // namespace
 
 FolderScanner::FolderScanner()
+    : m_readerCount(defaultReaderCount())
 {
     m_header.runControl = &m_runControl;
 }
@@ -198,57 +200,44 @@ void FolderScanner::listFolderMessages(const std::u16string& folder, ListRowTarg
     m_itemList = list;
     m_progressWnd = progressWnd;
     FolderEnumerator entries(folder);
-    while (goOn() && entries.next()) {
-        // Only message files are read, so only their entries need the folder test.
-        if (!isMessageFileName(entries.name()) || entries.isDirectory())
-            continue;
-        listFile(joinPath(folder, entries.name()));
-    }
+    if (m_readerCount <= 1 || !listWithReaders(folder, entries))
+        listWithOneReader(folder, entries);
     m_progressWnd = nullptr;
     m_itemList = nullptr;
 }
 
-void FolderScanner::listFile(const std::u16string& path)
+// Only message files are read, so only their entries need the folder test.
+void FolderScanner::listWithOneReader(const std::u16string& folder, FolderEnumerator& entries)
 {
-    resetListRow(m_row);
-    if (isMessageFile(path))
-        readAndListMessage(path);
+    while (goOn() && entries.next()) {
+        if (!isMessageFileName(entries.name()) || entries.isDirectory())
+            continue;
+        if (readListRow(m_header, joinPath(folder, entries.name()), m_row) && goOn())
+            handOverRow();  // a stop drops the row of the file it interrupted
+    }
 }
 
-bool FolderScanner::readAndListMessage(const std::u16string& path)
+bool FolderScanner::listWithReaders(const std::u16string& folder, FolderEnumerator& entries)
 {
-    std::u16string baseName;
-    const size_t slash = path.rfind(u'/');
-    if (slash != std::u16string::npos && slash >= 1)
-        baseName = path.substr(slash + 1);
-    const size_t dot = baseName.rfind(u'.');
-    if (dot != std::u16string::npos && dot >= 1)
-        baseName.resize(dot);
-    m_row.subject = std::move(baseName);
-
-    resetHeaderRecord(m_header);
-    readMessageFile(m_header, path);
-
-    copyHeaderFields(m_header, m_row);
-    if (!m_header.subject.empty())
-        m_row.subject = m_header.subject;
-    if (m_row.showsNothing()) {
-        resetListRow(m_row);
+    const auto nextPath = [&](std::u16string& path) {
+        while (entries.next()) {
+            if (isMessageFileName(entries.name()) && !entries.isDirectory()) {
+                path = joinPath(folder, entries.name());
+                return true;
+            }
+        }
         return false;
-    }
-    m_row.filePath = path;
-    if (goOn())
-        handOverRow();  // a stop drops the row of the file it interrupted
-    return true;
+    };
+    ParallelListReader readers(m_readerCount, m_runControl);
+    return readers.run(nextPath, [this](ListRow& row) {
+        m_row = std::move(row);
+        handOverRow();
+    });
 }
 
 void FolderScanner::handOverRow()
 {
-    if (m_row.showsNothing() || !m_itemList) {
-        resetListRow(m_row);
-        return;
-    }
-    if (m_progressWnd)
-        m_progressWnd->sendItemFound(m_row);
+    if (m_progressWnd && !m_row.showsNothing())
+        m_progressWnd->itemFound(m_row);
     resetListRow(m_row);
 }

@@ -32,10 +32,10 @@ public:
                        SkippedFolderSink* skipped = nullptr);
     void searchSubfolders(const std::u16string& folder);
 
+    // Files are read by this many readers at once (1: on the calling thread);
+    // the rows reach the window in the same order either way.
+    void setReaderCount(int readers) { m_readerCount = readers; }
     void listFolderMessages(const std::u16string& folder, ListRowTarget* list, ListingWindow* progressWnd);
-    void listFile(const std::u16string& path);
-    bool readAndListMessage(const std::u16string& path);
-    void handOverRow();
 
 private:
     RunControl m_runControl;
@@ -50,6 +50,7 @@ private:
     ListRow m_row;
     ListRowTarget* m_itemList = nullptr;
     ListingWindow* m_progressWnd = nullptr;
+    int m_readerCount;
 
     // A folder of the search whose subfolders are being visited.
     struct Level {
@@ -60,6 +61,10 @@ private:
     };
 
     bool goOn() const;
+    void listWithOneReader(const std::u16string& folder, FolderEnumerator& entries);
+    // False when no reader thread could be started and nothing was listed.
+    bool listWithReaders(const std::u16string& folder, FolderEnumerator& entries);
+    void handOverRow();
     void setStatus(const std::u16string& text);
     void reportSkipped(const std::u16string& folder, const std::u16string& reason);
     bool holdsMessageFile(FolderEnumerator& entries);

@@ -1,6 +1,8 @@
 #include "folders/ListRow.h"
 
+#include "folders/MessageFiles.h"
 #include "mailread/MessageDates.h"
+#include "mailread/MessageHeaderReader.h"
 
 bool ListRow::showsNothing() const
 {
@@ -29,4 +31,32 @@ void resetListRow(ListRow& row)
     row.filePath.clear();
     row.date = currentLocalDateTime();
     row.dateKnown = false;
+}
+
+bool readListRow(MessageHeader& header, const std::u16string& path, ListRow& row)
+{
+    resetListRow(row);
+    if (!isMessageFile(path))
+        return false;
+    std::u16string baseName;
+    const size_t slash = path.rfind(u'/');
+    if (slash != std::u16string::npos && slash >= 1)
+        baseName = path.substr(slash + 1);
+    const size_t dot = baseName.rfind(u'.');
+    if (dot != std::u16string::npos && dot >= 1)
+        baseName.resize(dot);
+    row.subject = std::move(baseName);
+
+    resetHeaderRecord(header);
+    readMessageFile(header, path);
+
+    copyHeaderFields(header, row);
+    if (!header.subject.empty())
+        row.subject = header.subject;
+    if (row.showsNothing()) {
+        resetListRow(row);
+        return false;
+    }
+    row.filePath = path;
+    return true;
 }

@@ -26,3 +26,9 @@ void copyHeaderFields(const MessageHeader& header, ListRow& row);
 
 // Empties the seven texts; `date` becomes the current local time, `dateKnown` false.
 void resetListRow(ListRow& row);
+
+// Reads the message file at `path` into `row` as the item list shows it: a
+// message without a subject gets its file's base name. False, with `row`
+// empty, when `path` is no message file name or the row would show nothing.
+// `header` is the reader's working record (its run control steers the reading).
+bool readListRow(MessageHeader& header, const std::u16string& path, ListRow& row);

@@ -32,12 +32,12 @@ public:
     virtual void appendRow(const ListRow& row) = 0;
 };
 
-// The window told of every row found. sendItemFound returns only once the row
-// has been handled ("send and wait"), so the worker never runs ahead of it.
+// The window told of every row found, in listing order, on the listing's
+// thread. It may take the row's texts: the row is not used after the call.
 class ListingWindow {
 public:
     virtual ~ListingWindow() = default;
-    virtual void sendItemFound(const ListRow& row) = 0;
+    virtual void itemFound(ListRow& row) = 0;
 };
 
 // Told of every folder a search had to leave out: one it could not open (the

@@ -24,14 +24,16 @@ namespace {
 const char kUsage[] =
     "Usage:\n"
     "  zozadizuv-list read   [--json] FILE...    the header record of each file, as the reader leaves it\n"
-    "  zozadizuv-list list   [--json] FOLDER     the rows the item list would show, in listing order\n"
+    "  zozadizuv-list list   [--json] [--jobs N] FOLDER  the rows the item list would show, in listing order\n"
     "  zozadizuv-list search [--json] ROOT       the message folders a search below ROOT finds, in order\n"
     "  zozadizuv-list count  [--json] FOLDER...  message files directly in each folder\n"
     "  zozadizuv-list attachments [--json] FILE...  the attachments the preview lists for each message\n"
     "  zozadizuv-list save   FILE FOLDER          writes the attachments of FILE into FOLDER\n"
     "  zozadizuv-list --help | --version\n"
     "Options of read and list:\n"
-    "  --ansi CODEPAGE|auto   code page of header text without a character set (default 1252)\n";
+    "  --ansi CODEPAGE|auto   code page of header text without a character set (default 1252)\n"
+    "Options of list:\n"
+    "  --jobs N               files read at once, 1 to 64 (default: one per core, at most 8)\n";
 
 const char kHelp[] =
     "\n"
@@ -44,6 +46,8 @@ const char kHelp[] =
     "        entered) in the order the file system gives them, as the viewer's\n"
     "        item list shows them: a message without a subject gets its file's\n"
     "        base name, and a file that yields nothing to show is left out.\n"
+    "        With --jobs N, N readers read whole files at once; the rows are\n"
+    "        printed in the same order, byte for byte what --jobs 1 prints.\n"
     "search  Prints every folder at or below ROOT that directly holds a message\n"
     "        file, depth first, each folder before its subfolders. Links to\n"
     "        folders are followed, but no folder is entered twice.\n"
@@ -91,9 +95,12 @@ const char kHelp[] =
     "(or, for save, an attachment could not be written),\n"
     "2 on a usage error. On a terminal, list and search show progress on stderr.\n";
 
+constexpr int kMostJobs = 64;
+
 struct Options {
     std::string command;
     bool json = false;
+    int jobs = 0;  // 0: the default, one reader per core
     std::vector<std::string> operands;
 };
 
@@ -118,6 +125,15 @@ bool chooseAnsiCodePage(const std::string& value)
         return false;
     AnsiCodePage::setChoice(codePage);
     return true;
+}
+
+// A number of readers from 1 to kMostJobs, in decimal digits; 0 when `value` is none.
+int parseJobs(const std::string& value)
+{
+    if (value.empty() || value.size() > 2 || value.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    const int jobs = std::stoi(value);
+    return jobs <= kMostJobs ? jobs : 0;
 }
 
 void printLine(const std::string& line)
@@ -199,7 +215,7 @@ public:
     {
         printLine(m_json ? output::recordJson(row) : output::recordText(row));
     }
-    void sendItemFound(const ListRow& row) override
+    void itemFound(ListRow& row) override
     {
         appendRow(row);
         m_progress.update(++m_found);
@@ -220,6 +236,8 @@ int runList(const Options& options)
         printLine(output::recordHeaderLine());
     PrintingList list(options.json);
     FolderScanner scanner;
+    if (options.jobs > 0)
+        scanner.setReaderCount(options.jobs);
     scanner.listFolderMessages(folder, &list, &list);
     return 0;
 }
@@ -379,6 +397,13 @@ int main(int argc, char** argv)
             ++i;
             continue;
         }
+        if (!endOfOptions && argument == "--jobs") {
+            options.jobs = i + 1 < argc ? parseJobs(argv[i + 1]) : 0;
+            if (options.jobs == 0)
+                return usageError("--jobs needs a number of readers from 1 to 64");
+            ++i;
+            continue;
+        }
         if (!endOfOptions && argument == "--json")
             options.json = true;
         else if (!endOfOptions && argument == "--")
@@ -392,6 +417,8 @@ int main(int argc, char** argv)
     }
     if (options.command.empty())
         return usageError("no command given");
+    if (options.jobs > 0 && options.command != "list")
+        return usageError("--jobs is an option of list only");
 
     int status = 0;
     if (options.command == "read") {

@@ -5,14 +5,13 @@
 #include "uibase/PlainToolTip.h"
 #include "views/MessageListView.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
-#include <chrono>
+#include <algorithm>
 #include <system_error>
 
 namespace {
@@ -22,8 +21,13 @@ constexpr int kCloseDelayMs = 400;
 // this often: repainting the list costs far more than reading a message, and
 // the eye sees no difference.
 constexpr int kShowIntervalMs = 100;
-constexpr int kEventIntervalMs = 10;
-constexpr int kHandOverWatchUs = 300;
+// How often the queued rows are taken: often enough that the first row shows
+// at once, seldom enough that each batch is worth the model's insertion.
+constexpr int kTakeIntervalMs = 10;
+// The worker waits while this many rows are queued: rows in transit cost far
+// more memory than listed ones, and a busy machine may keep the user-interface
+// thread from taking them for a while.
+constexpr size_t kMostQueuedRows = 2048;
 
 // The bar shows activity, not a fraction: it runs 1..99 and starts again at 2.
 int nextBarPosition(int position)
@@ -83,6 +87,8 @@ void ListingProgressDialog::createControls()
     m_showTimer.setSingleShot(true);
     m_showTimer.setInterval(kShowIntervalMs);
     connect(&m_showTimer, &QTimer::timeout, this, &ListingProgressDialog::showProgress);
+    m_takeTimer.setInterval(kTakeIntervalMs);
+    connect(&m_takeTimer, &QTimer::timeout, this, &ListingProgressDialog::takeQueuedRows);
 }
 
 int ListingProgressDialog::exec()
@@ -91,6 +97,7 @@ int ListingProgressDialog::exec()
     startListing();
     const int result = QDialog::exec();
     stopAndJoinWorker();
+    m_takeTimer.stop();
     m_showTimer.stop();
     holdListRepaints(false);
     return result;
@@ -102,6 +109,7 @@ void ListingProgressDialog::startListing()
     m_found = 0;
     m_barPosition = 0;
     showProgress();
+    m_sinceShown.invalidate();  // the first rows show at once
     m_discardRows = false;
     if (!m_itemList) {
         postListingDone();
@@ -113,6 +121,7 @@ void ListingProgressDialog::startListing()
 
     m_scanner.runControl().resume();
     m_workerEnded = false;
+    m_takeTimer.start();
     try {
         m_worker = std::thread(&ListingProgressDialog::listingThreadProc, this, m_folderPath.toStdU16String(),
                                static_cast<ListRowTarget*>(m_itemList));
@@ -131,53 +140,52 @@ void ListingProgressDialog::listingThreadProc(std::u16string folder, ListRowTarg
     postListingDone();
 }
 
-// Send and wait: the worker reads on only once the user-interface thread has
-// handled the row. Handling takes microseconds, so the worker first watches
-// for the answer for a moment instead of sleeping and being woken for every row.
-void ListingProgressDialog::sendItemFound(const ListRow& row)
+// The row joins the queue only while the listing runs: once the user's Cancel
+// has paused the run, no row is queued until the answer, and none after a stop.
+void ListingProgressDialog::itemFound(ListRow& row)
 {
-    m_rowHandled.store(false);
-    QMetaObject::invokeMethod(
-        this,
-        [this, &row] {
-            onItemFound(row);
-            const std::lock_guard<std::mutex> lock(m_handOverMutex);
-            m_rowHandled.store(true);
-            m_handOverDone.notify_one();
-        },
-        Qt::QueuedConnection);
-    const auto watchUntil = std::chrono::steady_clock::now() + std::chrono::microseconds(kHandOverWatchUs);
-    while (!m_rowHandled.load() && std::chrono::steady_clock::now() < watchUntil) {
+    {
+        std::unique_lock lock(m_queueMutex);
+        m_queueHasRoom.wait(lock, [this] {
+            return m_queue.size() < kMostQueuedRows || m_scanner.runControl().state() == RunState::Stopping;
+        });
     }
-    std::unique_lock<std::mutex> lock(m_handOverMutex);
-    m_handOverDone.wait(lock, [this] { return m_rowHandled.load(); });
+    m_scanner.runControl().runStep([this, &row] {
+        const std::lock_guard lock(m_queueMutex);
+        m_queue.push_back(std::move(row));
+    });
 }
 
-void ListingProgressDialog::onItemFound(const ListRow& row)
+void ListingProgressDialog::takeQueuedRows()
 {
-    if (m_discardRows)
+    std::vector<ListRow> rows;
+    {
+        const std::lock_guard lock(m_queueMutex);
+        rows.swap(m_queue);
+    }
+    m_queueHasRoom.notify_one();
+    if (rows.empty() || m_discardRows || !m_itemList)
         return;
-    ++m_found;
-    if (m_itemList)
-        m_itemList->appendRow(row);
-    m_barPosition = nextBarPosition(m_barPosition);
-    if (!m_showTimer.isActive()) {
+    const bool showNow = !m_sinceShown.isValid() || m_sinceShown.elapsed() >= kShowIntervalMs;
+    if (!showNow)
         holdListRepaints(true);
-        m_showTimer.start();
-    }
-    // Let a click on Cancel through before the worker reads on; a few
-    // milliseconds apart is as prompt for the user and spares most rows the cost.
-    if (!m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= kEventIntervalMs) {
-        QCoreApplication::processEvents();
-        m_sinceEvents.start();
-    }
+    const int listed = m_itemList->appendRows(rows);
+    m_found += listed;
+    for (int i = 0; i < listed; ++i)
+        m_barPosition = nextBarPosition(m_barPosition);
+    if (showNow)
+        showProgress();
+    else if (!m_showTimer.isActive())
+        m_showTimer.start(std::max(0, kShowIntervalMs - static_cast<int>(m_sinceShown.elapsed())));
 }
 
 void ListingProgressDialog::showProgress()
 {
+    m_showTimer.stop();
     m_progress->setValue(m_barPosition);
     m_countLabel->setText(m_found > 0 ? QString::number(m_found) : QString());
     holdListRepaints(false);
+    m_sinceShown.start();
 }
 
 void ListingProgressDialog::holdListRepaints(bool hold)
@@ -193,7 +201,9 @@ void ListingProgressDialog::postListingDone()
 
 void ListingProgressDialog::onListingDone()
 {
-    m_showTimer.stop();
+    // Posted after the worker's last row: the queue now holds all that is left.
+    m_takeTimer.stop();
+    takeQueuedRows();
     showProgress();
     reapplyListSort();
     // The final count stays in view a moment before the dialog goes.
@@ -246,15 +256,18 @@ void ListingProgressDialog::stopAndJoinWorker()
     if (!m_worker.joinable())
         return;
     if (!m_workerEnded) {
-        // Only when the dialog goes before its listing ended: stop the worker
-        // and answer the hand-over it may be waiting in, without listing it.
+        // Only when the dialog goes before its listing ended: the rows still
+        // queued and any the worker queues before it sees the stop are dropped.
         holdListRepaints(false);
         m_discardRows = true;
-        m_scanner.runControl().stop();
-        while (!m_workerEnded) {
-            QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        {
+            // Under the queue's lock, so that a worker waiting for room sees the stop.
+            const std::lock_guard lock(m_queueMutex);
+            m_scanner.runControl().stop();
         }
+        m_queueHasRoom.notify_all();
     }
     m_worker.join();
+    const std::lock_guard lock(m_queueMutex);
+    m_queue.clear();
 }

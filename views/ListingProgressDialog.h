@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 class MessageListView;
 class QLabel;
@@ -19,6 +20,7 @@ class QPushButton;
 
 // "Item Progress": lists one folder's message files into the item list on a
 // worker thread, counting what it finds; Cancel pauses and asks whether to stop.
+// The worker queues its rows; the user-interface thread takes them in batches.
 class ListingProgressDialog : public QDialog, private ListingWindow {
     Q_OBJECT
 public:
@@ -40,9 +42,10 @@ private:
     void createControls();
     void startListing();
     void listingThreadProc(std::u16string folder, ListRowTarget* list);
-    // Worker thread: hands the row to the user-interface thread and waits until it is listed.
-    void sendItemFound(const ListRow& row) override;
-    void onItemFound(const ListRow& row);
+    // Worker thread: queues the row for the user-interface thread, unless stopping.
+    void itemFound(ListRow& row) override;
+    // Lists the queued rows (discarded while the dialog is going away).
+    void takeQueuedRows();
     // Shows the count and the bar, and lets the list repaint its new rows.
     void showProgress();
     void postListingDone();
@@ -51,7 +54,7 @@ private:
     void reapplyListSort();
     // Keeps the list from repainting for every row while rows arrive.
     void holdListRepaints(bool hold);
-    // Stops a worker that is still running, serving its last hand-over, and joins it.
+    // Stops a worker that is still running and joins it.
     void stopAndJoinWorker();
 
     QString m_folderPath;
@@ -59,8 +62,9 @@ private:
     FolderScanner m_scanner;
     int m_found = 0;
     int m_barPosition = 0;  // the bar's position for the rows found; shown by showProgress
-    QElapsedTimer m_sinceEvents;  // since pending events were last processed
+    QElapsedTimer m_sinceShown;  // since the progress was last shown
     QTimer m_showTimer;  // shows the progress and releases the list's repaints a moment after a row
+    QTimer m_takeTimer;  // takes the queued rows while the worker runs
     QLabel* m_pathLabel = nullptr;
     QLabel* m_countLabel = nullptr;
     QProgressBar* m_progress = nullptr;
@@ -68,11 +72,9 @@ private:
     QPushButton* m_okButton = nullptr;
     std::thread m_worker;
     std::atomic<bool> m_workerEnded{true};
-    // The hand-over of one row: the worker waits until the user-interface
-    // thread has handled it.
-    std::mutex m_handOverMutex;
-    std::condition_variable m_handOverDone;
-    std::atomic<bool> m_rowHandled{false};
+    std::mutex m_queueMutex;
+    std::condition_variable m_queueHasRoom;
+    std::vector<ListRow> m_queue;  // rows found, in order, not yet listed
     bool m_discardRows = false;   // set while the dialog is going away
     bool m_asking = false;        // the stop question is open
     bool m_closePending = false;  // the listing ended while the question was open

@@ -1,5 +1,6 @@
 #include "views/MessageListModel.h"
 
+#include "base/NativePath.h"
 #include "folders/ListRow.h"
 #include "views/MessageListView.h"
 #include "views/ViewIcons.h"
@@ -50,24 +51,30 @@ int MessageListModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : MessageListView::kColumnCount;
 }
 
-const QString& MessageListModel::text(const Row& row, int column)
+QString MessageListModel::text(const Row& row, int column) const
 {
-    static const QString none;
+    const auto fromBytes = [](const char* bytes, size_t size) {
+        return QString::fromStdU16String(pathFromNative(std::string_view(bytes, size)));
+    };
+    const auto own = [&](uint32_t start, uint32_t end) { return fromBytes(row.ownBytes.constData() + start, end - start); };
+    const auto shared = [&](uint32_t index) { return fromBytes(m_shared[index].constData(), m_shared[index].size()); };
     switch (column) {
     case MessageListView::kColumnFrom:
-        return row.from;
+        return shared(row.from);
     case MessageListView::kColumnSubject:
-        return row.subject;
+        return shared(row.subject);
     case MessageListView::kColumnDateTime:
-        return row.dateText;
+        return own(row.toEnd, row.dateTextEnd);
     case MessageListView::kColumnTo:
-        return row.to;
+        return own(0, row.toEnd);
     case MessageListView::kColumnAttachments:
-        return row.attachments;
-    case MessageListView::kColumnFileName:
-        return row.filePath;
+        return own(row.dateTextEnd, row.attachmentsEnd);
+    case MessageListView::kColumnFileName: {
+        const QByteArray path = m_shared[row.folder] + row.ownBytes.mid(row.attachmentsEnd);
+        return fromBytes(path.constData(), path.size());
+    }
     default:
-        return none;
+        return QString();
     }
 }
 
@@ -86,13 +93,13 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole: {
-        const QString& shown = text(*row, column);
+        const QString shown = text(*row, column);
         return shown.isEmpty() ? QVariant() : QVariant(shown);
     }
     case Qt::DecorationRole:
         if (column == MessageListView::kColumnIcon)
             return m_envelope;
-        if (column == MessageListView::kColumnAttachment && !row->attachments.isEmpty())
+        if (column == MessageListView::kColumnAttachment && hasAttachments(*row))
             return m_clip;
         return QVariant();
     default:
@@ -140,25 +147,71 @@ bool MessageListModel::isHiddenColumn(int column)
     return validColumn(column) && kColumns[column].width == 0;
 }
 
+uint32_t MessageListModel::shared(std::string bytes)
+{
+    if (bytes.empty())
+        return 0;
+    QByteArray value(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    const auto found = m_sharedIndex.constFind(value);
+    if (found != m_sharedIndex.constEnd())
+        return found.value();
+    const auto index = static_cast<uint32_t>(m_shared.size());
+    m_sharedIndex.insert(value, index);
+    m_shared.push_back(std::move(value));
+    return index;
+}
+
+// pathToNative keeps any text, and a path's bytes exactly, in UTF-8.
+MessageListModel::Row MessageListModel::makeRow(const ListRow& record)
+{
+    const size_t slash = record.filePath.rfind(u'/');
+    const size_t nameStart = slash == std::u16string::npos ? 0 : slash + 1;
+    const std::u16string_view path(record.filePath);
+    Row row;
+    std::string own = pathToNative(record.to);
+    row.toEnd = static_cast<uint32_t>(own.size());
+    own += pathToNative(record.dateText);
+    row.dateTextEnd = static_cast<uint32_t>(own.size());
+    own += pathToNative(record.attachments);
+    row.attachmentsEnd = static_cast<uint32_t>(own.size());
+    own += pathToNative(path.substr(nameStart));
+    row.ownBytes = QByteArray(own.data(), static_cast<qsizetype>(own.size()));
+    row.from = shared(pathToNative(record.from));
+    row.subject = shared(pathToNative(record.subject));
+    row.folder = shared(pathToNative(path.substr(0, nameStart)));
+    return row;
+}
+
 bool MessageListModel::appendRow(const ListRow& record)
 {
-    if (record.showsNothing())
-        return false;
-    const int position = static_cast<int>(m_order.size());
-    beginInsertRows(QModelIndex(), position, position);
-    m_rows.push_back(Row{QString::fromStdU16String(record.from), QString::fromStdU16String(record.subject),
-                         QString::fromStdU16String(record.dateText), QString::fromStdU16String(record.to),
-                         QString::fromStdU16String(record.attachments), QString::fromStdU16String(record.filePath)});
-    m_order.push_back(position);
+    return appendRows({record}) == 1;
+}
+
+int MessageListModel::appendRows(const std::vector<ListRow>& records)
+{
+    const auto shows = [](const ListRow& record) { return !record.showsNothing(); };
+    const int count = static_cast<int>(std::count_if(records.begin(), records.end(), shows));
+    if (count == 0)
+        return 0;
+    const int first = static_cast<int>(m_order.size());
+    beginInsertRows(QModelIndex(), first, first + count - 1);
+    for (const ListRow& record : records) {
+        if (!shows(record))
+            continue;
+        m_order.push_back(static_cast<int>(m_rows.size()));
+        m_rows.push_back(makeRow(record));
+    }
     endInsertRows();
-    return true;
+    return count;
 }
 
 void MessageListModel::removeAllRows()
 {
     beginResetModel();
-    std::vector<Row>().swap(m_rows);
+    std::deque<Row>().swap(m_rows);
     std::vector<int>().swap(m_order);
+    std::vector<QByteArray>(1).swap(m_shared);
+    QHash<QByteArray, uint32_t>().swap(m_sharedIndex);
     endResetModel();
 }
 
@@ -181,13 +234,33 @@ void MessageListModel::sort(int column, Qt::SortOrder order)
     for (const QModelIndex& index : before)
         rowsBefore.push_back(m_order[index.row()]);
 
-    // Keys folded once, so that each comparison is a plain code-unit compare.
+    // Keys made and folded once, so that each comparison is a plain code-unit
+    // compare; a shared text once for all rows that show it.
+    std::vector<QString> keys(m_rows.size());
     std::vector<QString> folded(m_rows.size());
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        folded[i] = text(m_rows[i], column).toCaseFolded();
+    std::vector<int> keyOfShared(column == MessageListView::kColumnFrom || column == MessageListView::kColumnSubject
+                                     ? m_shared.size()
+                                     : 0,
+                                 -1);
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const Row& row = m_rows[i];
+        int* made = nullptr;
+        if (!keyOfShared.empty()) {
+            made = &keyOfShared[column == MessageListView::kColumnFrom ? row.from : row.subject];
+            if (*made >= 0) {
+                keys[i] = keys[*made];
+                folded[i] = folded[*made];
+                continue;
+            }
+        }
+        keys[i] = text(row, column);
+        folded[i] = keys[i].toCaseFolded();
+        if (made)
+            *made = static_cast<int>(i);
+    }
     const auto ascending = [&](int left, int right) {
         const int byFolded = folded[left].compare(folded[right]);
-        return byFolded != 0 ? byFolded < 0 : text(m_rows[left], column) < text(m_rows[right], column);
+        return byFolded != 0 ? byFolded < 0 : keys[left] < keys[right];
     };
     std::iota(m_order.begin(), m_order.end(), 0);
     if (order == Qt::AscendingOrder)

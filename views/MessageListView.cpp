@@ -54,6 +54,11 @@ void MessageListView::appendRow(const ListRow& row)
     m_model->appendRow(row);
 }
 
+int MessageListView::appendRows(const std::vector<ListRow>& rows)
+{
+    return m_model->appendRows(rows);
+}
+
 void MessageListView::removeAllRows()
 {
     m_model->removeAllRows();

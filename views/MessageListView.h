@@ -5,6 +5,8 @@
 #include <QPersistentModelIndex>
 #include <QTableView>
 
+#include <vector>
+
 class MessageListModel;
 
 // The report of one folder's messages: a table view over our own model with
@@ -22,6 +24,8 @@ public:
 
     // Called on the user-interface thread.
     void appendRow(const ListRow& row) override;
+    // Those of `rows` that show something, in one insertion; returns their number.
+    int appendRows(const std::vector<ListRow>& rows);
     void removeAllRows();  // also forgets m_lastRow
     int numberOfRows() const;
     // Row number (in the current display order) of the first selected row, or -1.

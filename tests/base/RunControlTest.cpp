@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -32,6 +33,35 @@ TEST(RunControl, PausedWorkerWaitsForTheAnswer)
         EXPECT_NE(control.state(), RunState::Paused);
         answer.join();
     }
+}
+
+// A step in progress finishes before pause() returns; while paused no step
+// runs, and after a stop none does.
+TEST(RunControl, StepsNeverOverlapAPauseOrFollowAStop)
+{
+    RunControl control;
+    std::atomic<bool> inStep{false};
+    std::atomic<int> steps{0};
+    std::thread worker([&] {
+        while (control.runStep([&] {
+            inStep = true;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            ++steps;
+            inStep = false;
+        })) {
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    control.pause();
+    EXPECT_FALSE(inStep);
+    const int stepsAtPause = steps;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(steps, stepsAtPause);
+    control.stop();
+    worker.join();
+    EXPECT_EQ(steps, stepsAtPause);
+    EXPECT_FALSE(control.runStep([&] { ++steps; }));
+    EXPECT_EQ(steps, stepsAtPause);
 }
 
 }  // namespace

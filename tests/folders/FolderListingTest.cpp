@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <sys/file.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -15,7 +17,7 @@ namespace {
 class RecordingListing : public ListRowTarget, public ListingWindow {
 public:
     void appendRow(const ListRow& row) override { rows.push_back(row); }
-    void sendItemFound(const ListRow& row) override
+    void itemFound(ListRow& row) override
     {
         appendRow(row);
         if (onRow)
@@ -24,6 +26,25 @@ public:
     std::vector<ListRow> rows;
     std::function<void()> onRow;
 };
+
+// Every field the listing hands on; the date only where it was read (else it is the time of listing).
+auto fieldsOf(const ListRow& row)
+{
+    return std::make_tuple(row.filePath, row.from, row.subject, row.dateText, row.to, row.attachments, row.messageId,
+                           row.dateKnown, row.dateKnown ? row.date : LocalDateTime());
+}
+
+std::vector<decltype(fieldsOf(ListRow()))> listWithReaders(const std::u16string& folder, int readers)
+{
+    RecordingListing listing;
+    FolderScanner scanner;
+    scanner.setReaderCount(readers);
+    scanner.listFolderMessages(folder, &listing, &listing);
+    std::vector<decltype(fieldsOf(ListRow()))> fields;
+    for (const ListRow& row : listing.rows)
+        fields.push_back(fieldsOf(row));
+    return fields;
+}
 
 void writeMessages(const TempDir& dir, int count)
 {
@@ -109,6 +130,93 @@ TEST(FolderListing, PauseAnsweredNoLosesNothingAndStopKeepsEarlierRows)
         };
         scanner.listFolderMessages(U16(dir.join("box")), &listing, &listing);
         EXPECT_EQ(listing.rows.size(), 10u);
+    }
+}
+
+// Several readers hand the rows on in the order one reader lists them, field for field.
+void expectOneReadersRows(const std::u16string& folder)
+{
+    SCOPED_TRACE(U8(folder));
+    const auto oneReader = listWithReaders(folder, 1);
+    for (const int readers : {2, 3, 8})
+        EXPECT_EQ(listWithReaders(folder, readers), oneReader) << readers << " readers";
+}
+
+TEST(FolderListing, SeveralReadersListEveryCorpusFolderAsOneReader)
+{
+    if (!std::filesystem::is_directory(ZOZ_CORPUS_DIR))
+        GTEST_SKIP() << "corpus not found at " << ZOZ_CORPUS_DIR;
+    expectOneReadersRows(U16(ZOZ_CORPUS_DIR));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(ZOZ_CORPUS_DIR)) {
+        if (entry.is_directory())
+            expectOneReadersRows(U16(entry.path().string()));
+    }
+}
+
+// A 30 MB message is read far longer than its small neighbours, and empty or
+// header-less files are listed by their names: the order still holds.
+TEST(FolderListing, SeveralReadersListMixedSizesAsOneReader)
+{
+    TempDir dir;
+    const std::string attachment = "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n"
+                                   "Content-Type: application/octet-stream\r\n\r\n" +
+                                   std::string(30 << 20, 'A') +
+                                   "\r\n--b\r\nContent-Disposition: attachment; filename=late.bin\r\n\r\nx\r\n--b--\r\n";
+    for (int i = 0; i < 60; ++i) {
+        const std::string n = std::to_string(i);
+        dir.write("mixed/m" + n + ".eml", i == 17 ? "From: big@x\r\n" + attachment
+                                                   : "From: n" + n + "@x\r\nSubject: s" + n + "\r\n\r\nbody\r\n");
+    }
+    dir.write("mixed/empty.eml", "");
+    dir.write("mixed/nothing.eml", "X-Other: y\r\n\r\n");
+    ASSERT_EQ(listWithReaders(U16(dir.join("mixed")), 1).size(), 62u);
+    expectOneReadersRows(U16(dir.join("mixed")));
+}
+
+// Pause and stop reach every reader: a pause answered No loses no row and
+// keeps the order; a stop hands on no row after it and keeps all before it.
+TEST(FolderListing, StopAndPauseWithSeveralReaders)
+{
+    TempDir dir;
+    writeMessages(dir, 400);
+    const auto oneReader = listWithReaders(U16(dir.join("box")), 1);
+    ASSERT_EQ(oneReader.size(), 400u);
+    for (const int readers : {2, 4}) {
+        SCOPED_TRACE(readers);
+        {
+            RecordingListing listing;
+            FolderScanner scanner;
+            scanner.setReaderCount(readers);
+            std::thread answer;
+            listing.onRow = [&] {
+                if (listing.rows.size() == 10) {
+                    scanner.runControl().pause();  // the stop question is open
+                    answer = std::thread([&] {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                        scanner.runControl().resume();  // "No"
+                    });
+                }
+            };
+            scanner.listFolderMessages(U16(dir.join("box")), &listing, &listing);
+            answer.join();
+            std::vector<decltype(fieldsOf(ListRow()))> fields;
+            for (const ListRow& row : listing.rows)
+                fields.push_back(fieldsOf(row));
+            EXPECT_EQ(fields, oneReader);
+        }
+        {
+            RecordingListing listing;
+            FolderScanner scanner;
+            scanner.setReaderCount(readers);
+            listing.onRow = [&] {
+                if (listing.rows.size() == 10)
+                    scanner.runControl().stop();  // "Yes"
+            };
+            scanner.listFolderMessages(U16(dir.join("box")), &listing, &listing);
+            ASSERT_EQ(listing.rows.size(), 10u);
+            for (size_t i = 0; i < listing.rows.size(); ++i)
+                EXPECT_EQ(fieldsOf(listing.rows[i]), oneReader[i]);
+        }
     }
 }
 

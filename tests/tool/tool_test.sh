@@ -120,7 +120,31 @@ check "link target untouched" "no" "$([ -e "$att/victim" ] && echo yes || echo n
 "$TOOL" save "$att/m.eml" "$att/none" >/dev/null 2>"$work/err"; check "save into a missing folder" 1 $?
 "$TOOL" save "$att/m.eml" >/dev/null 2>&1; check "save without a folder" 2 $?
 
+# --jobs: a number of readers from 1 to 64, for list only; every number lists
+# byte for byte what one reader lists.
+for bad in "" 0 65 100 abc -1 " 2" "2 " 1.5 +2; do
+    "$TOOL" list --jobs "$bad" "$work/box" >/dev/null 2>&1; check "--jobs [$bad] is a usage error" 2 $?
+done
+"$TOOL" list "$work/box" --jobs >/dev/null 2>&1; check "--jobs without a value" 2 $?
+"$TOOL" read --jobs 2 "$work/box/one.eml" >/dev/null 2>&1; check "--jobs with read" 2 $?
+"$TOOL" count --jobs 2 "$work/box" >/dev/null 2>&1; check "--jobs with count" 2 $?
+mixed="$work/mixed"
+mkdir -p "$mixed"
+for i in $(seq 1 40); do printf 'From: n%s@x\r\nSubject: s%s\r\n\r\nbody\r\n' "$i" "$i" > "$mixed/m$i.eml"; done
+{ printf 'From: big@x\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n\r\n'
+  head -c 31457280 /dev/zero | tr '\0' 'A'
+  printf '\r\n--b\r\nContent-Disposition: attachment; filename=late.bin\r\n\r\nx\r\n--b--\r\n'; } > "$mixed/m20.eml"
+for folder in "$work/box" "$mixed" "$work"; do
+    check "--jobs 3 lists $folder as one reader" "$("$TOOL" list --jobs 1 "$folder" | md5sum)" \
+        "$("$TOOL" list --jobs 3 "$folder" | md5sum)"
+done
+check "--jobs 64 lists as one reader" "$("$TOOL" list --jobs 1 "$work" | md5sum)" "$("$TOOL" list --jobs 64 "$work" | md5sum)"
+
 if [ -d "$CORPUS" ]; then
+    while IFS= read -r -d '' folder; do
+        check "the default lists $folder as one reader" "$("$TOOL" list --json --jobs 1 "$folder" | md5sum)" \
+            "$("$TOOL" list --json "$folder" | md5sum)"
+    done < <(find "$CORPUS" -mindepth 1 -maxdepth 1 -type d -print0)
     files="$(find "$CORPUS" -type f | wc -l)"
     answered="$(find "$CORPUS" -type f -print0 | xargs -0 "$TOOL" read --json | wc -l)"
     check "corpus files answered" "$files" "$answered"

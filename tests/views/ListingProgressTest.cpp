@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,16 +47,6 @@ protected:
     }
     QLabel* countLabel() { return m_dialog.findChild<QLabel*>("countLabel"); }
     QProgressBar* bar() { return m_dialog.findChild<QProgressBar*>("progressBar"); }
-    QPushButton* cancelButton() { return m_dialog.findChild<QPushButton*>("cancelButton"); }
-    // Runs `act` on the user-interface thread when the list reaches `rows` rows.
-    void atRow(int rows, std::function<void()> act)
-    {
-        QObject::connect(m_list.model(), &QAbstractItemModel::rowsInserted, &m_dialog, [this, rows, act] {
-            if (m_list.numberOfRows() == rows)
-                act();
-        });
-    }
-
     TempDir m_dir;
     MessageListView m_list;
     ListingProgressDialog m_dialog;
@@ -132,38 +124,99 @@ TEST(ItemProgress, FolderPathShowsAsWritten)
     }
 }
 
-TEST_F(MessageFolder, StopAnsweredNoGoesOnAndYesKeepsTheRowsFound)
+// A folder long enough that its listing still runs when the first rows show,
+// and the order one reader lists it in.
+class LongFolder : public ::testing::Test {
+protected:
+    static constexpr int kFiles = 6000;
+    void SetUp() override
+    {
+        const std::string body(2000, 'b');
+        for (int n = 0; n < kFiles; ++n)
+            m_dir.write(QStringLiteral("m%1.eml").arg(n).toStdString(), writeMessage(n) + body);
+        RowPaths oneReader;
+        FolderScanner scanner;
+        scanner.setReaderCount(1);
+        scanner.listFolderMessages(m_dir.path16(), &oneReader, &oneReader);
+        m_order = oneReader.paths;
+        m_dialog.setFolderPath(QString::fromStdU16String(m_dir.path16()));
+        m_dialog.setItemList(&m_list);
+    }
+    // Runs `act` once, on the user-interface thread, when rows first arrive.
+    void atFirstRows(std::function<void()> act)
+    {
+        auto done = std::make_shared<bool>(false);
+        QObject::connect(m_list.model(), &QAbstractItemModel::rowsInserted, &m_dialog, [done, act] {
+            if (!std::exchange(*done, true))
+                act();
+        });
+    }
+    // The list's file paths are the first of the one-reader order, none missing.
+    void expectListedInOrder()
+    {
+        ASSERT_LE(m_list.numberOfRows(), static_cast<int>(m_order.size()));
+        for (int row = 0; row < m_list.numberOfRows(); ++row)
+            ASSERT_EQ(m_list.cellText(row, MessageListView::kColumnFileName).toStdU16String(), m_order[row]) << row;
+        EXPECT_EQ(m_dialog.findChild<QLabel*>("countLabel")->text(), QString::number(m_list.numberOfRows()));
+    }
+
+    struct RowPaths : ListRowTarget, ListingWindow {
+        void appendRow(const ListRow& row) override { paths.push_back(row.filePath); }
+        void itemFound(ListRow& row) override { appendRow(row); }
+        std::vector<std::u16string> paths;
+    };
+    TempDir m_dir;
+    std::vector<std::u16string> m_order;
+    MessageListView m_list;
+    ListingProgressDialog m_dialog;
+};
+
+TEST_F(LongFolder, StopAnsweredNoLosesNoRow)
 {
     ScriptedDesktop desktop;
-    desktop.answers = {false, true};
-    atRow(10, [&] { QTest::keyClick(&m_dialog, Qt::Key_Escape); });
-    atRow(20, [&] {
-        EXPECT_TRUE(cancelButton()->isEnabled());
-        QTest::mouseClick(cancelButton(), Qt::LeftButton);
-        EXPECT_FALSE(cancelButton()->isEnabled());
+    desktop.answers = {false};
+    atFirstRows([&] { QTest::keyClick(&m_dialog, Qt::Key_Escape); });
+    EXPECT_EQ(m_dialog.exec(), QDialog::Accepted);
+    ASSERT_EQ(desktop.shown.size(), 1u);
+    EXPECT_EQ(m_list.numberOfRows(), kFiles);
+    expectListedInOrder();
+}
+
+// Rows queued before the stop was confirmed are listed, none after it.
+TEST_F(LongFolder, StopAnsweredYesKeepsTheRowsFound)
+{
+    ScriptedDesktop desktop;
+    desktop.answers = {true};
+    QPushButton* cancel = m_dialog.findChild<QPushButton*>("cancelButton");
+    int rowsAtStop = 0;
+    atFirstRows([&] {
+        EXPECT_TRUE(cancel->isEnabled());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        EXPECT_FALSE(cancel->isEnabled());
+        rowsAtStop = m_list.numberOfRows();
         m_dialog.close();  // after a confirmed stop the close box asks nothing more
     });
 
     EXPECT_EQ(m_dialog.exec(), QDialog::Accepted);
 
-    ASSERT_EQ(desktop.shown.size(), 2u);
-    for (const ScriptedDesktop::Box& box : desktop.shown) {
-        EXPECT_TRUE(box.question);
-        EXPECT_EQ(box.caption, "Confirmation");
-        EXPECT_EQ(box.text, "Would you like to stop the process?");
-        EXPECT_EQ(box.owner, &m_dialog);
-    }
-    EXPECT_EQ(m_list.numberOfRows(), 20);  // the worker stops before the next file
-    EXPECT_EQ(countLabel()->text(), "20");
+    ASSERT_EQ(desktop.shown.size(), 1u);
+    const ScriptedDesktop::Box& box = desktop.shown[0];
+    EXPECT_TRUE(box.question);
+    EXPECT_EQ(box.caption, "Confirmation");
+    EXPECT_EQ(box.text, "Would you like to stop the process?");
+    EXPECT_EQ(box.owner, &m_dialog);
+    EXPECT_GE(m_list.numberOfRows(), rowsAtStop);
+    EXPECT_LT(m_list.numberOfRows(), kFiles);  // the readers stopped
+    expectListedInOrder();
 }
 
-TEST_F(MessageFolder, ClosedFromOutsideStopsAndJoinsTheWorker)
+TEST_F(LongFolder, ClosedFromOutsideStopsAndJoinsTheWorker)
 {
     ScriptedDesktop desktop;
-    atRow(5, [&] { m_dialog.done(QDialog::Rejected); });
+    atFirstRows([&] { m_dialog.done(QDialog::Rejected); });
     EXPECT_EQ(m_dialog.exec(), QDialog::Rejected);
-    EXPECT_GE(m_list.numberOfRows(), 5);  // a row already on its way may still be listed
-    EXPECT_LT(m_list.numberOfRows(), 250);
+    EXPECT_GE(m_list.numberOfRows(), 1);
+    EXPECT_LT(m_list.numberOfRows(), kFiles);
     EXPECT_TRUE(desktop.shown.empty());
 }
 
