@@ -26,6 +26,8 @@ const char* fileName(ShellImage image)
     case ShellImage::FolderProperty: return "properties";
     case ShellImage::Application: return "application";
     case ShellImage::ViewSource: return "view-source";
+    case ShellImage::Print: return "print";
+    case ShellImage::ExportPdf: return "export-pdf";
     }
     return "application";
 }

@@ -14,6 +14,8 @@ enum class ShellImage {
     FolderProperty,  // a property sheet
     Application,     // an envelope under a magnifier: window icon and application button
     ViewSource,      // a page with angle brackets
+    Print,           // a printer
+    ExportPdf,       // a page with a PDF band
 };
 
 QIcon shellIcon(ShellImage image);

@@ -12,5 +12,7 @@ enum class CommandId : int {
     FolderProperties = 32792,
     MainButton = 32910,
     ViewSource = 32920,
+    Print = 32921,
+    ExportPdf = 32922,
     Exit = 57665,
 };

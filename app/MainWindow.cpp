@@ -23,18 +23,22 @@
 #include "views/MessageListView.h"
 #include "views/MessageListPane.h"
 #include "preview/PreviewPane.h"
+#include "preview/MessagePrinter.h"
 #include "preview/SourceWindow.h"
 #include "folders/ui/AddFoldersDialog.h"
 #include "uibase/ShellOpener.h"
 #include "app/VisualStyles.h"
 #include "mailread/AnsiCodePage.h"
 #include "folders/OpenTarget.h"
+#include "mailread/AttachmentFileName.h"
+#include "uibase/SaveChooser.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -45,6 +49,8 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -344,7 +350,7 @@ void MainWindow::onItemSelected(int row)
     if (m_previews)
         m_previews->clear();
     m_previewedFile.clear();
-    action(CommandId::ViewSource)->setEnabled(false);
+    enableMessageCommands(false, false);
     m_previewView->showPage(QString());
 }
 
@@ -444,6 +450,10 @@ void MainWindow::createCommands()
          &MainWindow::onHomePage},
         {CommandId::ViewSource, "View Source", "Show the raw text of the selected message", ShellImage::ViewSource,
          &MainWindow::onViewSource},
+        {CommandId::Print, "Print...", "Print the previewed message with its header", ShellImage::Print,
+         &MainWindow::onPrint},
+        {CommandId::ExportPdf, "Export to PDF...", "Save the previewed message with its header as a PDF file",
+         ShellImage::ExportPdf, &MainWindow::onExportPdf},
         {CommandId::Exit, "Exit", "Close the application", ShellImage::Exit, nullptr},
     };
     for (const Command& command : commands) {
@@ -455,7 +465,9 @@ void MainWindow::createCommands()
     }
     connect(action(CommandId::Exit), &QAction::triggered, this, &QWidget::close);
     setShortcut(action(CommandId::ViewSource), QKeySequence(Qt::CTRL | Qt::Key_U));
-    action(CommandId::ViewSource)->setEnabled(false);
+    setShortcut(action(CommandId::Print), QKeySequence(Qt::CTRL | Qt::Key_P));
+    setShortcut(action(CommandId::ExportPdf), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    enableMessageCommands(false, false);
     createCharsetCommands();
 
     m_styleActions = new QActionGroup(this);
@@ -516,6 +528,8 @@ void MainWindow::createRibbon()
     actions->addLargeButton(action(CommandId::FolderProperties));
     RibbonPanel* message = category->addPanel(QStringLiteral("Message"), shellIcon(ShellImage::ViewSource));
     message->addLargeButton(action(CommandId::ViewSource));
+    message->addLargeButton(action(CommandId::Print));
+    message->addLargeButton(action(CommandId::ExportPdf));
     RibbonPanel* help = category->addPanel(QStringLiteral("Help"), shellIcon(ShellImage::About));
     help->addLargeButton(action(CommandId::About));
     help->addLargeButton(action(CommandId::HelpFile));
@@ -700,7 +714,7 @@ void MainWindow::runPreviewCycle(int row)
                                   m_previewHeader.date, {});
     m_previewView->showLoading();
     m_previewedFile = list->cellText(row, MessageListView::kColumnFileName).toStdU16String();
-    action(CommandId::ViewSource)->setEnabled(true);
+    enableMessageCommands(true, false);
     previews().request(m_previewedFile);
 }
 
@@ -710,6 +724,74 @@ void MainWindow::onViewSource()
         return;
     auto* window = new SourceWindow(m_previewedFile, this);
     window->show();
+}
+
+// View Source needs a selected message; printing and export need its page.
+void MainWindow::enableMessageCommands(bool message, bool page)
+{
+    action(CommandId::ViewSource)->setEnabled(message);
+    action(CommandId::Print)->setEnabled(page);
+    action(CommandId::ExportPdf)->setEnabled(page);
+    if (!page)
+        m_printPage.clear();
+}
+
+MessagePrinter& MainWindow::printer()
+{
+    if (!m_printer)
+        m_printer = new MessagePrinter(this);
+    return *m_printer;
+}
+
+void MainWindow::tellPrintResult(bool ok, const QString& reason)
+{
+    if (!ok)
+        messageBoxes().showNotice(this, reason);
+}
+
+void MainWindow::onPrint()
+{
+    if (m_printPage.isEmpty() || printer().isBusy())
+        return;
+    m_qprinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(m_qprinter.get(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printer().print(m_printPage, m_printHeader, m_qprinter.get(),
+                    [this](bool ok, const QString& reason) { tellPrintResult(ok, reason); });
+}
+
+// Suggests the subject as the name in the folder last saved to; a file already there is
+// replaced only when the user says so, else both are kept under a numbered name.
+void MainWindow::onExportPdf()
+{
+    if (m_printPage.isEmpty() || printer().isBusy())
+        return;
+    AttachmentActions* saving = m_previewView->itemPage()->attachmentActions();
+    const std::string name = messageFileName(m_printHeader.subject.toStdString(), ".pdf");
+    const QString chosen = saveChooser().chooseSaveFile(this, QStringLiteral("Export to PDF"),
+                                                        QDir(saving->saveFolder()).filePath(QString::fromStdString(name)));
+    if (chosen.isEmpty())
+        return;
+    QFileInfo target(chosen);
+    if (target.exists()) {
+        const QString other = QString::fromStdString(numberedFileName(target.fileName().toStdString(), 1));
+        const int choice = messageBoxes().askChoice(
+            this,
+            QStringLiteral("A file named \"%1\" already exists in\n%2\n\nReplace it, or keep both and save the "
+                           "PDF under a new name such as \"%3\"?")
+                .arg(target.fileName(), target.absolutePath(), other),
+            QString(), {QStringLiteral("Replace"), QStringLiteral("Keep Both"), QStringLiteral("Cancel")});
+        if (choice != 0 && choice != 1)
+            return;
+        for (unsigned n = 1; choice == 1 && target.exists(); ++n)
+            target.setFile(QDir(target.absolutePath())
+                               .filePath(QString::fromStdString(numberedFileName(QFileInfo(chosen).fileName().toStdString(), n))));
+    }
+    saving->setSaveFolder(target.absolutePath());
+    writeLastSaveFolder(target.absolutePath());
+    printer().exportPdf(m_printPage, m_printHeader, target.absoluteFilePath(),
+                        [this](bool ok, const QString& reason) { tellPrintResult(ok, reason); });
 }
 
 // The key goes into the tooltip, so the ribbon tells it.
@@ -734,6 +816,9 @@ void MainWindow::onPreviewReady(std::uint64_t request, const PreviewPage& page)
     m_previewView->showMessage(m_previewHeader.subject, m_previewHeader.from, m_previewHeader.to,
                                   m_previewHeader.date, names);
     m_previewView->setAttachments(page.message);
+    m_printHeader = {m_previewHeader.subject, m_previewHeader.from, m_previewHeader.to, m_previewHeader.date, names};
+    m_printPage = QString::fromStdU16String(page.pagePath);
+    enableMessageCommands(true, page.notice.empty() && !page.pagePath.empty());
     if (page.notice.empty())
         m_previewView->showPage(QString::fromStdU16String(page.pagePath));
     else

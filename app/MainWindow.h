@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandIds.h"
+#include "preview/MessagePrinter.h"
 #include "app/RecentFolders.h"
 #include "folders/OpenTarget.h"
 #include "preview/rendering/PreviewSession.h"
@@ -27,6 +28,7 @@ class QAction;
 class QActionGroup;
 class QKeySequence;
 class QMenu;
+class QPrinter;
 class QTreeWidgetItem;
 struct FolderRecord;
 struct TempFolderState;
@@ -114,6 +116,11 @@ private:
     void onHelpFile();
     void onHomePage();
     void onViewSource();
+    void onPrint();
+    void onExportPdf();
+    void enableMessageCommands(bool message, bool page);
+    MessagePrinter& printer();
+    void tellPrintResult(bool ok, const QString& reason);
     void setShortcut(QAction* command, const QKeySequence& key);
     void openPreviewSession();
     void tellRefusedTempFolder(const TempFolderState& temp);
@@ -140,6 +147,10 @@ private:
         QString subject, from, to, date;
     } m_previewHeader;
     std::u16string m_previewedFile;  // the message shown in the preview, "" for none
+    QString m_printPage;             // its page, "" while there is none to print
+    PrintHeader m_printHeader;
+    MessagePrinter* m_printer = nullptr;
+    std::unique_ptr<QPrinter> m_qprinter;  // kept while a print runs
     std::vector<std::u16string> m_startupPaths;
     std::vector<std::u16string> m_pendingPaths;  // handed over while a dialog was open
     int m_classifying = 0;                       // path lists being looked at on a pool thread

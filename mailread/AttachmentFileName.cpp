@@ -122,3 +122,10 @@ std::string numberedFileName(std::string_view cleanName, unsigned n)
     const std::size_t dot = extensionStart(cleanName);
     return fitName(cleanName.substr(0, dot), " (" + std::to_string(n) + ")", cleanName.substr(dot));
 }
+
+std::string messageFileName(std::string_view subject, std::string_view extension)
+{
+    std::string name = cleanAttachmentFileName(std::string(subject) + std::string(extension), 1, {});
+    const bool kept = name.size() > extension.size() && name.ends_with(extension);
+    return kept ? name : "message" + std::string(extension);
+}

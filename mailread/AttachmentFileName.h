@@ -22,3 +22,8 @@ std::string extensionForMimeType(std::string_view mimeType);
 // The n-th other name for a clean name that is taken: "report (n).pdf", still within
 // kMaxFileNameBytes. n = 0 gives the name itself.
 std::string numberedFileName(std::string_view cleanName, unsigned n);
+
+// The file name for a message written in another form (a PDF): its subject (UTF-8) cleaned as an
+// attachment's name would be, with `extension` (".pdf"); "message" + extension when the subject
+// leaves no name.
+std::string messageFileName(std::string_view subject, std::string_view extension);

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
@@ -300,6 +301,47 @@ TEST_F(PreviewFrameTest, ViewSourceOpensTheSelectedMessagesRawText)
 
     frame->onItemSelected(-1);
     EXPECT_FALSE(viewSource->isEnabled());
+}
+
+// The PDF carries the header; a name already taken is asked about, and "Keep Both" numbers the new one.
+TEST_F(PreviewFrameTest, ExportToPdfWritesTheMessageWithItsHeaderUnderItsSubject)
+{
+    m_dir.write("mail/Inbox/report.eml", kHtmlMessage);
+    m_dir.write("mail/Inbox/plain.eml", kPlainMessage);
+    MainWindow* frame = newFrame();
+    startUp(frame);
+    listInbox(frame);
+    QAction* exportPdf = frame->action(CommandId::ExportPdf);
+    EXPECT_EQ(exportPdf->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    EXPECT_EQ(frame->action(CommandId::Print)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_FALSE(exportPdf->isEnabled());
+
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Quarterly report")));
+    EXPECT_FALSE(exportPdf->isEnabled());  // not before the page is there
+    ASSERT_TRUE(waitForPreview(frame));
+    ASSERT_TRUE(exportPdf->isEnabled());
+    const QString out = QString::fromStdString(m_dir.makeDir("out"));
+    m_dir.write("out/Quarterly report.pdf", "older");
+    m_desktop.saveFileToChoose = out + "/Quarterly report.pdf";
+    m_desktop.choices.push_back(1);  // Keep Both
+    exportPdf->trigger();
+    ASSERT_EQ(m_desktop.saveRequests.size(), 1);
+    EXPECT_TRUE(m_desktop.saveRequests[0].endsWith("/Quarterly report.pdf"));
+    const QString written = out + "/Quarterly report (1).pdf";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(written).size() > 0; }, 60000));
+    EXPECT_EQ(readFileBytes((out + "/Quarterly report.pdf").toStdString()), "older");
+    QProcess text;
+    text.start("pdftotext", {written, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(shown.contains("Quarterly report"));
+    EXPECT_TRUE(shown.contains("Ann <ann@example.com>"));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Hello w\u00F6rld")));
+    EXPECT_TRUE(shown.contains("report.pdf"));
+    EXPECT_TRUE(m_desktop.notices().empty());
+
+    frame->onItemSelected(-1);
+    EXPECT_FALSE(exportPdf->isEnabled());
 }
 
 }  // namespace

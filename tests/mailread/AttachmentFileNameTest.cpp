@@ -61,4 +61,21 @@ TEST(AttachmentFileNameTest, NumberedNamesKeepTheExtensionAndTheLimit)
     EXPECT_EQ(numberedFileName(longName, 1), std::string(247, 'a') + " (1).pdf");
 }
 
+TEST(AttachmentFileNameTest, MessagesAreNamedAfterTheirSubject)
+{
+    const struct {
+        const char* subject;
+        const char* name;
+    } cases[] = {
+        {"Quarterly report v1.2", "Quarterly report v1.2.pdf"},
+        {"Re: ../../etc/passwd", "Re: .._.._etc_passwd.pdf"},
+        {"", "message.pdf"},
+        {"  ...  ", "message.pdf"},
+        {"a\x01" "b", "a_b.pdf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(messageFileName(c.subject, ".pdf"), c.name) << c.subject;
+    EXPECT_EQ(messageFileName(std::string(400, 'x'), ".pdf"), std::string(251, 'x') + ".pdf");
+}
+
 }  // namespace
