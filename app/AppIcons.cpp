@@ -24,6 +24,8 @@ const char* fileName(ShellImage image)
     case ShellImage::Exit: return "exit";
     case ShellImage::CloseFolders: return "close-folders";
     case ShellImage::FolderProperty: return "properties";
+    case ShellImage::Filter: return "filter";
+    case ShellImage::Search: return "search";
     case ShellImage::Application: return "application";
     }
     return "application";

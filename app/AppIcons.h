@@ -12,6 +12,8 @@ enum class ShellImage {
     Exit,            // image 17: a power symbol
     CloseFolders,    // a folder with a red cross
     FolderProperty,  // a property sheet
+    Filter,          // a funnel over a list
+    Search,          // a magnifier over folders
     Application,     // an envelope under a magnifier: window icon and application button
 };
 

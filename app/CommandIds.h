@@ -10,6 +10,8 @@ enum class CommandId : int {
     HomePage = 32778,
     CloseFolders = 32790,
     FolderProperties = 32792,
+    Filter = 32793,
+    SearchFolders = 32794,
     MainButton = 32910,
     Exit = 57665,
 };

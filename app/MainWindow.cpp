@@ -21,6 +21,7 @@
 #include "views/FolderTree.h"
 #include "views/MessageListView.h"
 #include "views/MessageListPane.h"
+#include "views/QuickFilterBar.h"
 #include "preview/PreviewPane.h"
 #include "folders/ui/AddFoldersDialog.h"
 #include "uibase/ShellOpener.h"
@@ -211,6 +212,8 @@ void MainWindow::createCommands()
          &MainWindow::closeFolders},
         {CommandId::FolderProperties, "Properties", "Show the added folders and how many message files each holds",
          ShellImage::FolderProperty, &MainWindow::showFolderProperty},
+        {CommandId::Filter, "Filter", "Show only the messages of the list that hold the words typed (Ctrl+F)",
+         ShellImage::Filter, &MainWindow::focusQuickFilter},
         {CommandId::About, "About", "Show the program's name, version and maker", ShellImage::About, &MainWindow::onAbout},
         {CommandId::HelpFile, "Help", "Open the user guide", ShellImage::Help, &MainWindow::onHelpFile},
         {CommandId::HomePage, "Home Page", "Open the maker's web page for this viewer", ShellImage::HomePage,
@@ -225,6 +228,8 @@ void MainWindow::createCommands()
             connect(action, &QAction::triggered, this, command.handler);
     }
     connect(action(CommandId::Exit), &QAction::triggered, this, &QWidget::close);
+    action(CommandId::Filter)->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)});
+    addAction(action(CommandId::Filter));
     createCharsetCommands();
 
     m_styleActions = new QActionGroup(this);
@@ -280,6 +285,7 @@ void MainWindow::createRibbon()
     actions->addLargeButton(action(CommandId::AddEmlFolders));
     actions->addLargeButton(action(CommandId::CloseFolders));
     actions->addLargeButton(action(CommandId::FolderProperties));
+    actions->addLargeButton(action(CommandId::Filter));
     RibbonPanel* help = category->addPanel(QStringLiteral("Help"), shellIcon(ShellImage::About));
     help->addLargeButton(action(CommandId::About));
     help->addLargeButton(action(CommandId::HelpFile));
@@ -383,6 +389,11 @@ void MainWindow::showFolderProperty()
 {
     FolderPropertiesDialog dialog(foldersTree()->folders(), this);
     dialog.exec();
+}
+
+void MainWindow::focusQuickFilter()
+{
+    m_itemView->filterBar()->focusField();
 }
 
 void MainWindow::onAbout()

@@ -78,6 +78,7 @@ private:
     void onAddEmlFolders();
     void closeFolders();
     void showFolderProperty();
+    void focusQuickFilter();
     void onAbout();
     void onHelpFile();
     void onHomePage();

@@ -5,6 +5,7 @@
 #include <QPersistentModelIndex>
 #include <QTableView>
 
+class MessageFilterModel;
 class MessageListModel;
 
 // The report of one folder's messages: a table view over our own model with
@@ -23,7 +24,9 @@ public:
     // Called on the user-interface thread.
     void appendRow(const ListRow& row) override;
     void removeAllRows();  // also forgets m_lastRow
-    int numberOfRows() const;
+    int numberOfRows() const;  // the rows shown, those the quick filter lets through
+    int numberOfAllRows() const;
+    MessageFilterModel* filter() const { return m_filter; }
     // Row number (in the current display order) of the first selected row, or -1.
     int getFirstSelectedRow() const;
     // The text of a cell of a displayed row (columns as above; 10 is the file path).
@@ -43,6 +46,7 @@ private:
     void handOverSelection();
 
     MessageListModel* m_model;
+    MessageFilterModel* m_filter;  // what the view shows
     // The row last handed over for preview; follows its row through sorting,
     // becomes invalid when the rows are removed.
     QPersistentModelIndex m_lastRow;
