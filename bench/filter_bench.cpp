@@ -1,10 +1,15 @@
 // Quick filter benchmark: folds 100,000 generated rows once (as rows arrive in
 // the item list), then re-filters all of them for each keystroke of a few
-// typed queries and prints the time per keystroke.
+// typed queries, first with the matcher alone, then through the item list's
+// filter model in a shown list (offscreen), and prints the time per keystroke.
 // Usage: filter_bench [ROWS]        (default 100000)
 
 #include "folders/FoldedRow.h"
 #include "folders/MessageQuery.h"
+#include "views/MessageFilterModel.h"
+#include "views/MessageListView.h"
+
+#include <QApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -45,14 +50,46 @@ std::vector<ListRow> makeRows(size_t count)
             row.attachments = words[next() % 16] + u".pdf <;> scan" + std::u16string(1, u'0' + i % 10) + u".png";
         const std::string name = std::to_string(1000000 + i) + ".eml";
         row.filePath = u"/home/user/mail/Inbox/" + std::u16string(name.begin(), name.end());
+        row.dateText = u"Mon, 1 Jan 2024 10:00:00";
     }
     return rows;
+}
+
+const std::u16string kTyped[] = {u"\"annual report\"", u"from:chloe resume", u"zzz", u"uberblick attachment:pdf"};
+
+// Times each keystroke of each typed query; `filterBy` filters for one text and
+// returns the number of rows that pass. Returns the slowest keystroke.
+template <typename Filter>
+double typeQueries(const char* what, Filter filterBy)
+{
+    double worst = 0;
+    std::printf("%s\n", what);
+    for (const std::u16string& query : kTyped) {
+        double slowest = 0;
+        double total = 0;
+        size_t matches = 0;
+        for (size_t length = 1; length <= query.size(); ++length) {
+            const auto start = Clock::now();
+            matches = filterBy(query.substr(0, length));
+            const double ms = millisecondsSince(start);
+            slowest = std::max(slowest, ms);
+            total += ms;
+        }
+        worst = std::max(worst, slowest);
+        const std::string shown(query.begin(), query.end());
+        std::printf("  typing %-28s %2zu keystrokes, mean %.1f ms, slowest %.1f ms, %zu rows match at the end\n",
+                    shown.c_str(), query.size(), total / query.size(), slowest, matches);
+        filterBy(std::u16string());
+    }
+    return worst;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const size_t count = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
     const std::vector<ListRow> rows = makeRows(count);
 
@@ -65,26 +102,26 @@ int main(int argc, char** argv)
     std::printf("rows: %zu\n", rows.size());
     std::printf("folding all rows once: %.1f ms (%.2f us per row)\n", foldMs, foldMs * 1000 / rows.size());
 
-    const std::u16string typed[] = {u"\"annual report\"", u"from:chloe resume", u"zzz", u"uberblick attachment:pdf"};
-    double worst = 0;
-    for (const std::u16string& query : typed) {
-        double slowest = 0;
-        double total = 0;
-        size_t matches = 0;
-        for (size_t length = 1; length <= query.size(); ++length) {
-            start = Clock::now();
-            const MessageQuery parsed = MessageQuery::parse(query.substr(0, length));
-            matches = static_cast<size_t>(std::count_if(folded.begin(), folded.end(),
-                                                        [&](const FoldedRow& row) { return parsed.matches(row); }));
-            const double ms = millisecondsSince(start);
-            slowest = std::max(slowest, ms);
-            total += ms;
-        }
-        worst = std::max(worst, slowest);
-        const std::string shown(query.begin(), query.end());
-        std::printf("typing %-28s %2zu keystrokes, mean %.1f ms, slowest %.1f ms, %zu rows match at the end\n",
-                    shown.c_str(), query.size(), total / query.size(), slowest, matches);
-    }
-    std::printf("slowest keystroke over %zu rows: %.1f ms (goal: under 30 ms)\n", rows.size(), worst);
+    const double matcherWorst = typeQueries("matcher alone:", [&](const std::u16string& text) {
+        const MessageQuery query = MessageQuery::parse(text);
+        return static_cast<size_t>(
+            std::count_if(folded.begin(), folded.end(), [&](const FoldedRow& row) { return query.matches(row); }));
+    });
+
+    MessageListView list;
+    list.resize(1000, 700);
+    list.show();
+    start = Clock::now();
+    for (const ListRow& row : rows)
+        list.appendRow(row);
+    QApplication::processEvents();
+    std::printf("adding the rows to the shown list: %.1f ms\n", millisecondsSince(start));
+    const double listWorst = typeQueries("filter model in the shown list (filter, then repaint):", [&](const std::u16string& text) {
+        list.filter()->setQuery(QString::fromStdU16String(text));
+        list.repaint();
+        return static_cast<size_t>(list.numberOfRows());
+    });
+    std::printf("slowest keystroke over %zu rows: matcher %.1f ms, list %.1f ms (goal: under 30 ms)\n", rows.size(),
+                matcherWorst, listWorst);
     return 0;
 }

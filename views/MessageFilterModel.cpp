@@ -19,14 +19,27 @@ int dayNumber(const ListRow& row)
 }  // namespace
 
 MessageFilterModel::MessageFilterModel(MessageListModel* source, QObject* parent)
-    : QSortFilterProxyModel(parent)
+    : QAbstractProxyModel(parent)
     , m_source(source)
 {
-    // Connected before the proxy's own handlers, so the rows are mapped again
-    // before it filters them anew.
-    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, &MessageFilterModel::forgetRows);
-    connect(source, &QAbstractItemModel::layoutChanged, this, &MessageFilterModel::followSourceOrder);
     setSourceModel(source);
+    connect(source, &QAbstractItemModel::rowsInserted, this, &MessageFilterModel::addSourceRows);
+    connect(source, &QAbstractItemModel::modelAboutToBeReset, this, &MessageFilterModel::beginResetModel);
+    connect(source, &QAbstractItemModel::modelReset, this, [this] {
+        forgetRows();
+        rebuildShownRows();
+        endResetModel();
+    });
+    connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, &MessageFilterModel::beginLayoutChange);
+    connect(source, &QAbstractItemModel::layoutChanged, this, [this] {
+        followSourceOrder();
+        endLayoutChange();
+    });
+    connect(source, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                if (!m_shownRows.empty())
+                    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), roles);
+            });
 }
 
 void MessageFilterModel::addRow(const ListRow& row)
@@ -35,25 +48,85 @@ void MessageFilterModel::addRow(const ListRow& row)
         return;  // the list model refuses such a row
     const int entry = static_cast<int>(m_entries.size());
     m_entries.push_back(Entry{FoldedRow(row), dayNumber(row), !row.attachments.empty()});
-    m_entryOfRow.push_back(entry);  // the list model appends at the end of its display order
     m_entryOfPath.insert(QString::fromStdU16String(row.filePath), entry);
+}
+
+// The list model adds rows at the end of its display order, in the order addRow saw them.
+void MessageFilterModel::addSourceRows(const QModelIndex&, int first, int last)
+{
+    std::vector<int> shown;
+    for (int row = first; row <= last; ++row) {
+        m_entryOfRow.push_back(row < static_cast<int>(m_entries.size()) ? row : static_cast<int>(m_entries.size()) - 1);
+        m_shownRowOf.push_back(-1);
+        if (accepts(row))
+            shown.push_back(row);
+    }
+    if (shown.empty())
+        return;
+    const int position = static_cast<int>(m_shownRows.size());
+    beginInsertRows(QModelIndex(), position, position + static_cast<int>(shown.size()) - 1);
+    for (const int row : shown) {
+        m_shownRowOf[row] = static_cast<int>(m_shownRows.size());
+        m_shownRows.push_back(row);
+    }
+    endInsertRows();
 }
 
 void MessageFilterModel::forgetRows()
 {
-    m_entries.clear();
-    m_entries.shrink_to_fit();
-    m_entryOfRow.clear();
-    m_entryOfRow.shrink_to_fit();
+    std::vector<Entry>().swap(m_entries);
+    std::vector<int>().swap(m_entryOfRow);
     m_entryOfPath.clear();
 }
 
 // After the list model sorted: its display rows are found again by their file paths.
 void MessageFilterModel::followSourceOrder()
 {
-    const int rows = m_source->rowCount();
-    for (int row = 0; row < rows && row < static_cast<int>(m_entryOfRow.size()); ++row)
+    const int rows = std::min(m_source->rowCount(), static_cast<int>(m_entryOfRow.size()));
+    for (int row = 0; row < rows; ++row)
         m_entryOfRow[row] = m_entryOfPath.value(m_source->cellText(row, MessageListView::kColumnFileName), row);
+}
+
+void MessageFilterModel::beginLayoutChange()
+{
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    m_persistentBefore = persistentIndexList();
+    m_persistentSource.clear();
+    m_persistentSource.reserve(m_persistentBefore.size());
+    for (const QModelIndex& proxyIndex : m_persistentBefore)
+        m_persistentSource.emplace_back(mapToSource(proxyIndex));
+}
+
+void MessageFilterModel::endLayoutChange()
+{
+    rebuildShownRows();
+    QModelIndexList after;
+    after.reserve(m_persistentBefore.size());
+    for (const QPersistentModelIndex& sourceIndex : m_persistentSource)
+        after.push_back(mapFromSource(sourceIndex));
+    changePersistentIndexList(m_persistentBefore, after);
+    m_persistentBefore.clear();
+    m_persistentSource.clear();
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void MessageFilterModel::rebuildShownRows()
+{
+    const int rows = static_cast<int>(m_entryOfRow.size());
+    m_shownRows.clear();
+    m_shownRowOf.assign(rows, -1);
+    for (int row = 0; row < rows; ++row) {
+        if (accepts(row)) {
+            m_shownRowOf[row] = static_cast<int>(m_shownRows.size());
+            m_shownRows.push_back(row);
+        }
+    }
+}
+
+void MessageFilterModel::refilter()
+{
+    beginLayoutChange();
+    endLayoutChange();
 }
 
 void MessageFilterModel::setQuery(const QString& text)
@@ -75,11 +148,6 @@ void MessageFilterModel::setDateRange(const QDate& from, const QDate& to)
     refilter();
 }
 
-void MessageFilterModel::refilter()
-{
-    invalidateRowsFilter();
-}
-
 bool MessageFilterModel::isFiltering() const
 {
     return !m_query.isEmpty() || m_attachmentsOnly || m_fromDay >= 0 || m_toDay >= 0;
@@ -90,15 +158,8 @@ int MessageFilterModel::sourceRowCount() const
     return m_source->rowCount();
 }
 
-void MessageFilterModel::sort(int column, Qt::SortOrder order)
+bool MessageFilterModel::accepts(int sourceRow) const
 {
-    m_source->sort(column, order);
-}
-
-bool MessageFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const
-{
-    if (sourceRow < 0 || sourceRow >= static_cast<int>(m_entryOfRow.size()))
-        return true;
     const Entry& entry = m_entries[m_entryOfRow[sourceRow]];
     if (m_attachmentsOnly && !entry.hasAttachments)
         return false;
@@ -107,4 +168,46 @@ bool MessageFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) con
     if ((m_fromDay >= 0 && entry.day < m_fromDay) || (m_toDay >= 0 && entry.day > m_toDay))
         return false;
     return m_query.matches(entry.folded);
+}
+
+QModelIndex MessageFilterModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return QModelIndex();
+    return createIndex(row, column);
+}
+
+QModelIndex MessageFilterModel::parent(const QModelIndex&) const
+{
+    return QModelIndex();
+}
+
+int MessageFilterModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_shownRows.size());
+}
+
+int MessageFilterModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_source->columnCount();
+}
+
+QModelIndex MessageFilterModel::mapToSource(const QModelIndex& proxyIndex) const
+{
+    if (!proxyIndex.isValid() || proxyIndex.row() >= rowCount())
+        return QModelIndex();
+    return m_source->index(m_shownRows[proxyIndex.row()], proxyIndex.column());
+}
+
+QModelIndex MessageFilterModel::mapFromSource(const QModelIndex& sourceIndex) const
+{
+    if (!sourceIndex.isValid() || sourceIndex.row() >= static_cast<int>(m_shownRowOf.size()))
+        return QModelIndex();
+    const int shown = m_shownRowOf[sourceIndex.row()];
+    return shown < 0 ? QModelIndex() : index(shown, sourceIndex.column());
+}
+
+void MessageFilterModel::sort(int column, Qt::SortOrder order)
+{
+    m_source->sort(column, order);
 }
