@@ -2,6 +2,8 @@
 
 #include "folders/SearchText.h"
 
+#include <limits>
+
 namespace {
 
 std::u16string_view fileName(std::u16string_view path)
@@ -14,20 +16,34 @@ std::u16string_view fileName(std::u16string_view path)
 
 FoldedRow::FoldedRow(const ListRow& row)
 {
-    const std::u16string_view columns[kColumns] = {row.from, row.to, row.subject, fileName(row.filePath),
-                                                   row.attachments};
-    for (size_t i = 0; i < kColumns; ++i) {
-        m_starts[i] = static_cast<unsigned>(m_text.size());
-        m_text += searchtext::fold(columns[i]);
-        m_text += '\n';
-    }
-    m_starts[kColumns] = static_cast<unsigned>(m_text.size());
+    foldInto(row, m_text, m_starts);
 }
 
-std::string_view FoldedRow::text(QueryField field) const
+bool FoldedRow::foldInto(const ListRow& row, std::string& store, ColumnStarts& starts)
 {
+    const std::u16string_view columns[kColumns] = {row.from, row.to, row.subject, fileName(row.filePath),
+                                                   row.attachments};
+    const size_t first = store.size();
+    for (size_t i = 0; i < kColumns; ++i) {
+        starts[i] = static_cast<unsigned>(store.size());
+        store += searchtext::fold(columns[i]);
+        store += '\n';
+    }
+    if (store.size() > std::numeric_limits<unsigned>::max()) {
+        store.resize(first);
+        starts.fill(static_cast<unsigned>(first));
+        return false;
+    }
+    starts[kColumns] = static_cast<unsigned>(store.size());
+    return true;
+}
+
+std::string_view FoldedRow::text(std::string_view store, const ColumnStarts& starts, QueryField field)
+{
+    if (starts[kColumns] <= starts[0])
+        return std::string_view();
     if (field == QueryField::Any)
-        return m_text;
+        return store.substr(starts[0], starts[kColumns] - starts[0]);
     const size_t column = static_cast<size_t>(field) - 1;
-    return std::string_view(m_text).substr(m_starts[column], m_starts[column + 1] - m_starts[column] - 1);
+    return store.substr(starts[column], starts[column + 1] - starts[column] - 1);
 }

@@ -87,6 +87,15 @@ bool MessageQuery::matches(const FoldedRow& row) const
     return true;
 }
 
+bool MessageQuery::matches(std::string_view store, const FoldedRow::ColumnStarts& starts) const
+{
+    for (const QueryTerm& term : m_terms) {
+        if (!contains(FoldedRow::text(store, starts, term.field), term.text))
+            return false;
+    }
+    return true;
+}
+
 bool MessageQuery::matches(const FoldedRow& row, std::string_view foldedBody) const
 {
     for (const QueryTerm& term : m_terms) {

@@ -25,6 +25,8 @@ public:
     const std::vector<QueryTerm>& terms() const { return m_terms; }
 
     bool matches(const FoldedRow& row) const;
+    // The same for a row whose texts are kept in a shared store (FoldedRow::foldInto).
+    bool matches(std::string_view store, const FoldedRow::ColumnStarts& starts) const;
     // The same with the message's folded text: a word without a prefix may also
     // occur there.
     bool matches(const FoldedRow& row, std::string_view foldedBody) const;

@@ -47,7 +47,9 @@ void MessageFilterModel::addRow(const ListRow& row)
     if (row.showsNothing())
         return;  // the list model refuses such a row
     const int entry = static_cast<int>(m_entries.size());
-    m_entries.push_back(Entry{FoldedRow(row), dayNumber(row), !row.attachments.empty()});
+    Entry added{{}, dayNumber(row), !row.attachments.empty()};
+    FoldedRow::foldInto(row, m_foldedTexts, added.folded);
+    m_entries.push_back(added);
     m_entryOfPath.insert(QString::fromStdU16String(row.filePath), entry);
 }
 
@@ -75,6 +77,7 @@ void MessageFilterModel::addSourceRows(const QModelIndex&, int first, int last)
 void MessageFilterModel::forgetRows()
 {
     std::vector<Entry>().swap(m_entries);
+    std::string().swap(m_foldedTexts);
     std::vector<int>().swap(m_entryOfRow);
     m_entryOfPath.clear();
 }
@@ -167,7 +170,7 @@ bool MessageFilterModel::accepts(int sourceRow) const
         return false;
     if ((m_fromDay >= 0 && entry.day < m_fromDay) || (m_toDay >= 0 && entry.day > m_toDay))
         return false;
-    return m_query.matches(entry.folded);
+    return m_query.matches(m_foldedTexts, entry.folded);
 }
 
 QModelIndex MessageFilterModel::index(int row, int column, const QModelIndex& parent) const

@@ -9,6 +9,7 @@
 #include <QPersistentModelIndex>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 class MessageListModel;
@@ -44,7 +45,7 @@ public:
 
 private:
     struct Entry {
-        FoldedRow folded;
+        FoldedRow::ColumnStarts folded;  // in m_foldedTexts
         int day;  // yyyymmdd of the message's date, -1 when it is not known
         bool hasAttachments;
     };
@@ -60,6 +61,7 @@ private:
 
     MessageListModel* m_source;
     std::vector<Entry> m_entries;       // in the order added, as the list model keeps them
+    std::string m_foldedTexts;          // of all entries, one after the other
     std::vector<int> m_entryOfRow;      // the list model's display row -> entry
     QHash<QString, int> m_entryOfPath;  // a folder or a search result has each file once
     std::vector<int> m_shownRows;       // the list model's rows that pass, in its order
