@@ -30,7 +30,10 @@ MessageFilterModel::MessageFilterModel(MessageListModel* source, QObject* parent
         rebuildShownRows();
         endResetModel();
     });
-    connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, &MessageFilterModel::beginLayoutChange);
+    connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] {
+        rememberSourceOrder();
+        beginLayoutChange();
+    });
     connect(source, &QAbstractItemModel::layoutChanged, this, [this] {
         followSourceOrder();
         endLayoutChange();
@@ -46,11 +49,9 @@ void MessageFilterModel::addRow(const ListRow& row)
 {
     if (row.showsNothing())
         return;  // the list model refuses such a row
-    const int entry = static_cast<int>(m_entries.size());
     Entry added{{}, dayNumber(row), !row.attachments.empty()};
     FoldedRow::foldInto(row, m_foldedTexts, added.folded);
     m_entries.push_back(added);
-    m_entryOfPath.insert(QString::fromStdU16String(row.filePath), entry);
 }
 
 // The list model adds rows at the end of its display order, in the order addRow saw them.
@@ -82,12 +83,22 @@ void MessageFilterModel::forgetRows()
     m_entryOfPath.clear();
 }
 
-// After the list model sorted: its display rows are found again by their file paths.
+// Before the list model sorts: which entry each file path has (the paths share the list's texts).
+void MessageFilterModel::rememberSourceOrder()
+{
+    m_entryOfPath.clear();
+    m_entryOfPath.reserve(static_cast<qsizetype>(m_entryOfRow.size()));
+    for (int row = 0; row < static_cast<int>(m_entryOfRow.size()); ++row)
+        m_entryOfPath.insert(m_source->cellText(row, MessageListView::kColumnFileName), m_entryOfRow[row]);
+}
+
+// After it sorted: its display rows are found again by their file paths.
 void MessageFilterModel::followSourceOrder()
 {
     const int rows = std::min(m_source->rowCount(), static_cast<int>(m_entryOfRow.size()));
     for (int row = 0; row < rows; ++row)
         m_entryOfRow[row] = m_entryOfPath.value(m_source->cellText(row, MessageListView::kColumnFileName), row);
+    QHash<QString, int>().swap(m_entryOfPath);
 }
 
 void MessageFilterModel::beginLayoutChange()

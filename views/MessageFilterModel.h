@@ -55,6 +55,7 @@ private:
     void addSourceRows(const QModelIndex& parent, int first, int last);
     void beginLayoutChange();
     void endLayoutChange();
+    void rememberSourceOrder();
     void followSourceOrder();
     void refilter();
     void rebuildShownRows();
@@ -63,7 +64,7 @@ private:
     std::vector<Entry> m_entries;       // in the order added, as the list model keeps them
     std::string m_foldedTexts;          // of all entries, one after the other
     std::vector<int> m_entryOfRow;      // the list model's display row -> entry
-    QHash<QString, int> m_entryOfPath;  // a folder or a search result has each file once
+    QHash<QString, int> m_entryOfPath;  // while the list model sorts; a folder has each file once
     std::vector<int> m_shownRows;       // the list model's rows that pass, in its order
     std::vector<int> m_shownRowOf;      // the list model's row -> shown row, or -1
     MessageQuery m_query;
