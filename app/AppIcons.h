@@ -13,7 +13,6 @@ enum class ShellImage {
     CloseFolders,    // a folder with a red cross
     FolderProperty,  // a property sheet
     Filter,          // a funnel over a list
-    Search,          // a magnifier over folders
     Application,     // an envelope under a magnifier: window icon and application button
 };
 

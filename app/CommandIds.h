@@ -11,7 +11,6 @@ enum class CommandId : int {
     CloseFolders = 32790,
     FolderProperties = 32792,
     Filter = 32793,
-    SearchFolders = 32794,
     MainButton = 32910,
     Exit = 57665,
 };
