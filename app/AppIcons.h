@@ -12,6 +12,7 @@ enum class ShellImage {
     Exit,            // image 17: a power symbol
     CloseFolders,    // a folder with a red cross
     FolderProperty,  // a property sheet
+    Filter,          // a funnel over a list
     Application,     // an envelope under a magnifier: window icon and application button
     ViewSource,      // a page with angle brackets
     Print,           // a printer

@@ -10,6 +10,7 @@ enum class CommandId : int {
     HomePage = 32778,
     CloseFolders = 32790,
     FolderProperties = 32792,
+    Filter = 32793,
     MainButton = 32910,
     ViewSource = 32920,
     Print = 32921,

@@ -22,6 +22,7 @@
 #include "views/FolderTree.h"
 #include "views/MessageListView.h"
 #include "views/MessageListPane.h"
+#include "views/QuickFilterBar.h"
 #include "preview/PreviewPane.h"
 #include "preview/MessagePrinter.h"
 #include "preview/SourceWindow.h"
@@ -444,6 +445,8 @@ void MainWindow::createCommands()
          &MainWindow::closeFolders},
         {CommandId::FolderProperties, "Properties", "Show the added folders and how many message files each holds",
          ShellImage::FolderProperty, &MainWindow::showFolderProperty},
+        {CommandId::Filter, "Filter", "Show only the messages of the list that hold the words typed (Ctrl+F)",
+         ShellImage::Filter, &MainWindow::focusQuickFilter},
         {CommandId::About, "About", "Show the program's name, version and maker", ShellImage::About, &MainWindow::onAbout},
         {CommandId::HelpFile, "Help", "Open the user guide", ShellImage::Help, &MainWindow::onHelpFile},
         {CommandId::HomePage, "Home Page", "Open the maker's web page for this viewer", ShellImage::HomePage,
@@ -468,6 +471,8 @@ void MainWindow::createCommands()
     setShortcut(action(CommandId::Print), QKeySequence(Qt::CTRL | Qt::Key_P));
     setShortcut(action(CommandId::ExportPdf), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     enableMessageCommands(false, false);
+    action(CommandId::Filter)->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)});
+    addAction(action(CommandId::Filter));
     createCharsetCommands();
 
     m_styleActions = new QActionGroup(this);
@@ -526,6 +531,7 @@ void MainWindow::createRibbon()
     actions->addLargeButton(action(CommandId::AddEmlFolders));
     actions->addLargeButton(action(CommandId::CloseFolders));
     actions->addLargeButton(action(CommandId::FolderProperties));
+    actions->addLargeButton(action(CommandId::Filter));
     RibbonPanel* message = category->addPanel(QStringLiteral("Message"), shellIcon(ShellImage::ViewSource));
     message->addLargeButton(action(CommandId::ViewSource));
     message->addLargeButton(action(CommandId::Print));
@@ -639,6 +645,11 @@ void MainWindow::showFolderProperty()
 {
     FolderPropertiesDialog dialog(foldersTree()->folders(), this);
     dialog.exec();
+}
+
+void MainWindow::focusQuickFilter()
+{
+    m_itemView->filterBar()->focusField();
 }
 
 void MainWindow::onAbout()

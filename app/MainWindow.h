@@ -112,6 +112,7 @@ private:
     void onAddEmlFolders();
     void closeFolders();
     void showFolderProperty();
+    void focusQuickFilter();
     void onAbout();
     void onHelpFile();
     void onHomePage();

@@ -5,12 +5,14 @@
 #include "base/LargeFileReader.h"
 #include "folders/FolderEnumerator.h"
 #include "folders/MessageFiles.h"
+#include "folders/MessageSearch.h"
 #include "mailread/AnsiCodePage.h"
 #include "mailread/MessageHeaderReader.h"
 #include "base/NativePath.h"
 #include "tools/OutputFormat.h"
 #include "base/Text.h"
 #include "preview/rendering/OpenedMessage.h"
+#include "preview/mailcomponent/MessageTextReader.h"
 
 #include <chrono>
 #include <cstdio>
@@ -29,6 +31,9 @@ const char kUsage[] =
     "  zozadizuv-list count  [--json] FOLDER...  message files directly in each folder\n"
     "  zozadizuv-list attachments [--json] FILE...  the attachments the preview lists for each message\n"
     "  zozadizuv-list save   FILE FOLDER          writes the attachments of FILE into FOLDER\n"
+    "  zozadizuv-list find   [--json] [--text] QUERY ROOT...\n"
+    "                                            the messages in every message folder below each ROOT\n"
+    "                                            that match QUERY\n"
     "  zozadizuv-list --help | --version\n"
     "Options of read and list:\n"
     "  --ansi CODEPAGE|auto   code page of header text without a character set (default 1252)\n"
@@ -70,6 +75,17 @@ const char kHelp[] =
     "        existing file is never overwritten and a link is never followed: the\n"
     "        name gets \" (1)\", \" (2)\" ... instead. A file that cannot be\n"
     "        written is named on stderr with the reason and leaves nothing behind.\n"
+    "find    Lists every message folder the search below each ROOT finds and\n"
+    "        prints the rows of the messages that match QUERY, each with its\n"
+    "        folder as the last field. QUERY is what the viewer's filter takes:\n"
+    "        words and \"quoted phrases\" that must all occur in From, To,\n"
+    "        Subject, the attachment names or the file name, letter case and\n"
+    "        accents ignored; a prefix from:, to:, subject:, file: or attachment:\n"
+    "        limits a word to that field. With --text a word without a prefix may\n"
+    "        also occur in the message's text (text parts, HTML as text), which\n"
+    "        reads whole messages. Folders that cannot be read are named on\n"
+    "        stderr and the search goes on. Exit status 0 when a message\n"
+    "        matched, 1 when none did, 2 on a usage error.\n"
     "\n"
     "--ansi  A header line that is not valid UTF-8 is read in this code page, as\n"
     "        the viewer's setting \"Text without a character set\" does: a number\n"
@@ -82,7 +98,8 @@ const char kHelp[] =
     "value per line instead. read and list print objects with the keys filePath,\n"
     "from, subject, dateText, to, attachments, messageId, dateKnown and date\n"
     "(YYYY-MM-DDTHH:MM:SS local time when the Date header was read, else null);\n"
-    "search prints one string per folder; count prints {\"folder\": ..., \"count\": n}.\n"
+    "find prints the same objects with the key folder added; search prints one\n"
+    "string per folder; count prints {\"folder\": ..., \"count\": n}.\n"
     "Strings are UTF-8; control characters and the bytes of file names that are\n"
     "not valid UTF-8 (shown as lone surrogates U+DC80..U+DCFF) are \\u escapes.\n"
     "In tab-separated output paths are printed as the file system's own bytes and\n"
@@ -101,6 +118,7 @@ struct Options {
     std::string command;
     bool json = false;
     int jobs = 0;  // 0: the default, one reader per core
+    bool text = false;
     std::vector<std::string> operands;
 };
 
@@ -288,6 +306,48 @@ int runSearch(const Options& options)
     return 0;
 }
 
+class PrintingMatches : public MessageSearchTarget {
+public:
+    explicit PrintingMatches(bool json) : m_json(json), m_progress("messages read") {}
+    void messageFound(const ListRow& row, const std::u16string& folder) override
+    {
+        m_progress.clear();
+        if (m_json) {
+            std::string line = output::recordJson(row);
+            line.pop_back();  // the closing brace, to add the folder
+            printLine(line + ",\"folder\":" + output::jsonString(folder) + "}");
+        } else {
+            printLine(output::recordText(row) + "\t" + output::pathField(folder));
+        }
+    }
+    void progress(size_t messagesRead, size_t, const std::u16string&) override { m_progress.update(messagesRead); }
+    void folderSkipped(const std::u16string& folder, const std::u16string& reason) override
+    {
+        m_progress.clear();
+        reportFailure(folder, reason);
+    }
+
+private:
+    bool m_json;
+    ProgressLine m_progress;
+};
+
+int runFind(const Options& options)
+{
+    // The query's bytes are read as arguments naming files are: UTF-8, any other byte kept apart.
+    const MessageQuery query = MessageQuery::parse(pathFromNative(options.operands[0]));
+    std::vector<std::u16string> roots;
+    for (size_t i = 1; i < options.operands.size(); ++i)
+        roots.push_back(pathFromNative(options.operands[i]));
+    if (!options.json)
+        printLine(output::recordHeaderLine() + "\tfolder");
+    MessageTextReader textReader;
+    MessageSearch search(query, options.text ? &textReader : nullptr);
+    PrintingMatches matches(options.json);
+    search.run(roots, matches);
+    return search.matchCount() > 0 ? 0 : 1;
+}
+
 int runCount(const Options& options)
 {
     int status = 0;
@@ -406,6 +466,8 @@ int main(int argc, char** argv)
         }
         if (!endOfOptions && argument == "--json")
             options.json = true;
+        else if (!endOfOptions && argument == "--text")
+            options.text = true;
         else if (!endOfOptions && argument == "--")
             endOfOptions = true;
         else if (!endOfOptions && argument.size() > 1 && argument[0] == '-')
@@ -419,6 +481,8 @@ int main(int argc, char** argv)
         return usageError("no command given");
     if (options.jobs > 0 && options.command != "list")
         return usageError("--jobs is an option of list only");
+    if (options.text && options.command != "find")
+        return usageError("--text is an option of find");
 
     int status = 0;
     if (options.command == "read") {
@@ -429,6 +493,10 @@ int main(int argc, char** argv)
         if (options.operands.size() != 1)
             return usageError((options.command + " needs exactly one folder").c_str());
         status = options.command == "list" ? runList(options) : runSearch(options);
+    } else if (options.command == "find") {
+        if (options.operands.size() < 2)
+            return usageError("find needs a QUERY and at least one ROOT");
+        status = runFind(options);
     } else if (options.command == "count") {
         if (options.operands.empty())
             return usageError("count needs at least one FOLDER");

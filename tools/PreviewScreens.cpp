@@ -1,7 +1,8 @@
 // A developer's aid, not a test: previews message files in the viewer's frame
 // and saves a picture of the window for each (and one while it shows "Loading...",
 // and one of its View Source window), to look at what users see.
-//   preview_screens OUTDIR STYLE FILE...   (STYLE: a stored look value, e.g. 27)
+//   preview_screens OUTDIR STYLE [--filter QUERY] FILE...   (STYLE: a stored look value, e.g. 27)
+// With --filter, QUERY is typed into the quick filter first and only the rows it shows are taken.
 #include "preview/mailcomponent/MailComponent.h"
 #include "app/MainWindow.h"
 #include "preview/web/PreviewWebEngine.h"
@@ -9,6 +10,7 @@
 #include "views/FolderTree.h"
 #include "views/MessageListView.h"
 #include "views/MessageListPane.h"
+#include "views/QuickFilterBar.h"
 #include "preview/PreviewPane.h"
 #include "preview/MessagePage.h"
 #include "preview/SourceWindow.h"
@@ -20,17 +22,25 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdio>
+#include <string>
 
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: preview_screens OUTDIR STYLE FILE...\n");
+        std::fprintf(stderr, "usage: preview_screens OUTDIR STYLE [--filter QUERY] FILE...\n");
         return 2;
+    }
+    int firstFile = 3;
+    QString filter;
+    if (argc > 5 && std::string(argv[3]) == "--filter") {
+        filter = QString::fromLocal8Bit(argv[4]);
+        firstFile = 5;
     }
     const TempDir work;
     qputenv("TMPDIR", work.path().c_str());
@@ -40,10 +50,12 @@ int main(int argc, char** argv)
     const QString outDir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(outDir);
     const QString inbox = QString::fromStdString(work.makeDir("Inbox"));
-    for (int i = 3; i < argc; ++i) {
+    for (int i = firstFile; i < argc; ++i) {
         const QString source = QString::fromLocal8Bit(argv[i]);
-        const QString target =
-            QStringLiteral("%1/%2-%3").arg(inbox).arg(i - 2, 2, 10, QLatin1Char('0')).arg(QFileInfo(source).fileName());
+        const QString target = QStringLiteral("%1/%2-%3")
+                                   .arg(inbox)
+                                   .arg(i - firstFile + 1, 2, 10, QLatin1Char('0'))
+                                   .arg(QFileInfo(source).fileName());
         // A pipe or a device is linked, not copied, to show how the viewer takes it.
         if (QFileInfo(source).isFile())
             QFile::copy(source, target);
@@ -66,6 +78,12 @@ int main(int argc, char** argv)
     frame.onFolderSelected(frame.foldersTree()->findChildNode(QStringLiteral("Inbox"), frame.foldersTree()->rootNode()));
 
     MessageListView* list = frame.itemView()->list();
+    if (!filter.isEmpty()) {
+        frame.itemView()->filterBar()->focusField();
+        QTest::keyClicks(frame.itemView()->filterBar()->findChild<QLineEdit*>(QStringLiteral("QuickFilterField")),
+                         filter);
+        QTest::qWait(100);
+    }
     for (int row = 0; row < list->numberOfRows(); ++row) {
         list->selectRow(row);
         QElapsedTimer shown;

@@ -1,5 +1,6 @@
 #include "views/MessageListView.h"
 
+#include "views/MessageFilterModel.h"
 #include "views/MessageListModel.h"
 
 #include <QHeaderView>
@@ -9,8 +10,9 @@
 MessageListView::MessageListView(QWidget* parent)
     : QTableView(parent)
     , m_model(new MessageListModel(this))
+    , m_filter(new MessageFilterModel(m_model, this))
 {
-    setModel(m_model);
+    setModel(m_filter);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -51,6 +53,7 @@ void MessageListView::setUpColumns()
 
 void MessageListView::appendRow(const ListRow& row)
 {
+    m_filter->addRow(row);
     m_model->appendRow(row);
 }
 
@@ -67,6 +70,11 @@ void MessageListView::removeAllRows()
 
 int MessageListView::numberOfRows() const
 {
+    return m_filter->rowCount();
+}
+
+int MessageListView::numberOfAllRows() const
+{
     return m_model->rowCount();
 }
 
@@ -82,7 +90,7 @@ int MessageListView::getFirstSelectedRow() const
 
 QString MessageListView::cellText(int row, int column) const
 {
-    return m_model->cellText(row, column);
+    return m_model->cellText(m_filter->mapToSource(m_filter->index(row, 0)).row(), column);
 }
 
 void MessageListView::chooseRow(int row)
@@ -99,7 +107,7 @@ void MessageListView::handOverSelection()
     const int row = getFirstSelectedRow();
     if (row < 0 || row != m_lastRow.row())
         emit itemSelected(row);
-    m_lastRow = row >= 0 && row < numberOfRows() ? QPersistentModelIndex(m_model->index(row, 0)) : QPersistentModelIndex();
+    m_lastRow = row >= 0 && row < numberOfRows() ? QPersistentModelIndex(m_filter->index(row, 0)) : QPersistentModelIndex();
 }
 
 // The selection is read after the view has handled the release, since a

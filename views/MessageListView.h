@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class MessageFilterModel;
 class MessageListModel;
 
 // The report of one folder's messages: a table view over our own model with
@@ -27,7 +28,9 @@ public:
     // Those of `rows` that show something, in one insertion; returns their number.
     int appendRows(const std::vector<ListRow>& rows);
     void removeAllRows();  // also forgets m_lastRow
-    int numberOfRows() const;
+    int numberOfRows() const;  // the rows shown, those the quick filter lets through
+    int numberOfAllRows() const;
+    MessageFilterModel* filter() const { return m_filter; }
     // Row number (in the current display order) of the first selected row, or -1.
     int getFirstSelectedRow() const;
     // The text of a cell of a displayed row (columns as above; 10 is the file path).
@@ -49,6 +52,7 @@ private:
     void handOverSelection();
 
     MessageListModel* m_model;
+    MessageFilterModel* m_filter;  // what the view shows
     // The row last handed over for preview; follows its row through sorting,
     // becomes invalid when the rows are removed.
     QPersistentModelIndex m_lastRow;

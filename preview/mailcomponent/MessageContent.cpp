@@ -4,6 +4,7 @@
 #include "preview/dispatch/CallCancellation.h"
 #include "preview/mailcomponent/CancellableFileStream.h"
 #include "preview/mailcomponent/CidImageWriter.h"
+#include "preview/mailcomponent/HtmlText.h"
 #include "preview/mailcomponent/LongHeaderCuts.h"
 #include "preview/mailcomponent/MimeText.h"
 #include "preview/mailcomponent/PlainTextHtml.h"
@@ -519,4 +520,29 @@ void MessageContent::measureAttachmentSizes()
             attachment.size = GMIME_STREAM_NULL(counter)->written;
         g_object_unref(counter);
     }
+}
+
+bool MessageContent::readText(const std::string& path, std::string& text)
+{
+    initGMimeOnce();
+    text.clear();
+    std::string undeclaredCharset;
+    GMimeMessage* message = parseMessageFile(path, undeclaredCharset);
+    if (!message)
+        return false;
+    BodyParts bodies;
+    findBodies(g_mime_message_get_mime_part(message), 0, bodies);
+    std::size_t left = kMaxBodyBytes;
+    for (GMimeObject* body : bodies) {
+        bool cut = false;
+        const bool html = isType(body, "text", "html");
+        std::string part = decodeTextPart(GMIME_PART(body), html, left, cut, undeclaredCharset);
+        left -= std::min(left, part.size());
+        text += html ? htmlToText(part) : part;
+        text += '\n';
+        if (cut || left == 0)
+            break;
+    }
+    g_object_unref(message);
+    return true;
 }

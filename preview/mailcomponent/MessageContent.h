@@ -27,6 +27,11 @@ public:
     // the call (CallCancellation); the content is then empty.
     bool load(const std::string& path);
 
+    // The text of the message's body parts, as the page would show it but as plain UTF-8
+    // text (HTML reduced to its text), for searching; nothing is written beside the file.
+    // False when the file cannot be opened or holds no message.
+    static bool readText(const std::string& path, std::string& text);
+
     const std::string& bodyHtml() const { return m_bodyHtml; }  // UTF-8, "" when none
     const std::vector<MessageAttachment>& attachments() const { return m_attachments; }
 

@@ -9,6 +9,7 @@
 #include "views/FolderTree.h"
 #include "views/MessageListView.h"
 #include "views/MessageListPane.h"
+#include "views/QuickFilterBar.h"
 #include "preview/PreviewPane.h"
 #include "folders/ui/AddFoldersDialog.h"
 #include "tests/app/ShellTest.h"
@@ -18,6 +19,8 @@
 #include <QTimer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QTest>
 #include <QFile>
 #include <QMenu>
 #include <QToolButton>
@@ -80,6 +83,27 @@ TEST_F(ShellTest, HomePageOpensTheMakersPage)
     frame->action(CommandId::HomePage)->trigger();
     EXPECT_EQ(m_desktop.openedUrls, QStringList{getProductSettings().homePage});
     EXPECT_FALSE(getProductSettings().homePage.isEmpty());
+}
+
+// The ribbon's Filter and both shortcuts take the keyboard to the filter field.
+TEST_F(ShellTest, FilterCommandAndShortcutsFocusTheFilterField)
+{
+    MainWindow* frame = newFrame();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    QWidget* field = frame->itemView()->filterBar()->findChild<QLineEdit*>(QStringLiteral("QuickFilterField"));
+    ASSERT_NE(field, nullptr);
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"ribbon", [&] { frame->action(CommandId::Filter)->trigger(); }},
+        {"Ctrl+F", [&] { QTest::keyClick(frame, Qt::Key_F, Qt::ControlModifier); }},
+        {"Ctrl+Shift+K", [&] { QTest::keyClick(frame, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier); }},
+    };
+    for (const auto& [name, way] : ways) {
+        frame->itemView()->list()->setFocus();
+        QApplication::processEvents();
+        way();
+        EXPECT_TRUE(field->hasFocus()) << name;
+    }
 }
 
 TEST_F(ShellTest, CloseAndPropertiesNeedAFolderInTheTree)

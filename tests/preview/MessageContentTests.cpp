@@ -1,8 +1,10 @@
 #include "preview/mailcomponent/MessageContent.h"
+#include "preview/mailcomponent/HtmlText.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -101,6 +103,50 @@ TEST(MessageContent, FailedLoadLeavesNothingToRead)
     std::string bytes;
     EXPECT_FALSE(content.attachmentBytes(0, bytes));
     EXPECT_FALSE(content.writeAttachment(0, dir.join("out")));
+}
+
+// The text a search looks in: every shown body part decoded, HTML as its text, and
+// nothing written beside the message (its cid: images stay inside it).
+TEST(MessageContent, ReadsTextForSearching)
+{
+    TempDir dir;
+    const std::string path = dir.write(
+        "m.eml", "MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=b\n\n"
+                 "--b\nContent-Type: text/plain; charset=iso-8859-1\nContent-Transfer-Encoding: quoted-printable\n\n"
+                 "Gr=FC=DFe aus K=F6ln\n"
+                 "--b\nContent-Type: multipart/related; boundary=r\n\n"
+                 "--r\nContent-Type: text/html\n\n<style>p{color:red}</style><p>Annual&nbsp;<b>re</b>port &amp; "
+                 "caf&#233;</p><img src=\"cid:i1\">\n"
+                 "--r\nContent-Type: image/png\nContent-ID: <i1>\n\npng\n--r--\n"
+                 "--b\nContent-Type: text/plain; name=a.txt\nContent-Disposition: attachment\n\nattached words\n--b--\n");
+    std::string text;
+    ASSERT_TRUE(MessageContent::readText(path, text));
+    EXPECT_NE(text.find("Grüße aus Köln"), std::string::npos) << text;
+    EXPECT_NE(text.find("Annual \nre\nport & café"), std::string::npos) << text;
+    EXPECT_EQ(text.find("color"), std::string::npos) << text;
+    EXPECT_EQ(text.find("attached words"), std::string::npos) << text;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    EXPECT_FALSE(MessageContent::readText(dir.join("missing.eml"), text));
+    EXPECT_TRUE(text.empty());
+}
+
+TEST(HtmlText, DropsMarkupAndDecodesReferences)
+{
+    struct Case {
+        const char* html;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"<p>a</p>b", "\na\nb"},
+        {"x<!-- <p>hidden</p> -->y", "x\ny"},
+        {"<SCRIPT>if (a < b) alert(1)</script>z", "\nz"},
+        {"&lt;&gt;&AMP;&#x41;&#66;&euro;", "<>&AB\u20ac"},
+        {"&bogus; &#0; &#xd800; & alone", "&bogus; &#0; &#xd800; & alone"},
+        {"unclosed <tag", "unclosed \n"},
+        {"<style>never closed", "\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(htmlToText(c.html), c.text) << c.html;
 }
 
 }  // namespace

@@ -18,9 +18,13 @@ trap 'chmod -R u+rwx "$work"; rm -rf "$work"' EXIT
 "$TOOL" frobnicate x >/dev/null 2>&1; check "unknown command" 2 $?
 "$TOOL" list >/dev/null 2>&1; check "list without folder" 2 $?
 "$TOOL" read --bogus x >/dev/null 2>&1; check "unknown option" 2 $?
-# grep -c reads all the help, so the tool never writes into a closed pipe.
-for command in search attachments save; do
-    "$TOOL" --help | grep -c "zozadizuv-list $command" >/dev/null; check "help names $command" 0 $?
+help="$("$TOOL" --help)"; check "help exit" 0 $?
+grep -q "zozadizuv-list search" <<<"$help"; check "help text" 0 $?
+grep -q "zozadizuv-list find" <<<"$help"; check "help text names find" 0 $?
+"$TOOL" find x >/dev/null 2>&1; check "find without a root" 2 $?
+"$TOOL" list --text x >/dev/null 2>&1; check "--text outside find" 2 $?
+for command in search attachments save find; do
+    grep -q "zozadizuv-list $command" <<<"$help"; check "help names $command" 0 $?
 done
 "$TOOL" --version | grep -qx "zozadizuv-list [0-9][0-9.]*"; check "version" 0 $?
 
@@ -43,6 +47,18 @@ check "tabs in values are escaped" 'Hi\tthere' "$("$TOOL" read "$work/box/one.em
 check "search finds the odd name" 1 "$("$TOOL" search --json "$work/box" | grep -c 'caf\\udce9')"
 check "search text path is raw bytes" 1 "$("$TOOL" search "$work/box" | grep -c "caf"$'\xe9'"\$")"
 check "count" '{"folder":"'"$work/box"'","count":2}' "$("$TOOL" count --json "$work/box")"
+
+# find: the same query language as the viewer's filter, a row per match with
+# its folder, 0 with matches, 1 without; --text also looks in the message text.
+printf 'From: Zo\xc3\xab <z@x>\r\nSubject: R\xc3\xa9sum\xc3\xa9\r\n\r\nthe quarterly figures\r\n' > "$work/box/sub/cv.eml"
+check "find folds accents" "$work/box/sub/cv.eml|$work/box/sub" "$("$TOOL" find RESUME "$work/box" | tail -n +2 | cut -f1,10 | tr '\t' '|')"
+check "find header line" "folder" "$("$TOOL" find x "$work/box" | head -1 | cut -f10)"
+check "find prefix" 1 "$("$TOOL" find --json 'from:zoe' "$work/box" | grep -c '"folder":"'"$work/box/sub"'"}$')"
+"$TOOL" find 'subject:zoe' "$work/box" >/dev/null; check "find without matches" 1 $?
+"$TOOL" find quarterly "$work/box" >/dev/null; check "find reads no text without --text" 1 $?
+check "find --text" "$work/box/sub/cv.eml" "$("$TOOL" find --text '"QUARTERLY figures"' "$work/box" | tail -n +2 | cut -f1)"
+check "find over two roots, one missing" "2|zozadizuv-list: $work/nowhere: No such file or directory" \
+    "$("$TOOL" find '' "$work/nowhere" "$work/box/sub" 2>&1 >/dev/null | paste -sd'|' | sed 's/^/2|/')"
 
 # Tab-separated output escapes backslash, tab, line feed and carriage return in
 # every field, so a name cannot fake rows or columns; JSON is unchanged.
@@ -87,6 +103,9 @@ fi
 "${asUser[@]}" "$TOOL" search --json "$locked" >"$work/out" 2>"$work/err"; check "unreadable search exit" 0 $?
 check "unreadable search finds the rest" "\"$locked/open\"" "$(cat "$work/out")"
 check "unreadable folder reported" "zozadizuv-list: $locked/shut: Permission denied|zozadizuv-list: 1 folder could not be read" "$(paste -sd'|' "$work/err")"
+"${asUser[@]}" "$TOOL" find --json '' "$locked" >"$work/out" 2>"$work/err"; check "find past an unreadable folder" 0 $?
+check "find lists the readable folder" 1 "$(grep -c '"folder":"'"$locked/open"'"' "$work/out")"
+check "find names the unreadable folder" "zozadizuv-list: $locked/shut: Permission denied" "$(cat "$work/err")"
 
 # Header text without a character set: --ansi picks the code page, auto the
 # charset the message declares; anything else is a usage error.

@@ -1,0 +1,49 @@
+#include "folders/FoldedRow.h"
+
+#include "folders/SearchText.h"
+
+#include <limits>
+
+namespace {
+
+std::u16string_view fileName(std::u16string_view path)
+{
+    const size_t slash = path.rfind(u'/');
+    return slash == std::u16string_view::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+FoldedRow::FoldedRow(const ListRow& row)
+{
+    foldInto(row, m_text, m_starts);
+}
+
+bool FoldedRow::foldInto(const ListRow& row, std::string& store, ColumnStarts& starts)
+{
+    const std::u16string_view columns[kColumns] = {row.from, row.to, row.subject, fileName(row.filePath),
+                                                   row.attachments};
+    const size_t first = store.size();
+    for (size_t i = 0; i < kColumns; ++i) {
+        starts[i] = static_cast<unsigned>(store.size());
+        store += searchtext::fold(columns[i]);
+        store += '\n';
+    }
+    if (store.size() > std::numeric_limits<unsigned>::max()) {
+        store.resize(first);
+        starts.fill(static_cast<unsigned>(first));
+        return false;
+    }
+    starts[kColumns] = static_cast<unsigned>(store.size());
+    return true;
+}
+
+std::string_view FoldedRow::text(std::string_view store, const ColumnStarts& starts, QueryField field)
+{
+    if (starts[kColumns] <= starts[0])
+        return std::string_view();
+    if (field == QueryField::Any)
+        return store.substr(starts[0], starts[kColumns] - starts[0]);
+    const size_t column = static_cast<size_t>(field) - 1;
+    return store.substr(starts[column], starts[column + 1] - starts[column] - 1);
+}

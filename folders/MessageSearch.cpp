@@ -1,0 +1,91 @@
+#include "folders/MessageSearch.h"
+
+#include "base/LargeFileReader.h"
+#include "base/NativePath.h"
+#include "folders/FolderEnumerator.h"
+#include "folders/SearchText.h"
+
+#include <cerrno>
+
+namespace {
+
+constexpr size_t kProgressEvery = 256;
+
+}  // namespace
+
+MessageSearch::MessageSearch(MessageQuery query, MessageTextSource* textSource)
+    : m_query(std::move(query)), m_textSource(textSource)
+{
+}
+
+void MessageSearch::run(const std::vector<std::u16string>& roots, MessageSearchTarget& target)
+{
+    m_target = &target;
+    for (const std::u16string& root : roots) {
+        if (!goOn())
+            break;
+        FolderEnumerator probe(root);
+        if (!probe.isOpen()) {
+            target.folderSkipped(root, formatSystemError(errno));
+            continue;
+        }
+        m_walker.searchFolders(root, this, this, this);
+    }
+    m_target = nullptr;
+}
+
+// Asked between steps: waits while paused, and passes a stop on to both scanners.
+bool MessageSearch::goOn()
+{
+    if (m_control.waitWhilePaused())
+        return true;
+    m_walker.runControl().stop();
+    m_lister.runControl().stop();
+    return false;
+}
+
+void MessageSearch::appendFolderRow(const std::u16string& path)
+{
+    if (!goOn() || !m_folders.insert(path).second)
+        return;
+    // The folder may have gone, or lost its permissions, since the walk found it.
+    FolderEnumerator probe(path);
+    if (!probe.isOpen()) {
+        m_target->folderSkipped(path, formatSystemError(errno));
+        return;
+    }
+    m_folder = path;
+    m_target->progress(m_read, m_matches, m_folder);
+    m_lister.listFolderMessages(path, this, this);
+}
+
+void MessageSearch::folderSkipped(const std::u16string& path, const std::u16string& reason)
+{
+    m_target->folderSkipped(path, reason);
+}
+
+void MessageSearch::sendItemFound(const ListRow& row)
+{
+    if (!goOn())
+        return;
+    ++m_read;
+    if (rowMatches(row)) {
+        ++m_matches;
+        m_target->messageFound(row, m_folder);
+    }
+    if (m_read % kProgressEvery == 0)
+        m_target->progress(m_read, m_matches, m_folder);
+}
+
+bool MessageSearch::rowMatches(const ListRow& row)
+{
+    const FoldedRow folded(row);
+    if (m_query.matches(folded))
+        return true;
+    if (!m_textSource || !m_query.needsBody(folded))
+        return false;
+    m_body.clear();
+    if (!m_textSource->readMessageText(row.filePath, m_body))
+        return false;
+    return m_query.matches(folded, searchtext::foldUtf8(m_body));
+}

@@ -1,0 +1,9 @@
+#include "preview/mailcomponent/MessageTextReader.h"
+
+#include "base/NativePath.h"
+#include "preview/mailcomponent/MessageContent.h"
+
+bool MessageTextReader::readMessageText(const std::u16string& path, std::string& text)
+{
+    return MessageContent::readText(pathToNative(path), text);
+}

@@ -1,0 +1,164 @@
+#include "views/MessageFilterModel.h"
+#include "views/MessageListPane.h"
+#include "views/MessageListView.h"
+#include "views/QuickFilterBar.h"
+
+#include "folders/ListRow.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+ListRow Row(std::u16string file, std::u16string from, std::u16string subject, int day = 0,
+            std::u16string attachments = u"")
+{
+    ListRow row;
+    row.filePath = u"/mail/Inbox/" + file;
+    row.from = std::move(from);
+    row.subject = std::move(subject);
+    row.to = u"team@example.com";
+    row.attachments = std::move(attachments);
+    row.dateText = u"some day";
+    row.dateKnown = day != 0;
+    row.date = LocalDateTime{2024, 3, day == 0 ? 1 : day, 12, 0, 0, true};
+    return row;
+}
+
+std::vector<ListRow> inbox()
+{
+    return {
+        Row(u"1.eml", u"Zoë Ångström <zoe@x>", u"Résumé attached", 1, u"cv.pdf"),
+        Row(u"2.eml", u"Bob <bob@x>", u"The annual report", 5),
+        Row(u"3.eml", u"Carol <carol@x>", u"Report, annual", 10, u"figures.xlsx"),
+        Row(u"4.eml", u"Dave <dave@x>", u"Lunch?"),
+        Row(u"resume-old.eml", u"Eve <eve@x>", u"Old files", 20),
+    };
+}
+
+// The files of the rows shown, in display order.
+QStringList shownFiles(const MessageListView& list)
+{
+    QStringList files;
+    for (int row = 0; row < list.numberOfRows(); ++row)
+        files << list.cellText(row, MessageListView::kColumnFileName).section(u'/', -1);
+    return files;
+}
+
+TEST(QuickFilter, NarrowsTheRows)
+{
+    struct Case {
+        const char* query;
+        bool attachmentsOnly;
+        QDate from;
+        QDate to;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"", false, {}, {}, {"1.eml", "2.eml", "3.eml", "4.eml", "resume-old.eml"}},
+        {"   ", false, {}, {}, {"1.eml", "2.eml", "3.eml", "4.eml", "resume-old.eml"}},
+        {"RESUME", false, {}, {}, {"1.eml", "resume-old.eml"}},
+        {"subject:resume", false, {}, {}, {"1.eml"}},
+        {"file:resume", false, {}, {}, {"resume-old.eml"}},
+        {"annual report", false, {}, {}, {"2.eml", "3.eml"}},
+        {"\"annual report\"", false, {}, {}, {"2.eml"}},
+        {"attachment:xlsx", false, {}, {}, {"3.eml"}},
+        {"from:angstrom", false, {}, {}, {"1.eml"}},
+        {"", true, {}, {}, {"1.eml", "3.eml"}},
+        {"report", true, {}, {}, {"3.eml"}},
+        {"", false, QDate(2024, 3, 5), {}, {"2.eml", "3.eml", "resume-old.eml"}},
+        {"", false, {}, QDate(2024, 3, 10), {"1.eml", "2.eml", "3.eml"}},
+        {"", false, QDate(2024, 3, 5), QDate(2024, 3, 5), {"2.eml"}},
+    };
+    MessageListView list;
+    for (const ListRow& row : inbox())
+        list.appendRow(row);
+    MessageFilterModel* filter = list.filter();
+    for (const Case& c : cases) {
+        filter->setQuery(QString::fromUtf8(c.query));
+        filter->setAttachmentsOnly(c.attachmentsOnly);
+        filter->setDateRange(c.from, c.to);
+        EXPECT_EQ(shownFiles(list), c.shown) << c.query << " " << c.attachmentsOnly;
+        EXPECT_EQ(list.numberOfAllRows(), 5);
+    }
+}
+
+// Rows that arrive while a filter is set appear when they match; sorting works on
+// the shown rows, and the rows keep their own texts (the preview reads the file path).
+TEST(QuickFilter, FollowsNewRowsAndSorting)
+{
+    MessageListView list;
+    list.filter()->setQuery(QStringLiteral("report"));
+    for (const ListRow& row : inbox())
+        list.appendRow(row);
+    EXPECT_EQ(shownFiles(list), (QStringList{"2.eml", "3.eml"}));
+    list.appendRow(Row(u"6.eml", u"Ann <ann@x>", u"A report on lunch"));
+    list.appendRow(Row(u"7.eml", u"Ann <ann@x>", u"Nothing to see"));
+    EXPECT_EQ(shownFiles(list), (QStringList{"2.eml", "3.eml", "6.eml"}));
+
+    list.model()->sort(MessageListView::kColumnSubject, Qt::AscendingOrder);
+    EXPECT_EQ(shownFiles(list), (QStringList{"6.eml", "3.eml", "2.eml"}));
+    EXPECT_EQ(list.cellText(0, MessageListView::kColumnSubject), "A report on lunch");
+    list.filter()->setQuery(QStringLiteral("lunch"));
+    EXPECT_EQ(shownFiles(list), (QStringList{"6.eml", "4.eml"}));
+    list.filter()->setQuery(QString());
+    EXPECT_EQ(shownFiles(list), (QStringList{"6.eml", "4.eml", "7.eml", "resume-old.eml", "3.eml", "1.eml", "2.eml"}));
+
+    list.removeAllRows();
+    list.filter()->setQuery(QStringLiteral("x"));
+    EXPECT_EQ(list.numberOfRows(), 0);
+    list.appendRow(Row(u"8.eml", u"x <x@x>", u"after"));
+    EXPECT_EQ(shownFiles(list), QStringList{"8.eml"});
+}
+
+TEST(QuickFilter, SelectionHandsOverTheShownRow)
+{
+    MessageListView list;
+    for (const ListRow& row : inbox())
+        list.appendRow(row);
+    list.filter()->setQuery(QStringLiteral("annual"));
+    list.resize(600, 300);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    QSignalSpy selected(&list, &MessageListView::itemSelected);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(list.model()->index(1, 3)).center());
+    ASSERT_EQ(selected.size(), 1);
+    const int row = selected.at(0).at(0).toInt();
+    EXPECT_EQ(list.cellText(row, MessageListView::kColumnFileName), "/mail/Inbox/3.eml");
+}
+
+// The bar drives the list; the caption counts shown against all; Escape clears everything.
+TEST(QuickFilter, BarCaptionAndEscape)
+{
+    MessageListPane pane;
+    for (const ListRow& row : inbox())
+        pane.list()->appendRow(row);
+    pane.showFolderCaption(QStringLiteral("Inbox"));
+    QuickFilterBar* bar = pane.filterBar();
+    auto* field = bar->findChild<QLineEdit*>(QStringLiteral("QuickFilterField"));
+    ASSERT_NE(field, nullptr);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+
+    bar->focusField();
+    QTest::keyClicks(field, QStringLiteral("annual"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane.caption() == "Inbox (Item Count = 2 of 5)"; })) << pane.caption().toStdString();
+    bar->findChild<QCheckBox*>()->setChecked(true);
+    EXPECT_EQ(pane.caption(), "Inbox (Item Count = 1 of 5)");
+
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(field->text(), "");
+    EXPECT_FALSE(bar->attachmentsOnly());
+    EXPECT_EQ(pane.caption(), "Inbox (Item Count = 5)");
+    EXPECT_EQ(bar->fromDate(), QDate());
+}
+
+}  // namespace
