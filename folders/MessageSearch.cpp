@@ -64,7 +64,7 @@ void MessageSearch::folderSkipped(const std::u16string& path, const std::u16stri
     m_target->folderSkipped(path, reason);
 }
 
-void MessageSearch::sendItemFound(const ListRow& row)
+void MessageSearch::itemFound(ListRow& row)
 {
     if (!goOn())
         return;

@@ -36,7 +36,7 @@ private:
     void setStatusText(const std::u16string&) override {}
     void folderSkipped(const std::u16string& path, const std::u16string& reason) override;
     void appendRow(const ListRow&) override {}
-    void sendItemFound(const ListRow& row) override;
+    void itemFound(ListRow& row) override;
 
     bool goOn();
     bool rowMatches(const ListRow& row);
