@@ -118,6 +118,7 @@ void MainWindow::onFolderSelected(QTreeWidgetItem* node)
     list->removeAllRows();
     if (m_previews)
         m_previews->clear();
+    m_enclosing.clear();
     m_previewView->showPage(QString());
     const FolderRecord* record = foldersTree()->findFolderRecord(node);
     if (!record || record->folderPath.empty())
@@ -140,6 +141,7 @@ void MainWindow::onItemSelected(int row)
     }
     if (m_previews)
         m_previews->clear();
+    m_enclosing.clear();
     m_previewView->showPage(QString());
 }
 
@@ -328,6 +330,8 @@ void MainWindow::createPanes()
     AttachmentActions* attachments = m_previewView->itemPage()->attachmentActions();
     attachments->setSaveFolder(readLastSaveFolder());
     connect(attachments, &AttachmentActions::saveFolderChanged, this, &writeLastSaveFolder);
+    connect(attachments, &AttachmentActions::enclosedMessageOpened, this, &MainWindow::openEnclosedMessage);
+    connect(m_previewView->itemPage(), &MessagePage::backRequested, this, &MainWindow::backToEnclosingMessage);
 
     // The folder pane runs the full height; the preview pane sits under the list only.
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
@@ -458,10 +462,42 @@ void MainWindow::runPreviewCycle(int row)
     const MessageListView* list = m_itemView->list();
     m_previewHeader = {list->cellText(row, MessageListView::Subject), list->cellText(row, MessageListView::From),
                        list->cellText(row, MessageListView::To), list->cellText(row, MessageListView::DateTime)};
+    m_previewFile = list->cellText(row, MessageListView::FileName);
+    m_enclosing.clear();
+    requestPreview();
+}
+
+void MainWindow::requestPreview()
+{
     m_previewView->showMessage(m_previewHeader.subject, m_previewHeader.from, m_previewHeader.to,
                                   m_previewHeader.date, {});
+    QString enclosing;
+    if (!m_enclosing.empty())
+        enclosing = m_enclosing.back().header.subject.isEmpty() ? QStringLiteral("(no subject)")
+                                                                : m_enclosing.back().header.subject;
+    m_previewView->itemPage()->setEnclosingSubject(enclosing);
     m_previewView->showLoading();
-    previews().request(list->cellText(row, MessageListView::FileName).toStdU16String());
+    previews().request(m_previewFile.toStdU16String());
+}
+
+// An attached message shows in the pane as a message; Back returns to the one that encloses it.
+void MainWindow::openEnclosedMessage(const AttachmentActions::EnclosedMessage& message)
+{
+    m_enclosing.push_back({m_previewFile, m_previewHeader, m_previewView->itemPage()->openedMessage()});
+    m_previewHeader = {message.subject, message.from, message.to, message.date};
+    m_previewFile = message.path;
+    requestPreview();
+}
+
+void MainWindow::backToEnclosingMessage()
+{
+    if (m_enclosing.empty())
+        return;
+    EnclosingMessage enclosing = std::move(m_enclosing.back());
+    m_enclosing.pop_back();
+    m_previewHeader = enclosing.header;
+    m_previewFile = enclosing.file;
+    requestPreview();
 }
 
 // A result of a selection that another has replaced since is dropped.

@@ -2,6 +2,7 @@
 
 #include "app/CommandIds.h"
 #include "preview/rendering/PreviewSession.h"
+#include "preview/AttachmentActions.h"
 #include "preview/rendering/PreviewWorker.h"
 
 #include <QColor>
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CaptionBar;
 class RibbonBar;
@@ -85,6 +87,9 @@ private:
     void tellRefusedTempFolder(const TempFolderState& temp);
     PreviewWorker& previews();
     void runPreviewCycle(int row);
+    void requestPreview();
+    void openEnclosedMessage(const AttachmentActions::EnclosedMessage& message);
+    void backToEnclosingMessage();
     void onPreviewReady(std::uint64_t request, const PreviewPage& page);
 
     RibbonBar* m_ribbonBar = nullptr;
@@ -99,9 +104,18 @@ private:
     int m_visualStyle = 0;
     QColor m_accentColor;
     PreviewSession m_session;
-    // The row's header texts while its page is being made.
+    // The shown message's header texts (while its page is being made too) and its file.
     struct PreviewHeader {
         QString subject, from, to, date;
     } m_previewHeader;
+    QString m_previewFile;
+    // The messages that enclose the shown one, outermost first; each keeps its attachments'
+    // private copies, where the enclosed message's file lies.
+    struct EnclosingMessage {
+        QString file;
+        PreviewHeader header;
+        std::shared_ptr<OpenedMessage> message;
+    };
+    std::vector<EnclosingMessage> m_enclosing;
     std::unique_ptr<PreviewWorker> m_previews;  // uses m_session on its own thread; stopped first
 };

@@ -26,6 +26,17 @@ bool OpenedMessage::load(const std::string& messagePath, const std::string& temp
     return true;
 }
 
+bool OpenedMessage::isEnclosedMessage(std::size_t index) const
+{
+    if (index >= m_attachments.size())
+        return false;
+    const AttachmentEntry& entry = m_attachments[index];
+    const std::string& name = entry.name;
+    const bool emlName = name.size() > 4 && (name.compare(name.size() - 4, 4, ".eml") == 0 ||
+                                             name.compare(name.size() - 4, 4, ".EML") == 0);
+    return entry.mimeType == "message/rfc822" || emlName;
+}
+
 SavedFile OpenedMessage::save(std::size_t index, const std::string& folder, const std::string& name,
                               ExistingFile existing)
 {

@@ -24,6 +24,9 @@ public:
     ~OpenedMessage();
 
     const std::vector<AttachmentEntry>& attachments() const { return m_attachments; }
+    // Whether attachment `index` is a message of its own (message/rfc822, or a name ending in .eml),
+    // which the preview shows as a message rather than handing it to another program.
+    bool isEnclosedMessage(std::size_t index) const;
 
     // Saves attachment `index` as `folder`/`name` (a clean name; "" for its listed name).
     SavedFile save(std::size_t index, const std::string& folder, const std::string& name, ExistingFile existing);
