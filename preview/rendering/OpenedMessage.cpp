@@ -2,6 +2,20 @@
 
 #include "mailread/AttachmentFileName.h"
 #include "preview/mailcomponent/MessageContent.h"
+#include "preview/mailcomponent/TnefReader.h"
+
+namespace {
+
+bool isTnef(const MessageAttachment& part)
+{
+    std::string name = part.displayName;
+    for (char& c : name)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return part.mimeType == "application/ms-tnef" || part.mimeType == "application/vnd.ms-tnef" ||
+           name == "winmail.dat";
+}
+
+}  // namespace
 
 OpenedMessage::OpenedMessage() = default;
 OpenedMessage::~OpenedMessage() = default;
@@ -10,20 +24,59 @@ bool OpenedMessage::load(const std::string& messagePath, const std::string& temp
 {
     const std::lock_guard lock(m_mutex);
     m_attachments.clear();
+    m_sources.clear();
     m_copies = std::make_unique<AttachmentCopies>(tempFolder);
     m_content = std::make_unique<MessageContent>();
     if (!m_content->load(messagePath))
         return false;
     m_content->measureAttachmentSizes();
     for (const MessageAttachment& part : m_content->attachments()) {
-        AttachmentEntry entry;
-        entry.name = cleanAttachmentFileName(part.displayName, part.index + 1, part.mimeType);
-        entry.size = part.size.value_or(0);
-        entry.mimeType = part.mimeType;
-        entry.origin = "part";
-        m_attachments.push_back(std::move(entry));
+        if (isTnef(part))
+            addTnefFiles(part);
+        addPart(part);
     }
     return true;
+}
+
+void OpenedMessage::addPart(const MessageAttachment& part)
+{
+    AttachmentEntry entry;
+    entry.name = cleanAttachmentFileName(part.displayName, m_attachments.size() + 1, part.mimeType);
+    entry.size = part.size.value_or(0);
+    entry.mimeType = part.mimeType;
+    entry.origin = "part";
+    m_attachments.push_back(std::move(entry));
+    m_sources.push_back(Source{part.index, false, {}});
+}
+
+// A damaged TNEF part gives no files; the part itself is still listed.
+void OpenedMessage::addTnefFiles(const MessageAttachment& part)
+{
+    std::string tnef;
+    if (!m_content->attachmentBytes(part.index, tnef))
+        return;
+    for (TnefReader::File& file : TnefReader::readFiles(tnef)) {
+        AttachmentEntry entry;
+        entry.name = cleanAttachmentFileName(file.name, m_attachments.size() + 1, "application/octet-stream");
+        entry.size = file.bytes.size();
+        entry.mimeType = "application/octet-stream";
+        entry.origin = "tnef";
+        m_attachments.push_back(std::move(entry));
+        m_sources.push_back(Source{part.index, true, std::move(file.bytes)});
+    }
+}
+
+NewFileWriter OpenedMessage::writerFor(std::size_t index) const
+{
+    const Source& source = m_sources[index];
+    if (source.inMemory)
+        return [&source](const std::string& path, int* error, int mode) {
+            return writeNewFile(path, source.bytes, error, mode);
+        };
+    const MessageContent& content = *m_content;
+    return [&content, &source](const std::string& path, int* error, int mode) {
+        return content.writeAttachment(source.part, path, error, mode);
+    };
 }
 
 bool OpenedMessage::isEnclosedMessage(std::size_t index) const
@@ -44,7 +97,7 @@ SavedFile OpenedMessage::save(std::size_t index, const std::string& folder, cons
     if (!m_content || index >= m_attachments.size())
         return SavedFile{false, false, folder, "The attachment is no longer available"};
     const std::string& fileName = name.empty() ? m_attachments[index].name : name;
-    return saveAttachmentFile(*m_content, index, folder, fileName, existing);
+    return saveAttachmentFile(writerFor(index), folder, fileName, existing);
 }
 
 bool OpenedMessage::privateCopy(std::size_t index, std::string& path, std::string& reason)
@@ -54,7 +107,7 @@ bool OpenedMessage::privateCopy(std::size_t index, std::string& path, std::strin
         reason = "The attachment is no longer available";
         return false;
     }
-    return m_copies->copyOf(*m_content, index, m_attachments[index].name, path, reason);
+    return m_copies->copyOf(writerFor(index), index, m_attachments[index].name, path, reason);
 }
 
 void OpenedMessage::removePrivateCopies()

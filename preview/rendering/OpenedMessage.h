@@ -10,13 +10,15 @@
 #include <vector>
 
 class MessageContent;
+struct MessageAttachment;
 
 // The attachments of the message the preview shows, to list, save and open. Loaded on the
 // preview thread; afterwards any thread may call it (one at a time reads the message file).
 // The private copies it wrote go with it.
 class OpenedMessage {
 public:
-    // Loads `messagePath` and measures its attachments. False (nothing listed) when the file
+    // Loads `messagePath` and measures its attachments. The files inside a TNEF part (winmail.dat)
+    // are listed in its place, followed by the part itself. False (nothing listed) when the file
     // cannot be read as a message or the load was abandoned.
     bool load(const std::string& messagePath, const std::string& tempFolder);
 
@@ -35,8 +37,20 @@ public:
     void removePrivateCopies();
 
 private:
+    // Where an attachment's bytes come from: a part of the message, or bytes read out of one.
+    struct Source {
+        std::size_t part = 0;
+        bool inMemory = false;
+        std::string bytes;
+    };
+
+    void addPart(const MessageAttachment& part);
+    void addTnefFiles(const MessageAttachment& part);
+    NewFileWriter writerFor(std::size_t index) const;
+
     std::mutex m_mutex;
     std::unique_ptr<MessageContent> m_content;
     std::unique_ptr<AttachmentCopies> m_copies;
     std::vector<AttachmentEntry> m_attachments;
+    std::vector<Source> m_sources;  // one per attachment
 };
