@@ -230,6 +230,8 @@ bool FolderScanner::readAndListMessage(const std::u16string& path)
     readMessageFile(m_header, path);
 
     copyHeaderFields(m_header, m_row);
+    if (m_row.attachments.empty())
+        m_row.attachments = partialMessageAttachmentNames(path);
     if (!m_header.subject.empty())
         m_row.subject = m_header.subject;
     if (m_row.showsNothing()) {

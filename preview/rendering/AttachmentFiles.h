@@ -32,6 +32,8 @@ SavedFile saveAttachmentFile(const NewFileWriter& write, const std::string& fold
 
 // A NewFileWriter's work for bytes in memory.
 bool writeNewFile(const std::string& path, std::string_view bytes, int* error, int mode);
+// A NewFileWriter's work for a file kept beside the message (read in blocks, so any size).
+bool copyToNewFile(const std::string& source, const std::string& path, int* error, int mode);
 
 // The reason of a failed file operation in words.
 std::string describeFileError(int error);

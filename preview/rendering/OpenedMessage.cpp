@@ -4,6 +4,10 @@
 #include "preview/mailcomponent/MessageContent.h"
 #include "preview/mailcomponent/TnefReader.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+
 namespace {
 
 bool isTnef(const MessageAttachment& part)
@@ -20,7 +24,8 @@ bool isTnef(const MessageAttachment& part)
 OpenedMessage::OpenedMessage() = default;
 OpenedMessage::~OpenedMessage() = default;
 
-bool OpenedMessage::load(const std::string& messagePath, const std::string& tempFolder)
+bool OpenedMessage::load(const std::string& messagePath, const std::string& tempFolder,
+                         const std::string& originalPath)
 {
     const std::lock_guard lock(m_mutex);
     m_attachments.clear();
@@ -35,7 +40,45 @@ bool OpenedMessage::load(const std::string& messagePath, const std::string& temp
             addTnefFiles(part);
         addPart(part);
     }
+    if (!originalPath.empty())
+        addPartialFiles(originalPath);
     return true;
+}
+
+void OpenedMessage::addPartialFiles(const std::string& originalPath)
+{
+    namespace fs = std::filesystem;
+    constexpr std::string_view kSuffix = ".partial.emlx";
+    const fs::path message(originalPath);
+    const std::string fileName = message.filename().string();
+    if (fileName.size() <= kSuffix.size() || fileName.compare(fileName.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+        return;
+    const std::string number = fileName.substr(0, fileName.size() - kSuffix.size());
+    const fs::path folder = message.parent_path().parent_path() / "Attachments" / number;
+    std::error_code error;
+    std::vector<fs::path> files;
+    for (fs::directory_iterator part(folder, error), end; !error && part != end; part.increment(error)) {
+        std::error_code partError;
+        if (!part->is_directory(partError))
+            continue;
+        for (fs::directory_iterator file(part->path(), partError), last; !partError && file != last;
+             file.increment(partError)) {
+            std::error_code fileError;
+            if (file->is_regular_file(fileError))
+                files.push_back(file->path());
+        }
+    }
+    std::sort(files.begin(), files.end());  // by part, then name
+    for (const fs::path& file : files) {
+        std::error_code sizeError;
+        AttachmentEntry entry;
+        entry.name = cleanAttachmentFileName(file.filename().string(), m_attachments.size() + 1, "application/octet-stream");
+        entry.size = fs::file_size(file, sizeError);
+        entry.mimeType = "application/octet-stream";
+        entry.origin = "partial";
+        m_attachments.push_back(std::move(entry));
+        m_sources.push_back(Source{0, false, {}, file.string()});
+    }
 }
 
 void OpenedMessage::addPart(const MessageAttachment& part)
@@ -69,6 +112,10 @@ void OpenedMessage::addTnefFiles(const MessageAttachment& part)
 NewFileWriter OpenedMessage::writerFor(std::size_t index) const
 {
     const Source& source = m_sources[index];
+    if (!source.file.empty())
+        return [&source](const std::string& path, int* error, int mode) {
+            return copyToNewFile(source.file, path, error, mode);
+        };
     if (source.inMemory)
         return [&source](const std::string& path, int* error, int mode) {
             return writeNewFile(path, source.bytes, error, mode);

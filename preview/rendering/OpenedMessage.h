@@ -20,7 +20,10 @@ public:
     // Loads `messagePath` and measures its attachments. The files inside a TNEF part (winmail.dat)
     // are listed in its place, followed by the part itself. False (nothing listed) when the file
     // cannot be read as a message or the load was abandoned.
-    bool load(const std::string& messagePath, const std::string& tempFolder);
+    // `originalPath`, when given, is where the message file lies (messagePath may be a copy): an
+    // Apple Mail "N.partial.emlx" there keeps its large attachments in the mailbox's
+    // "Attachments/N/<part>/<file name>" beside "Messages/", which are then listed too.
+    bool load(const std::string& messagePath, const std::string& tempFolder, const std::string& originalPath = {});
 
     OpenedMessage();
     ~OpenedMessage();
@@ -42,10 +45,12 @@ private:
         std::size_t part = 0;
         bool inMemory = false;
         std::string bytes;
+        std::string file;  // a file beside the message, when not ""
     };
 
     void addPart(const MessageAttachment& part);
     void addTnefFiles(const MessageAttachment& part);
+    void addPartialFiles(const std::string& originalPath);
     NewFileWriter writerFor(std::size_t index) const;
 
     std::mutex m_mutex;

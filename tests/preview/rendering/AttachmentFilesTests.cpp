@@ -218,3 +218,38 @@ TEST(TnefAttachments, AnUnreadableTnefPartListsOnlyItself)
 }
 
 }  // namespace
+
+namespace {
+
+// An Apple Mail mailbox: Messages/7.partial.emlx keeps two attachments in Attachments/7/<part>/.
+TEST(PartialMessageAttachments, FilesBesideAPartialMessageAreListedAndSaved)
+{
+    TempFolderEnvironment environment;
+    const std::string message = "Subject: partial\r\nContent-Type: text/plain\r\n\r\nbody\r\n";
+    const std::string path = environment.dir().write("Box.mbox/Messages/7.partial.emlx",
+                                                     std::to_string(message.size()) + "\n" + message + "<?xml?>");
+    environment.dir().write("Box.mbox/Attachments/7/2/report.pdf", "PDF bytes");
+    environment.dir().write("Box.mbox/Attachments/7/3/.hidden name", "hidden");
+    environment.dir().write("Box.mbox/Attachments/8/2/other.txt", "not this message's");
+    OpenedMessage partial;
+    ASSERT_TRUE(partial.load(path, "", path));
+    ASSERT_EQ(partial.attachments().size(), 2u);
+    EXPECT_EQ(partial.attachments()[0].name, "report.pdf");
+    EXPECT_EQ(partial.attachments()[0].size, 9u);
+    EXPECT_EQ(partial.attachments()[0].origin, "partial");
+    EXPECT_EQ(partial.attachments()[1].name, "hidden name");
+    const std::string out = environment.dir().makeDir("out");
+    ASSERT_TRUE(partial.save(0, out, "", ExistingFile::Refuse).saved);
+    EXPECT_EQ(readBytes(out + "/report.pdf"), "PDF bytes");
+
+    // A whole message, and a partial one whose folder is missing, list nothing from beside them.
+    const std::string whole = environment.dir().write("Box.mbox/Messages/7.emlx", std::to_string(message.size()) + "\n" + message);
+    const std::string lonely = environment.dir().write("Box.mbox/Messages/9.partial.emlx", std::to_string(message.size()) + "\n" + message);
+    for (const std::string& other : {whole, lonely}) {
+        OpenedMessage loaded;
+        ASSERT_TRUE(loaded.load(other, "", other));
+        EXPECT_TRUE(loaded.attachments().empty()) << other;
+    }
+}
+
+}  // namespace
