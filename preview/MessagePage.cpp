@@ -245,8 +245,10 @@ void MessagePage::placeAttachmentControls()
         list.setHeight((list.height() - frame) / line * line + frame);
     m_attachments->setGeometry(list);
     if (m_backButton) {
-        m_backButton->adjustSize();
-        m_backButton->move(right - m_backButton->width(), m_subjectLabel->y());
+        // Above the attachment buttons, never reaching into their row.
+        const QSize size = m_backButton->sizeHint();
+        const int height = qMin(size.height(), list.top() - m_subjectLabel->y() - 1);
+        m_backButton->setGeometry(right - size.width(), m_subjectLabel->y(), size.width(), height);
     }
     int left = list.right() + 1 + kCaptionGap;
     for (QToolButton* button : m_attachmentButtons) {
