@@ -328,6 +328,7 @@ void MainWindow::onFolderSelected(QTreeWidgetItem* node)
     list->removeAllRows();
     if (m_previews)
         m_previews->clear();
+    m_enclosing.clear();
     m_previewView->showPage(QString());
     const FolderRecord* record = foldersTree()->findFolderRecord(node);
     if (!record || record->folderPath.empty())
@@ -350,7 +351,8 @@ void MainWindow::onItemSelected(int row)
     }
     if (m_previews)
         m_previews->clear();
-    m_previewedFile.clear();
+    m_previewFile.clear();
+    m_enclosing.clear();
     enableMessageCommands(false, false);
     m_previewView->showPage(QString());
 }
@@ -579,6 +581,8 @@ void MainWindow::createPanes()
     AttachmentActions* attachments = m_previewView->itemPage()->attachmentActions();
     attachments->setSaveFolder(readLastSaveFolder());
     connect(attachments, &AttachmentActions::saveFolderChanged, this, &writeLastSaveFolder);
+    connect(attachments, &AttachmentActions::enclosedMessageOpened, this, &MainWindow::openEnclosedMessage);
+    connect(m_previewView->itemPage(), &MessagePage::backRequested, this, &MainWindow::backToEnclosingMessage);
 
     // The folder pane runs the full height; the preview pane sits under the list only.
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
@@ -721,19 +725,50 @@ void MainWindow::runPreviewCycle(int row)
     const MessageListView* list = m_itemView->list();
     m_previewHeader = {list->cellText(row, MessageListView::kColumnSubject), list->cellText(row, MessageListView::kColumnFrom),
                        list->cellText(row, MessageListView::kColumnTo), list->cellText(row, MessageListView::kColumnDateTime)};
+    m_previewFile = list->cellText(row, MessageListView::kColumnFileName);
+    m_enclosing.clear();
+    requestPreview();
+}
+
+void MainWindow::requestPreview()
+{
     m_previewView->showMessage(m_previewHeader.subject, m_previewHeader.from, m_previewHeader.to,
                                   m_previewHeader.date, {});
+    QString enclosing;
+    if (!m_enclosing.empty())
+        enclosing = m_enclosing.back().header.subject.isEmpty() ? QStringLiteral("(no subject)")
+                                                                : m_enclosing.back().header.subject;
+    m_previewView->itemPage()->setEnclosingSubject(enclosing);
     m_previewView->showLoading();
-    m_previewedFile = list->cellText(row, MessageListView::kColumnFileName).toStdU16String();
     enableMessageCommands(true, false);
-    previews().request(m_previewedFile);
+    previews().request(m_previewFile.toStdU16String());
+}
+
+// An attached message shows in the pane as a message; Back returns to the one that encloses it.
+void MainWindow::openEnclosedMessage(const AttachmentActions::EnclosedMessage& message)
+{
+    m_enclosing.push_back({m_previewFile, m_previewHeader, m_previewView->itemPage()->openedMessage()});
+    m_previewHeader = {message.subject, message.from, message.to, message.date};
+    m_previewFile = message.path;
+    requestPreview();
+}
+
+void MainWindow::backToEnclosingMessage()
+{
+    if (m_enclosing.empty())
+        return;
+    EnclosingMessage enclosing = std::move(m_enclosing.back());
+    m_enclosing.pop_back();
+    m_previewHeader = enclosing.header;
+    m_previewFile = enclosing.file;
+    requestPreview();
 }
 
 void MainWindow::onViewSource()
 {
-    if (m_previewedFile.empty())
+    if (m_previewFile.isEmpty())
         return;
-    auto* window = new SourceWindow(m_previewedFile, this);
+    auto* window = new SourceWindow(m_previewFile.toStdU16String(), this);
     window->show();
 }
 

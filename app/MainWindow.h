@@ -5,6 +5,7 @@
 #include "app/RecentFolders.h"
 #include "folders/OpenTarget.h"
 #include "preview/rendering/PreviewSession.h"
+#include "preview/AttachmentActions.h"
 #include "preview/rendering/PreviewWorker.h"
 
 #include <QColor>
@@ -127,6 +128,9 @@ private:
     void tellRefusedTempFolder(const TempFolderState& temp);
     PreviewWorker& previews();
     void runPreviewCycle(int row);
+    void requestPreview();
+    void openEnclosedMessage(const AttachmentActions::EnclosedMessage& message);
+    void backToEnclosingMessage();
     void onPreviewReady(std::uint64_t request, const PreviewPage& page);
 
     RibbonBar* m_ribbonBar = nullptr;
@@ -143,11 +147,11 @@ private:
     int m_visualStyle = 0;
     QColor m_accentColor;
     PreviewSession m_session;
-    // The row's header texts while its page is being made.
+    // The shown message's header texts (while its page is being made too) and its file.
     struct PreviewHeader {
         QString subject, from, to, date;
     } m_previewHeader;
-    std::u16string m_previewedFile;  // the message shown in the preview, "" for none
+    QString m_previewFile;           // the message shown in the preview, "" for none
     QString m_printPage;             // its page, "" while there is none to print
     PrintHeader m_printHeader;
     MessagePrinter* m_printer = nullptr;
@@ -155,5 +159,13 @@ private:
     std::vector<std::u16string> m_startupPaths;
     std::vector<std::u16string> m_pendingPaths;  // handed over while a dialog was open
     int m_classifying = 0;                       // path lists being looked at on a pool thread
+    // The messages that enclose the shown one, outermost first; each keeps its attachments'
+    // private copies, where the enclosed message's file lies.
+    struct EnclosingMessage {
+        QString file;
+        PreviewHeader header;
+        std::shared_ptr<OpenedMessage> message;
+    };
+    std::vector<EnclosingMessage> m_enclosing;
     std::unique_ptr<PreviewWorker> m_previews;  // uses m_session on its own thread; stopped first
 };

@@ -51,6 +51,8 @@ bool readListRow(MessageHeader& header, const std::u16string& path, ListRow& row
     readMessageFile(header, path);
 
     copyHeaderFields(header, row);
+    if (row.attachments.empty())
+        row.attachments = partialMessageAttachmentNames(path);
     if (!header.subject.empty())
         row.subject = header.subject;
     if (row.showsNothing()) {

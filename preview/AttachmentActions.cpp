@@ -1,6 +1,8 @@
 #include "preview/AttachmentActions.h"
 
 #include "mailread/AttachmentFileName.h"
+#include "mailread/MessageHeader.h"
+#include "mailread/MessageHeaderReader.h"
 #include "preview/rendering/OpenedMessage.h"
 #include "uibase/MessageBoxes.h"
 #include "uibase/SaveChooser.h"
@@ -61,8 +63,9 @@ void AttachmentActions::setMessage(std::shared_ptr<OpenedMessage> message)
 {
     std::shared_ptr<OpenedMessage> previous = std::move(m_message);
     m_message = std::move(message);
+    // When nothing else holds it (an enclosing message does), it goes with its private copies there.
     if (previous)
-        m_jobs.start([previous]() mutable { previous->removePrivateCopies(); });
+        m_jobs.start([previous]() mutable { previous.reset(); });
 }
 
 void AttachmentActions::setSaveFolder(const QString& folder)
@@ -130,6 +133,10 @@ void AttachmentActions::open(int index)
     const QString name = attachmentName(index);
     if (name.isEmpty())
         return;
+    if (m_message->isEnclosedMessage(static_cast<std::size_t>(index))) {
+        openEnclosed(index, name);
+        return;
+    }
     runJob<Copies>([this, index](OpenedMessage& message) { return writeCopies(message, {index}); },
                    [this, name](const Copies& copies) {
                        if (!copies.failure.isEmpty()) {
@@ -139,6 +146,33 @@ void AttachmentActions::open(int index)
                            tellFailures(QStringLiteral("No program could open the attachment \"%1\".").arg(name), {});
                        }
                    });
+}
+
+// The enclosed message is written as a private copy only, and its header read there.
+void AttachmentActions::openEnclosed(int index, const QString& name)
+{
+    runJob<EnclosedCopy>(
+        [this, index](OpenedMessage& message) {
+            EnclosedCopy result;
+            const Copies copies = writeCopies(message, {index});
+            result.failure = copies.failure;
+            if (!copies.failure.isEmpty())
+                return result;
+            result.message.path = copies.urls.first().toLocalFile();
+            MessageHeader header;
+            readMessageFile(header, result.message.path.toStdU16String());
+            result.message.subject = QString::fromStdU16String(header.subject);
+            result.message.from = QString::fromStdU16String(header.from);
+            result.message.to = QString::fromStdU16String(header.to);
+            result.message.date = QString::fromStdU16String(header.dateText);
+            return result;
+        },
+        [this, name](const EnclosedCopy& copy) {
+            if (!copy.failure.isEmpty())
+                tellFailures(QStringLiteral("The message \"%1\" could not be opened.").arg(name), {copy.failure});
+            else
+                emit enclosedMessageOpened(copy.message);
+        });
 }
 
 void AttachmentActions::copy(const QList<int>& indexes)

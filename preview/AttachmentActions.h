@@ -47,11 +47,23 @@ public:
     // Runs the queued jobs and their answers to the end (for tests and for closing).
     void waitForJobs();
 
+    // An enclosed message opened by open(): its private copy and its header texts.
+    struct EnclosedMessage {
+        QString path;
+        QString subject, from, to, date;
+    };
+
 signals:
     void saveFolderChanged(const QString& folder);
+    // open() was asked for an attachment that is a message: the pane shows it instead.
+    void enclosedMessageOpened(const AttachmentActions::EnclosedMessage& message);
 
 private:
     using SavedFiles = std::vector<std::pair<int, SavedFile>>;  // attachment index, what came of it
+    struct EnclosedCopy {
+        EnclosedMessage message;
+        QString failure;
+    };
     struct Copies {
         QList<QUrl> urls;
         QString failure;  // "" when every copy was written
@@ -61,6 +73,7 @@ private:
     template <typename Result>
     void runJob(std::function<Result(OpenedMessage&)> job, std::function<void(const Result&)> done);
     Copies writeCopies(OpenedMessage& message, const QList<int>& indexes) const;
+    void openEnclosed(int index, const QString& name);
     void saveOne(int index, const QString& folder, const QString& name, ExistingFile existing);
     void onSaved(int index, const QString& folder, const QString& name, const SavedFile& saved);
     void onAllSaved(const QString& folder, const SavedFiles& results);

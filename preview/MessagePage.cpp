@@ -118,6 +118,16 @@ void MessagePage::createControls()
     m_attachments->setSelectionMode(QAbstractItemView::ExtendedSelection);
     createAttachmentCommands();
 
+    // Back to the enclosing message, top right, while an enclosed message is shown.
+    m_backButton = new QToolButton(this);
+    m_backButton->setObjectName(QStringLiteral("backButton"));
+    m_backButton->setText(QStringLiteral("Back"));
+    m_backButton->setArrowType(Qt::LeftArrow);
+    m_backButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_backButton->setAutoRaise(true);
+    m_backButton->hide();
+    connect(m_backButton, &QToolButton::clicked, this, &MessagePage::backRequested);
+
     // The view's bordered place; the view itself comes with the first page.
     m_pageArea = new QFrame(this);
     m_pageArea->setObjectName(QStringLiteral("pageArea"));
@@ -234,6 +244,12 @@ void MessagePage::placeAttachmentControls()
     if (line > 0 && list.height() - frame >= 2 * line)
         list.setHeight((list.height() - frame) / line * line + frame);
     m_attachments->setGeometry(list);
+    if (m_backButton) {
+        // Above the attachment buttons, never reaching into their row.
+        const QSize size = m_backButton->sizeHint();
+        const int height = qMin(size.height(), list.top() - m_subjectLabel->y() - 1);
+        m_backButton->setGeometry(right - size.width(), m_subjectLabel->y(), size.width(), height);
+    }
     int left = list.right() + 1 + kCaptionGap;
     for (QToolButton* button : m_attachmentButtons) {
         button->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
@@ -249,6 +265,7 @@ void MessagePage::showHeader(bool show)
     for (QLabel* label : {m_subjectLabel, m_dateCaption, m_dateLabel, m_sentCaption, m_fromLabel, m_toCaption, m_toLabel})
         label->setVisible(show);
     showAttachmentList(show && !m_attachmentNames.isEmpty());
+    m_backButton->setVisible(show && m_hasBackLink);
     m_headerHidden = !show;
 }
 
@@ -285,6 +302,14 @@ void MessagePage::fillAttachmentList()
         item->setData(Qt::UserRole, static_cast<int>(index));
     }
     m_attachments->setCurrentRow(0);  // the commands and shortcuts apply at once
+    placeAttachmentControls();
+}
+
+void MessagePage::setEnclosingSubject(const QString& subject)
+{
+    m_hasBackLink = !subject.isEmpty();
+    m_backButton->setToolTip(plainToolTip(QStringLiteral("Back to \"%1\"").arg(subject)));
+    m_backButton->setVisible(m_hasBackLink && !m_headerHidden);
     placeAttachmentControls();
 }
 

@@ -31,6 +31,9 @@ public:
     // and type icons. Null: the names of setHeader, with nothing to open or save.
     void setAttachments(std::shared_ptr<OpenedMessage> message);
     AttachmentActions* attachmentActions() const { return m_attachmentActions; }
+    const std::shared_ptr<OpenedMessage>& openedMessage() const { return m_message; }
+    // The "Back" link to the message that encloses the shown one, named in its tooltip; hidden when "".
+    void setEnclosingSubject(const QString& subject);
     void showHeader(bool show);
     // Places the page area below the header (or near the top while the header is hidden).
     void layoutBrowser();
@@ -51,7 +54,11 @@ public:
     QString notice() const { return m_notice; }  // "" unless a notice is shown
     bool isLoading() const;
     bool isHeaderHidden() const { return m_headerHidden; }
+    bool hasBackLink() const { return m_hasBackLink; }
     QSize sizeHint() const override;  // the template's size
+
+signals:
+    void backRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -86,6 +93,8 @@ private:
     QAction* m_saveAllCommand = nullptr;
     QAction* m_copyCommand = nullptr;
     QList<QToolButton*> m_attachmentButtons;
+    QToolButton* m_backButton = nullptr;
+    bool m_hasBackLink = false;
     QRect m_attachmentCaptionRect;  // the template's place
     QRect m_attachmentListRect;     // the template's place, the list's smallest
     QFrame* m_pageArea = nullptr;

@@ -64,7 +64,9 @@ const char kHelp[] =
     "attachments  Lists what the viewer's preview lists as each message's\n"
     "        attachments: file path, name (cleaned as saving cleans it), size in\n"
     "        bytes after decoding, MIME type, where it comes from (part: a part\n"
-    "        of the message) and depth (how many enclosing messages are between\n"
+    "        of the message; tnef: a file inside a winmail.dat part, which is\n"
+    "        listed after its files; partial: a file Apple Mail keeps for an\n"
+    "        N.partial.emlx in Attachments/N/ beside Messages/) and depth (how many enclosing messages are between\n"
     "        it and the file). With --json one object per attachment with the\n"
     "        keys filePath, name, size, mimeType, origin and depth.\n"
     "save    Writes every attachment of FILE into FOLDER under its cleaned name\n"
@@ -378,7 +380,7 @@ bool openMessage(const std::string& operand, OpenedMessage& message)
         reportFailure(path, file.getErrorText());
         return false;
     }
-    if (!message.load(operand, std::string())) {
+    if (!message.load(operand, std::string(), operand)) {
         reportFailure(path, u"not a message that can be read");
         return false;
     }

@@ -1,7 +1,6 @@
 #include "preview/rendering/AttachmentCopies.h"
 
 #include "base/NativePath.h"
-#include "preview/rendering/AttachmentFiles.h"
 #include "preview/rendering/PreviewFiles.h"
 
 #include <cerrno>
@@ -35,7 +34,7 @@ bool AttachmentCopies::makeFolder(std::string& reason)
     return true;
 }
 
-bool AttachmentCopies::copyOf(const MessageContent& content, std::size_t index, const std::string& name,
+bool AttachmentCopies::copyOf(const NewFileWriter& write, std::size_t index, const std::string& name,
                               std::string& path, std::string& reason)
 {
     if (const auto known = m_copies.find(index); known != m_copies.end()) {
@@ -44,7 +43,7 @@ bool AttachmentCopies::copyOf(const MessageContent& content, std::size_t index, 
     }
     if (!makeFolder(reason))
         return false;
-    const SavedFile copy = saveAttachmentFile(content, index, m_folder, name, ExistingFile::KeepBoth, true);
+    const SavedFile copy = saveAttachmentFile(write, m_folder, name, ExistingFile::KeepBoth, true);
     if (!copy.saved) {
         reason = copy.reason;
         return false;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "preview/rendering/AttachmentFiles.h"
+
 #include <cstddef>
 #include <map>
 #include <string>
-
-class MessageContent;
 
 // Private copies of one message's attachments, for the desktop's programs to open and for
 // dragging out: a folder of their own (mode 0700, a fresh random name) in the private temporary
@@ -19,7 +19,7 @@ public:
 
     // The copy of attachment `index` under `name` (a clean file name); false with `reason`
     // when it cannot be written.
-    bool copyOf(const MessageContent& content, std::size_t index, const std::string& name, std::string& path,
+    bool copyOf(const NewFileWriter& write, std::size_t index, const std::string& name, std::string& path,
                 std::string& reason);
     void removeAll();
     const std::string& folder() const { return m_folder; }  // "" until the first copy

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <cstddef>
+#include <functional>
 #include <string>
-
-class MessageContent;
+#include <string_view>
 
 // Writing an attachment under a name of the user's folder. Paths are the file system's bytes.
 
@@ -21,11 +20,20 @@ struct SavedFile {
     std::string reason;   // why it failed, in words ("No space left on device")
 };
 
-// Writes attachment `index` of `content` as `folder`/`name` (a clean file name). Never writes
-// through a link or over a file unless told to; a failed write leaves no partial file behind.
-// A private file gets mode 0600, any other the user's usual mode (0666 less the umask).
-SavedFile saveAttachmentFile(const MessageContent& content, std::size_t index, const std::string& folder,
-                             const std::string& name, ExistingFile existing, bool privateFile = false);
+// Writes one attachment into a new file at `path` (never over anything, never through a link)
+// with `mode` before the umask; on failure removes what it wrote and sets `error` (errno).
+using NewFileWriter = std::function<bool(const std::string& path, int* error, int mode)>;
+
+// Writes an attachment as `folder`/`name` (a clean file name). Never writes through a link or
+// over a file unless told to; a failed write leaves no partial file behind. A private file gets
+// mode 0600, any other the user's usual mode (0666 less the umask).
+SavedFile saveAttachmentFile(const NewFileWriter& write, const std::string& folder, const std::string& name,
+                             ExistingFile existing, bool privateFile = false);
+
+// A NewFileWriter's work for bytes in memory.
+bool writeNewFile(const std::string& path, std::string_view bytes, int* error, int mode);
+// A NewFileWriter's work for a file kept beside the message (read in blocks, so any size).
+bool copyToNewFile(const std::string& source, const std::string& path, int* error, int mode);
 
 // The reason of a failed file operation in words.
 std::string describeFileError(int error);

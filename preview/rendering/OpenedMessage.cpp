@@ -2,28 +2,139 @@
 
 #include "mailread/AttachmentFileName.h"
 #include "preview/mailcomponent/MessageContent.h"
+#include "preview/mailcomponent/TnefReader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+
+namespace {
+
+bool isTnef(const MessageAttachment& part)
+{
+    std::string name = part.displayName;
+    for (char& c : name)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return part.mimeType == "application/ms-tnef" || part.mimeType == "application/vnd.ms-tnef" ||
+           name == "winmail.dat";
+}
+
+}  // namespace
 
 OpenedMessage::OpenedMessage() = default;
 OpenedMessage::~OpenedMessage() = default;
 
-bool OpenedMessage::load(const std::string& messagePath, const std::string& tempFolder)
+bool OpenedMessage::load(const std::string& messagePath, const std::string& tempFolder,
+                         const std::string& originalPath)
 {
     const std::lock_guard lock(m_mutex);
     m_attachments.clear();
+    m_sources.clear();
     m_copies = std::make_unique<AttachmentCopies>(tempFolder);
     m_content = std::make_unique<MessageContent>();
     if (!m_content->load(messagePath))
         return false;
     m_content->measureAttachmentSizes();
     for (const MessageAttachment& part : m_content->attachments()) {
-        AttachmentEntry entry;
-        entry.name = cleanAttachmentFileName(part.displayName, part.index + 1, part.mimeType);
-        entry.size = part.size.value_or(0);
-        entry.mimeType = part.mimeType;
-        entry.origin = "part";
-        m_attachments.push_back(std::move(entry));
+        if (isTnef(part))
+            addTnefFiles(part);
+        addPart(part);
     }
+    if (!originalPath.empty())
+        addPartialFiles(originalPath);
     return true;
+}
+
+void OpenedMessage::addPartialFiles(const std::string& originalPath)
+{
+    namespace fs = std::filesystem;
+    constexpr std::string_view kSuffix = ".partial.emlx";
+    const fs::path message(originalPath);
+    const std::string fileName = message.filename().string();
+    if (fileName.size() <= kSuffix.size() || fileName.compare(fileName.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+        return;
+    const std::string number = fileName.substr(0, fileName.size() - kSuffix.size());
+    const fs::path folder = message.parent_path().parent_path() / "Attachments" / number;
+    std::error_code error;
+    std::vector<fs::path> files;
+    for (fs::directory_iterator part(folder, error), end; !error && part != end; part.increment(error)) {
+        std::error_code partError;
+        if (!part->is_directory(partError))
+            continue;
+        for (fs::directory_iterator file(part->path(), partError), last; !partError && file != last;
+             file.increment(partError)) {
+            std::error_code fileError;
+            if (file->is_regular_file(fileError))
+                files.push_back(file->path());
+        }
+    }
+    std::sort(files.begin(), files.end());  // by part, then name
+    for (const fs::path& file : files) {
+        std::error_code sizeError;
+        AttachmentEntry entry;
+        entry.name = cleanAttachmentFileName(file.filename().string(), m_attachments.size() + 1, "application/octet-stream");
+        entry.size = fs::file_size(file, sizeError);
+        entry.mimeType = "application/octet-stream";
+        entry.origin = "partial";
+        m_attachments.push_back(std::move(entry));
+        m_sources.push_back(Source{0, false, {}, file.string()});
+    }
+}
+
+void OpenedMessage::addPart(const MessageAttachment& part)
+{
+    AttachmentEntry entry;
+    entry.name = cleanAttachmentFileName(part.displayName, m_attachments.size() + 1, part.mimeType);
+    entry.size = part.size.value_or(0);
+    entry.mimeType = part.mimeType;
+    entry.origin = "part";
+    m_attachments.push_back(std::move(entry));
+    m_sources.push_back(Source{part.index, false, {}});
+}
+
+// A damaged TNEF part gives no files; the part itself is still listed.
+void OpenedMessage::addTnefFiles(const MessageAttachment& part)
+{
+    std::string tnef;
+    if (!m_content->attachmentBytes(part.index, tnef))
+        return;
+    for (TnefReader::File& file : TnefReader::readFiles(tnef)) {
+        AttachmentEntry entry;
+        entry.name = cleanAttachmentFileName(file.name, m_attachments.size() + 1, "application/octet-stream");
+        entry.size = file.bytes.size();
+        entry.mimeType = "application/octet-stream";
+        entry.origin = "tnef";
+        m_attachments.push_back(std::move(entry));
+        m_sources.push_back(Source{part.index, true, std::move(file.bytes)});
+    }
+}
+
+NewFileWriter OpenedMessage::writerFor(std::size_t index) const
+{
+    const Source& source = m_sources[index];
+    if (!source.file.empty())
+        return [&source](const std::string& path, int* error, int mode) {
+            return copyToNewFile(source.file, path, error, mode);
+        };
+    if (source.inMemory)
+        return [&source](const std::string& path, int* error, int mode) {
+            return writeNewFile(path, source.bytes, error, mode);
+        };
+    const MessageContent& content = *m_content;
+    return [&content, &source](const std::string& path, int* error, int mode) {
+        return content.writeAttachment(source.part, path, error, mode);
+    };
+}
+
+bool OpenedMessage::isEnclosedMessage(std::size_t index) const
+{
+    if (index >= m_attachments.size())
+        return false;
+    const AttachmentEntry& entry = m_attachments[index];
+    const std::string& name = entry.name;
+    const bool emlName = name.size() > 4 && (name.compare(name.size() - 4, 4, ".eml") == 0 ||
+                                             name.compare(name.size() - 4, 4, ".EML") == 0);
+    return entry.mimeType == "message/rfc822" || emlName;
 }
 
 SavedFile OpenedMessage::save(std::size_t index, const std::string& folder, const std::string& name,
@@ -33,7 +144,7 @@ SavedFile OpenedMessage::save(std::size_t index, const std::string& folder, cons
     if (!m_content || index >= m_attachments.size())
         return SavedFile{false, false, folder, "The attachment is no longer available"};
     const std::string& fileName = name.empty() ? m_attachments[index].name : name;
-    return saveAttachmentFile(*m_content, index, folder, fileName, existing);
+    return saveAttachmentFile(writerFor(index), folder, fileName, existing);
 }
 
 bool OpenedMessage::privateCopy(std::size_t index, std::string& path, std::string& reason)
@@ -43,7 +154,7 @@ bool OpenedMessage::privateCopy(std::size_t index, std::string& path, std::strin
         reason = "The attachment is no longer available";
         return false;
     }
-    return m_copies->copyOf(*m_content, index, m_attachments[index].name, path, reason);
+    return m_copies->copyOf(writerFor(index), index, m_attachments[index].name, path, reason);
 }
 
 void OpenedMessage::removePrivateCopies()

@@ -10,20 +10,28 @@
 #include <vector>
 
 class MessageContent;
+struct MessageAttachment;
 
 // The attachments of the message the preview shows, to list, save and open. Loaded on the
 // preview thread; afterwards any thread may call it (one at a time reads the message file).
 // The private copies it wrote go with it.
 class OpenedMessage {
 public:
-    // Loads `messagePath` and measures its attachments. False (nothing listed) when the file
+    // Loads `messagePath` and measures its attachments. The files inside a TNEF part (winmail.dat)
+    // are listed in its place, followed by the part itself. False (nothing listed) when the file
     // cannot be read as a message or the load was abandoned.
-    bool load(const std::string& messagePath, const std::string& tempFolder);
+    // `originalPath`, when given, is where the message file lies (messagePath may be a copy): an
+    // Apple Mail "N.partial.emlx" there keeps its large attachments in the mailbox's
+    // "Attachments/N/<part>/<file name>" beside "Messages/", which are then listed too.
+    bool load(const std::string& messagePath, const std::string& tempFolder, const std::string& originalPath = {});
 
     OpenedMessage();
     ~OpenedMessage();
 
     const std::vector<AttachmentEntry>& attachments() const { return m_attachments; }
+    // Whether attachment `index` is a message of its own (message/rfc822, or a name ending in .eml),
+    // which the preview shows as a message rather than handing it to another program.
+    bool isEnclosedMessage(std::size_t index) const;
 
     // Saves attachment `index` as `folder`/`name` (a clean name; "" for its listed name).
     SavedFile save(std::size_t index, const std::string& folder, const std::string& name, ExistingFile existing);
@@ -32,8 +40,22 @@ public:
     void removePrivateCopies();
 
 private:
+    // Where an attachment's bytes come from: a part of the message, or bytes read out of one.
+    struct Source {
+        std::size_t part = 0;
+        bool inMemory = false;
+        std::string bytes;
+        std::string file;  // a file beside the message, when not ""
+    };
+
+    void addPart(const MessageAttachment& part);
+    void addTnefFiles(const MessageAttachment& part);
+    void addPartialFiles(const std::string& originalPath);
+    NewFileWriter writerFor(std::size_t index) const;
+
     std::mutex m_mutex;
     std::unique_ptr<MessageContent> m_content;
     std::unique_ptr<AttachmentCopies> m_copies;
     std::vector<AttachmentEntry> m_attachments;
+    std::vector<Source> m_sources;  // one per attachment
 };

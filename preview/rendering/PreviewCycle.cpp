@@ -34,7 +34,7 @@ PreviewPage previewMessageFile(MessageRenderer& renderer, const std::u16string& 
         const CallCancellation abandon(cancel);
         page.rendered = renderer.render(page.copyPath, page.pagePath, page.attachmentNames);
         auto message = std::make_shared<OpenedMessage>();
-        if (page.rendered && message->load(pathToNative(page.copyPath), pathToNative(temp.path)))
+        if (page.rendered && message->load(pathToNative(page.copyPath), pathToNative(temp.path), pathToNative(messageFile)))
             page.message = std::move(message);
     }
     if (cancelled(cancel))

@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWebEnginePage>
 
 #include <sys/stat.h>
@@ -44,6 +45,16 @@ const char kHtmlMessage[] =
 
 const char kPlainMessage[] = "From: Cy <cy@example.com>\r\nTo: Bob <bob@example.com>\r\nSubject: Plain\r\n"
                              "Date: Wed, 4 Dec 2019 10:00:00 +0000\r\n\r\nJust text.\r\n";
+
+// A message whose only attachment is `inner`, as message/rfc822.
+std::string enclosing(const std::string& subject, const std::string& inner)
+{
+    return "From: Ann <ann@example.com>\r\nSubject: " + subject +
+           "\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"" + subject +
+           "\"\r\n\r\n--" + subject + "\r\nContent-Type: text/plain\r\n\r\nText of " + subject + "\r\n--" +
+           subject + "\r\nContent-Type: message/rfc822\r\nContent-Disposition: attachment\r\n\r\n" + inner +
+           "\r\n--" + subject + "--\r\n";
+}
 
 class PreviewFrameTest : public ShellTest {
 protected:
@@ -342,6 +353,53 @@ TEST_F(PreviewFrameTest, ExportToPdfWritesTheMessageWithItsHeaderUnderItsSubject
 
     frame->onItemSelected(-1);
     EXPECT_FALSE(exportPdf->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PreviewFrameTest, EnclosedMessagesOpenInThePaneThreeLevelsDeepAndBack)
+{
+    const std::string innermost = "From: Cy <cy@example.com>\r\nSubject: Level 3\r\n\r\nText of Level 3\r\n";
+    m_dir.write("mail/Inbox/nested.eml",
+                enclosing("Level0", enclosing("Level1", enclosing("Level2", innermost))));
+    m_dir.write("mail/Inbox/plain.eml", kPlainMessage);
+    MainWindow* frame = newFrame();
+    startUp(frame);
+    listInbox(frame);
+    MessagePage* page = frame->previewView()->itemPage();
+    auto* subject = child<QLabel>(page, "subjectLabel");
+    auto* back = child<QToolButton>(page, "backButton");
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Level0")));
+    ASSERT_TRUE(waitForPreview(frame));
+    EXPECT_FALSE(back->isVisible());
+
+    const QString privateFolder = QString::fromStdU16String(getTempFolderPath());
+    for (const char* expected : {"Level1", "Level2", "Level 3"}) {
+        auto* names = child<QListWidget>(page, "attachmentList");
+        ASSERT_EQ(names->count(), 1) << expected;
+        emit names->itemActivated(names->item(0));
+        page->attachmentActions()->waitForJobs();
+        ASSERT_TRUE(waitForPreview(frame));
+        EXPECT_EQ(subject->text(), QString::fromLatin1(expected));
+        EXPECT_TRUE(back->isVisible());
+        EXPECT_TRUE(pageText(page->pagePath()).contains(QStringLiteral("Text of ") + QString::fromLatin1(expected)));
+    }
+    EXPECT_EQ(child<QLabel>(page, "fromLabel")->text(), QStringLiteral("Cy <cy@example.com>"));
+    EXPECT_TRUE(m_desktop.openedFiles.isEmpty());  // never handed to another program
+    for (const char* expected : {"Level2", "Level1", "Level0"}) {
+        back->click();
+        ASSERT_TRUE(waitForPreview(frame));
+        EXPECT_EQ(subject->text(), QString::fromLatin1(expected));
+        EXPECT_TRUE(pageText(page->pagePath()).contains(QStringLiteral("Text of ") + QString::fromLatin1(expected)));
+    }
+    EXPECT_FALSE(back->isVisible());
+    // Leaving the message removes every private copy its enclosed messages needed.
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Plain")));
+    ASSERT_TRUE(waitForPreview(frame));
+    page->attachmentActions()->waitForJobs();
+    EXPECT_TRUE(QDir(privateFolder).entryList({QStringLiteral("Attachments-*")}, QDir::Dirs).isEmpty());
 }
 
 }  // namespace

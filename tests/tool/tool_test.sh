@@ -138,6 +138,17 @@ check "saved bytes" "hello" "$(cat "$att/out/_.._evil.txt")"
 check "link target untouched" "no" "$([ -e "$att/victim" ] && echo yes || echo no)"
 "$TOOL" save "$att/m.eml" "$att/none" >/dev/null 2>"$work/err"; check "save into a missing folder" 1 $?
 "$TOOL" save "$att/m.eml" >/dev/null 2>&1; check "save without a folder" 2 $?
+# The files inside a TNEF part (winmail.dat) come before the part itself.
+printf 'Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: application/ms-tnef; name=winmail.dat\r\nContent-Transfer-Encoding: base64\r\n\r\neJ8+IgEAAQaQCAAEAAAAAAABAAEAAQeQBgAIAAAA5AQAAAAAAADoAAICkAYADgAAAAEA/////wAAAAAAAAAA/QMCEIABAAsAAAByZXBvcnQudHh0ACoEAg+ABgAWAAAASW5zaWRlIHRoZSBUTkVGIHBhcnQuChkHAgKQBgAOAAAAAQD/////AAAAAAAAAAD9AwIQgAEACgAAAHBob3RvLnBuZwCdAwIPgAYABwAAAFBOR0RBVEH/AQ==\r\n--b--\r\n' > "$att/t.eml"
+check "tnef files and origins" "report.txt tnef|photo.png tnef|winmail.dat part" "$("$TOOL" attachments "$att/t.eml" | tail -n +2 | cut -f2,5 | tr '\t' ' ' | paste -sd'|')"
+
+# An Apple Mail partial message keeps its attachments in Attachments/N/<part>/ beside Messages/:
+# the listing marks them and attachments lists them.
+mkdir -p "$att/Box.mbox/Messages" "$att/Box.mbox/Attachments/7/2"
+printf '29\nSubject: partial\r\n\r\nbody\r\n' > "$att/Box.mbox/Messages/7.partial.emlx"
+printf 'PDF' > "$att/Box.mbox/Attachments/7/2/report.pdf"
+check "partial message marked in the list" "report.pdf" "$("$TOOL" list "$att/Box.mbox/Messages" | tail -n +2 | cut -f6)"
+check "partial attachments listed" "report.pdf 3 partial" "$("$TOOL" attachments "$att/Box.mbox/Messages/7.partial.emlx" | tail -n +2 | cut -f2,3,5 | tr '\t' ' ')"
 
 # --jobs: a number of readers from 1 to 64, for list only; every number lists
 # byte for byte what one reader lists.

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -152,6 +154,102 @@ TEST_F(AttachmentFilesTest, PrivateCopiesStayInTheirOwnFolderAndGoWithTheMessage
     const std::string otherFolder = fs::path(first).parent_path();
     other.reset();
     EXPECT_FALSE(fs::exists(otherFolder));
+}
+
+}  // namespace
+
+namespace {
+
+// A TNEF part holding report.txt ("Inside the TNEF part.\n") and photo.png ("PNGDATA").
+const char kTnefBase64[] =
+    "eJ8+IgEAAQaQCAAEAAAAAAABAAEAAQeQBgAIAAAA5AQAAAAAAADoAAICkAYADgAAAAEA/////wAAAAAAAAAA/QMCEIABAAsAAAByZXBvcnQu"
+    "dHh0ACoEAg+ABgAWAAAASW5zaWRlIHRoZSBUTkVGIHBhcnQuChkHAgKQBgAOAAAAAQD/////AAAAAAAAAAD9AwIQgAEACgAAAHBob3RvLnBu"
+    "ZwCdAwIPgAYABwAAAFBOR0RBVEH/AQ==";
+
+std::string tnefMessage(const std::string& base64)
+{
+    return "Subject: tnef\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n"
+           "--b\r\nContent-Type: text/plain\r\n\r\nbody\r\n"
+           "--b\r\nContent-Type: application/ms-tnef; name=\"winmail.dat\"\r\nContent-Disposition: attachment; "
+           "filename=\"winmail.dat\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64 + "\r\n--b--\r\n";
+}
+
+TEST(TnefAttachments, TheFilesInsideAreListedAndSavedBeforeTheRawPart)
+{
+    TempFolderEnvironment environment;
+    OpenedMessage message;
+    ASSERT_TRUE(message.load(environment.dir().write("t.eml", tnefMessage(kTnefBase64)), ""));
+    ASSERT_EQ(message.attachments().size(), 3u);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"report.txt", "tnef"}, {"photo.png", "tnef"}, {"winmail.dat", "part"}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(message.attachments()[i].name, expected[i].first);
+        EXPECT_EQ(message.attachments()[i].origin, expected[i].second);
+    }
+    EXPECT_EQ(message.attachments()[0].size, 22u);
+    const std::string out = environment.dir().makeDir("out");
+    for (std::size_t i = 0; i < 3; ++i)
+        ASSERT_TRUE(message.save(i, out, "", ExistingFile::Refuse).saved);
+    EXPECT_EQ(readBytes(out + "/report.txt"), "Inside the TNEF part.\n");
+    EXPECT_EQ(readBytes(out + "/photo.png"), "PNGDATA");
+    EXPECT_EQ(readBytes(out + "/winmail.dat").size(), 184u);
+}
+
+// Damaged or cut TNEF, and the corpus samples libytnef refuses or that carry no files, list the
+// raw part alone; the library's complaints never reach standard output.
+TEST(TnefAttachments, AnUnreadableTnefPartListsOnlyItself)
+{
+    TempFolderEnvironment environment;
+    std::vector<std::string> paths = {environment.dir().write("cut.eml", tnefMessage(std::string(kTnefBase64, 120))),
+                                      environment.dir().write("junk.eml", tnefMessage("AAAAAAAAAAAAAAAA"))};
+    for (const char* sample : {"rich-text.eml", "ukr.eml"}) {
+        const std::string path = std::string(ZOZ_CORPUS_DIR) + "/mimekit/tnef/" + sample;
+        if (fs::exists(path))
+            paths.push_back(path);
+    }
+    for (const std::string& path : paths) {
+        OpenedMessage message;
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(message.load(path, "")) << path;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << path;
+        ASSERT_EQ(message.attachments().size(), 1u) << path;
+        EXPECT_EQ(message.attachments()[0].name, "winmail.dat") << path;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// An Apple Mail mailbox: Messages/7.partial.emlx keeps two attachments in Attachments/7/<part>/.
+TEST(PartialMessageAttachments, FilesBesideAPartialMessageAreListedAndSaved)
+{
+    TempFolderEnvironment environment;
+    const std::string message = "Subject: partial\r\nContent-Type: text/plain\r\n\r\nbody\r\n";
+    const std::string path = environment.dir().write("Box.mbox/Messages/7.partial.emlx",
+                                                     std::to_string(message.size()) + "\n" + message + "<?xml?>");
+    environment.dir().write("Box.mbox/Attachments/7/2/report.pdf", "PDF bytes");
+    environment.dir().write("Box.mbox/Attachments/7/3/.hidden name", "hidden");
+    environment.dir().write("Box.mbox/Attachments/8/2/other.txt", "not this message's");
+    OpenedMessage partial;
+    ASSERT_TRUE(partial.load(path, "", path));
+    ASSERT_EQ(partial.attachments().size(), 2u);
+    EXPECT_EQ(partial.attachments()[0].name, "report.pdf");
+    EXPECT_EQ(partial.attachments()[0].size, 9u);
+    EXPECT_EQ(partial.attachments()[0].origin, "partial");
+    EXPECT_EQ(partial.attachments()[1].name, "hidden name");
+    const std::string out = environment.dir().makeDir("out");
+    ASSERT_TRUE(partial.save(0, out, "", ExistingFile::Refuse).saved);
+    EXPECT_EQ(readBytes(out + "/report.pdf"), "PDF bytes");
+
+    // A whole message, and a partial one whose folder is missing, list nothing from beside them.
+    const std::string whole = environment.dir().write("Box.mbox/Messages/7.emlx", std::to_string(message.size()) + "\n" + message);
+    const std::string lonely = environment.dir().write("Box.mbox/Messages/9.partial.emlx", std::to_string(message.size()) + "\n" + message);
+    for (const std::string& other : {whole, lonely}) {
+        OpenedMessage loaded;
+        ASSERT_TRUE(loaded.load(other, "", other));
+        EXPECT_TRUE(loaded.attachments().empty()) << other;
+    }
 }
 
 }  // namespace
