@@ -148,7 +148,8 @@ bool MessageListModel::appendRow(const ListRow& record)
     beginInsertRows(QModelIndex(), position, position);
     m_rows.push_back(Row{QString::fromStdU16String(record.from), QString::fromStdU16String(record.subject),
                          QString::fromStdU16String(record.dateText), QString::fromStdU16String(record.to),
-                         QString::fromStdU16String(record.attachments), QString::fromStdU16String(record.filePath)});
+                         QString::fromStdU16String(record.attachments), QString::fromStdU16String(record.filePath),
+                         timeKey(record)});
     m_order.push_back(position);
     endInsertRows();
     return true;
@@ -181,19 +182,7 @@ void MessageListModel::sort(int column, Qt::SortOrder order)
     for (const QModelIndex& index : before)
         rowsBefore.push_back(m_order[index.row()]);
 
-    // Keys folded once, so that each comparison is a plain code-unit compare.
-    std::vector<QString> folded(m_rows.size());
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        folded[i] = text(m_rows[i], column).toCaseFolded();
-    const auto ascending = [&](int left, int right) {
-        const int byFolded = folded[left].compare(folded[right]);
-        return byFolded != 0 ? byFolded < 0 : text(m_rows[left], column) < text(m_rows[right], column);
-    };
-    std::iota(m_order.begin(), m_order.end(), 0);
-    if (order == Qt::AscendingOrder)
-        std::stable_sort(m_order.begin(), m_order.end(), ascending);
-    else
-        std::stable_sort(m_order.begin(), m_order.end(), [&](int left, int right) { return ascending(right, left); });
+    sortOrder(column, order);
 
     std::vector<int> displayRow(m_order.size());
     for (size_t i = 0; i < m_order.size(); ++i)
@@ -205,4 +194,35 @@ void MessageListModel::sort(int column, Qt::SortOrder order)
     changePersistentIndexList(before, after);
 
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+qint64 MessageListModel::timeKey(const ListRow& record)
+{
+    const LocalDateTime& d = record.date;
+    if (!record.dateKnown || !d.valid)
+        return kUnknownTime;
+    return ((((qint64(d.year) * 13 + d.month) * 32 + d.day) * 24 + d.hour) * 60 + d.minute) * 60 + d.second;
+}
+
+void MessageListModel::sortOrder(int column, Qt::SortOrder order)
+{
+    std::iota(m_order.begin(), m_order.end(), 0);
+    const auto sortBy = [&](auto ascending) {
+        if (order == Qt::AscendingOrder)
+            std::stable_sort(m_order.begin(), m_order.end(), ascending);
+        else
+            std::stable_sort(m_order.begin(), m_order.end(), [&](int left, int right) { return ascending(right, left); });
+    };
+    if (column == MessageListView::kColumnDateTime) {
+        sortBy([&](int left, int right) { return m_rows[left].timeKey < m_rows[right].timeKey; });
+        return;
+    }
+    // Keys folded once, so that each comparison is a plain code-unit compare.
+    std::vector<QString> folded(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        folded[i] = text(m_rows[i], column).toCaseFolded();
+    sortBy([&](int left, int right) {
+        const int byFolded = folded[left].compare(folded[right]);
+        return byFolded != 0 ? byFolded < 0 : text(m_rows[left], column) < text(m_rows[right], column);
+    });
 }

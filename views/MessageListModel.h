@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QString>
 
+#include <limits>
 #include <vector>
 
 struct ListRow;
@@ -21,7 +22,9 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    // Stable, on the cell texts, from the order of addition.
+    // Stable, from the order of addition: Date/Time by the message's time
+    // (messages without a known date after the dated ones when ascending),
+    // the other columns by their cell texts.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     // False (and no row) when the five shown texts are all empty.
@@ -43,8 +46,12 @@ private:
         QString to;
         QString attachments;
         QString filePath;
+        qint64 timeKey;  // orders by the message's local time; kUnknownTime without one
     };
+    static constexpr qint64 kUnknownTime = std::numeric_limits<qint64>::max();
     static const QString& text(const Row& row, int column);
+    static qint64 timeKey(const ListRow& record);
+    void sortOrder(int column, Qt::SortOrder order);
     const Row* rowAt(int displayRow) const;
 
     std::vector<Row> m_rows;   // in the order added
