@@ -6,11 +6,13 @@
 #include "tests/support/TempDir.h"
 #include "tests/folders/ui/UiTestSupport.h"
 #include "tests/support/gui/ScriptedDesktop.h"
+#include "uibase/LosslessLocalPath.h"
 
 #include <QApplication>
 #include <QTest>
 #include <QLabel>
 #include <QPushButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -339,6 +341,32 @@ TEST(SearchEMLFoldersSearch, FoundFoldersGetNestedAndNumberedNames)
     }
     EXPECT_TRUE(oddHandedOver);
     EXPECT_TRUE(goneHandedOver);
+}
+
+// The desktop's chooser hands a folder over as Qt decodes it, a name that is
+// not UTF-8 with U+FFFD in it; the chosen path keeps its bytes, so Browse and
+// Search find the folder.
+TEST(SearchEMLFoldersSearch, ChosenFolderKeepsTheBytesOfItsName)
+{
+    TempDir dir;
+    dir.write("caf\xE9/sub\xFF/m.eml", "x");
+    const std::string folder = dir.join("caf\xE9/sub\xFF");
+    const QString lossless = Q(pathFromNative(folder));
+    const QString decodedByQt = QString::fromUtf8(folder);
+    ASSERT_TRUE(decodedByQt.contains(QChar(0xFFFD)));
+    EXPECT_EQ(losslessLocalPath(QUrl::fromLocalFile(decodedByQt)), lossless);
+    EXPECT_EQ(losslessLocalPath(decodedByQt), lossless);
+    EXPECT_EQ(losslessLocalPath(QUrl(QStringLiteral("file:///tmp/caf%E9"))), QStringLiteral("/tmp/caf") + QChar(0xDCE9));
+    EXPECT_EQ(losslessLocalPath(QUrl(QStringLiteral("https://example.com/x"))), QString());
+
+    ScriptedDesktop desktop;
+    FolderRecordList tree;
+    Dlg dialog(tree);
+    desktop.folderToChoose = losslessLocalPath(QUrl::fromLocalFile(decodedByQt));
+    dialog.onBrowse();
+    searchToTheEnd(dialog);
+    ASSERT_EQ(folderRows(dialog).numberOfRows(), 1);
+    EXPECT_EQ(folderRows(dialog).cellText(0, 0), lossless);
 }
 
 // Folders the search had to leave out are counted on the status line once it
