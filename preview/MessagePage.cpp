@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeDatabase>
+#include <QPalette>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -29,14 +30,14 @@ QIcon fileTypeIcon(const QString& name)
     return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), plainFile));
 }
 
-// A page of its own for a message that cannot be shown; the text (file names
-// included) is escaped, never markup.
-QString noticePage(const QString& text)
+// A page of its own for a message that cannot be shown, in the look's colours;
+// the text (file names included) is escaped, never markup.
+QString noticePage(const QString& text, const QPalette& look)
 {
     return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
-                          "<body style=\"font-family: sans-serif; margin: 12px\">"
+                          "<body style=\"font-family: sans-serif; margin: 12px; color: %2; background: %3\">"
                           "<p style=\"font-weight: bold\">This message cannot be shown.</p><p>%1</p></body></html>")
-        .arg(text.toHtmlEscaped());
+        .arg(text.toHtmlEscaped(), look.color(QPalette::Text).name(), look.color(QPalette::Base).name());
 }
 
 }  // namespace
@@ -216,7 +217,7 @@ void MessagePage::showContent(const QString& pagePath, const QString& notice, bo
     if (notice.isEmpty())
         m_browser->showFile(pagePath);
     else
-        m_browser->setHtml(noticePage(notice));
+        m_browser->setHtml(noticePage(notice, palette()));
 }
 
 void MessagePage::prepareBrowser()

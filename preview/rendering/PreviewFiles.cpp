@@ -314,6 +314,8 @@ bool copyFileNoOverwrite(const std::u16string& source, const std::u16string& tar
 {
     // Without O_NONBLOCK opening a named pipe waits for a writer, for ever.
     const int input = ::open(pathToNative(source).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (input < 0 && errno == ENOENT)  // deleted or moved since the folder was listed
+        return failed(reason, u"The message file " + source + u" no longer exists " + systemReason(errno) + u".");
     if (input < 0)
         return failed(reason, source + u" cannot be opened " + systemReason(errno) + u".");
     struct stat info {};

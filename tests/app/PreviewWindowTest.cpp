@@ -2,6 +2,7 @@
 #include "preview/mailcomponent/MailComponent.h"
 #include "preview/dispatch/MailSessionInterface.h"
 #include "app/MainWindow.h"
+#include "app/VisualStyles.h"
 #include "preview/dispatch/ProgIdRegistry.h"
 #include "views/FolderTree.h"
 #include "views/MessageListView.h"
@@ -233,6 +234,53 @@ TEST_F(PreviewFrameTest, MessageFileThatCannotBeCopiedShowsWhyOnItsPage)
             << c.subject;
     }
     EXPECT_TRUE(previewFolderFiles().isEmpty());
+}
+
+constexpr int kBlackLook = 28;  // dark: light text on #262626
+
+// A file deleted since the listing gets a page that says so; a message without
+// a body an empty page. Both in the look's colours, never the view's error page.
+TEST_F(PreviewFrameTest, DeletedFileAndEmptyBodyShowTheirOwnPagesInTheLooksColours)
+{
+    m_dir.write("mail/Inbox/gone.eml", kPlainMessage);
+    m_dir.write("mail/Inbox/empty.eml", "From: Dee <dee@example.com>\r\nSubject: Nothing inside\r\n"
+                                        "Content-Type: text/plain\r\n\r\n");
+    MainWindow* frame = newFrame();
+    startUp(frame);
+    listInbox(frame);
+    VisualStyles::apply(kBlackLook);
+    const QColor base = QApplication::palette().color(QPalette::Base);
+    ASSERT_EQ(base, QColor(0x262626));
+    MessagePage* page = frame->previewView()->itemPage();
+    page->prepareBrowser();
+    EXPECT_EQ(page->browser()->page()->backgroundColor(), base);
+
+    const std::string gone = m_dir.join("mail/Inbox/gone.eml");
+    ASSERT_EQ(::unlink(gone.c_str()), 0);
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Plain")));
+    ASSERT_TRUE(waitForPreview(frame));
+    const QString reason = QStringLiteral("The message file ") + QString::fromStdString(gone) +
+                           QStringLiteral(" no longer exists (No such file or directory).");
+    EXPECT_EQ(page->notice(), reason);
+    EXPECT_TRUE(pageShows(page->browser(), reason));
+    auto html = std::make_shared<std::optional<QString>>();
+    page->browser()->page()->toHtml([html](const QString& text) { *html = text; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return html->has_value(); }, 5000));
+    EXPECT_TRUE((*html)->contains(QStringLiteral("color: #f0f0f0; background: #262626"))) << (*html)->toStdString();
+
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Nothing inside")));
+    ASSERT_TRUE(waitForPreview(frame));
+    EXPECT_TRUE(page->notice().isEmpty());
+    ASSERT_TRUE(QFile::exists(page->pagePath()));
+    QSignalSpy loaded(page->browser(), &QWebEngineView::loadFinished);
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_TRUE(loaded.first().first().toBool());  // an error page would not load
+    auto plain = std::make_shared<std::optional<QString>>();
+    page->browser()->page()->toPlainText([plain](const QString& text) { *plain = text; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return plain->has_value(); }, 5000));
+    EXPECT_TRUE((*plain)->trimmed().isEmpty()) << (*plain)->toStdString();
+    EXPECT_EQ(page->browser()->page()->backgroundColor(), base);
+    VisualStyles::apply(VisualStyles::DefaultStoredValue);
 }
 
 TEST_F(PreviewFrameTest, RefusedTempFolderIsToldOnceAtStartAndPreviewsShowWhy)
