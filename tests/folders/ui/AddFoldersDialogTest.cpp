@@ -369,6 +369,44 @@ TEST(SearchEMLFoldersSearch, ChosenFolderKeepsTheBytesOfItsName)
     EXPECT_EQ(folderRows(dialog).cellText(0, 0), lossless);
 }
 
+// Searching a root again after adding its folders: those in the tree arrive
+// unchecked and greyed under their tree names, so OK adds only the new one; one
+// checked by hand is still refused with the written message.
+TEST(SearchEMLFoldersSearch, FoldersAlreadyInTheTreeArriveUncheckedAndGreyed)
+{
+    TempDir dir;
+    dir.write("Mail/a.eml", "x");
+    dir.write("New/b.eml", "x");
+    ScriptedDesktop desktop;
+    FolderRecordList tree;
+    tree.append(pathFromNative(dir.join("Mail")), u"Kept\\Mail");
+    Dlg dialog(tree);
+    browse(dialog, desktop, dir.path());
+    searchToTheEnd(dialog);
+    ASSERT_EQ(folderRows(dialog).numberOfRows(), 2);
+    const int inTree = folderRows(dialog).cellText(0, 0).endsWith(QStringLiteral("/Mail")) ? 0 : 1;
+    const int fresh = 1 - inTree;
+    EXPECT_EQ(folderRows(dialog).rowCheck(inTree), 0);
+    EXPECT_EQ(folderRows(dialog).cellText(inTree, 1), QStringLiteral("Kept\\Mail"));
+    for (const int column : {0, 1}) {
+        EXPECT_EQ(folderRows(dialog).textColour(inTree, column), FolderTableModel::kGreyed);
+        EXPECT_EQ(folderRows(dialog).index(inTree, column).data(Qt::ForegroundRole).value<QColor>(),
+                  QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+    }
+    EXPECT_EQ(folderRows(dialog).rowCheck(fresh), 1);
+    EXPECT_EQ(folderRows(dialog).cellText(fresh, 1), QStringLiteral("New"));
+
+    folderRows(dialog).setRowCheck(inTree, 1);
+    dialog.onOK();
+    EXPECT_EQ(desktop.takeOnly(), QStringLiteral("EML Folder \"") + folderRows(dialog).cellText(inTree, 0) +
+                                      QStringLiteral("\" already added in the Tree."));
+    folderRows(dialog).setRowCheck(inTree, 0);
+    dialog.onOK();
+    EXPECT_EQ(desktop.takeOnly(), QString());
+    ASSERT_EQ(dialog.resultList().count(), 1u);
+    EXPECT_EQ((*dialog.resultList().begin())->folderPath, pathFromNative(dir.join("New")));
+}
+
 // Folders the search had to leave out are counted on the status line once it
 // ends, named with their reasons in its tooltip; the next search starts afresh.
 TEST(SearchEMLFoldersSearch, StatusLineCountsFoldersThatCouldNotBeRead)
