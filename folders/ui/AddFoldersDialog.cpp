@@ -1,5 +1,6 @@
 #include "folders/ui/AddFoldersDialog.h"
 
+#include "uibase/DialogFrame.h"
 #include "folders/AddFolderValidation.h"
 #include "folders/ui/FoundFolderTable.h"
 #include "uibase/DialogTemplate.h"
@@ -65,7 +66,7 @@ QString skippedFoldersDetails(const std::vector<FolderSearchSink::SkippedFolder>
 }  // namespace
 
 AddFoldersDialog::AddFoldersDialog(FolderRecordList& treeFolders, QWidget* parent)
-    : QDialog(parent),
+    : QDialog(parent, dialogWindowFlags()),
       m_treeFolders(treeFolders),
       m_sink(
           this, [this](std::vector<std::u16string>&& folders) { onFoldersFound(std::move(folders)); },
