@@ -80,9 +80,9 @@ void MessagePage::createControls()
     m_toLabel = newLabel(QStringLiteral("toLabel"), QString(), du.rect(44, 35, 265, 8));
     m_attachmentCaption =
         newLabel(QStringLiteral("attachmentCaption"), QStringLiteral("Attachment"), du.rect(314, 27, 38, 8));
-    // The four captions are blue whatever the look.
+    // The four captions take the look's link colour, which each look keeps readable on its background.
     for (QLabel* caption : {m_dateCaption, m_sentCaption, m_toCaption, m_attachmentCaption})
-        caption->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
+        caption->setForegroundRole(QPalette::Link);
     m_attachmentCaptionRect = m_attachmentCaption->geometry();
 
     m_attachments = new QListWidget(this);
