@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QTest>
 #include <QLabel>
+#include <QLineEdit>
+#include <QImage>
 #include <QPushButton>
 #include <QUrl>
 
@@ -568,6 +570,64 @@ TEST(SearchEMLFoldersRows, EnterEndsAnEditWithoutPressingOk)
     EXPECT_TRUE(desktop.shown.empty());
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(dialog.resultList().isEmpty());
+}
+
+// As the hint says: a click on the hierarchy cell of the current row edits it;
+// the first click on another row only selects that row.
+TEST(SearchEMLFoldersRows, ClickOnTheHierarchyOfTheCurrentRowEditsIt)
+{
+    ScriptedDesktop desktop;
+    FolderRecordList tree;
+    Dlg dialog(tree);
+    appendRow(dialog, "/m/A", "A", true);
+    appendRow(dialog, "/m/B", "B", true);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    FoundFolderTable& grid = dialog.folderGrid();
+    const auto clickHierarchy = [&](int row) {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(folderRows(dialog).index(row, 1)).center());
+    };
+    struct Step {
+        int row;
+        bool edits;
+    };
+    for (const Step step : {Step{0, false}, Step{0, true}, Step{1, false}, Step{1, true}}) {
+        SCOPED_TRACE(testing::Message() << "row " << step.row << (step.edits ? " second click" : " first click"));
+        clickHierarchy(step.row);
+        EXPECT_EQ(grid.currentIndex().row(), step.row);
+        auto* editor = grid.viewport()->findChild<QLineEdit*>();
+        const bool editing = editor && editor->isVisible();
+        EXPECT_EQ(editing, step.edits);
+        if (editing) {
+            QTest::keyClick(editor, Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
+// A hierarchy OK refused stays visibly red when its row is selected.
+TEST(SearchEMLFoldersOk, RefusedCellStaysRedOnASelectedRow)
+{
+    ScriptedDesktop desktop;
+    FolderRecordList tree;
+    Dlg dialog(tree);
+    appendRow(dialog, "/m/A", "", true);
+    dialog.onOK();
+    EXPECT_EQ(desktop.takeOnly(), QStringLiteral("Folder Hierarchy must be required."));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    FoundFolderTable& grid = dialog.folderGrid();
+    grid.selectRow(0);
+    grid.clearFocus();
+    const QRect cell = grid.visualRect(folderRows(dialog).index(0, 1));
+    const QImage shown = grid.viewport()->grab(cell).toImage();
+    int redPixels = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            redPixels += pixel.red() > 180 && pixel.green() < 90 && pixel.blue() < 90;
+        }
+    EXPECT_GT(redPixels, 5);
 }
 
 }  // namespace
