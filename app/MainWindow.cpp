@@ -35,6 +35,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -78,6 +79,8 @@ MainWindow::MainWindow(QWidget* parent)
     resize(initialSize());
     resizeDocks({m_folderView}, {kFolderPaneWidth}, Qt::Horizontal);
     resizeDocks({m_previewView}, {kPreviewPaneHeight}, Qt::Vertical);
+    m_previewShare = static_cast<double>(kPreviewPaneHeight) / height();
+    connect(m_previewView, &QDockWidget::dockLocationChanged, this, [this] { notePreviewShare(); });
 }
 
 MainWindow::~MainWindow()
@@ -173,6 +176,40 @@ void MainWindow::applyTextWithoutCharset(unsigned codePage)
     AnsiCodePage::setChoice(codePage);
     for (QAction* item : m_charsetActions->actions())
         item->setChecked(item->data().toUInt() == codePage);
+}
+
+bool MainWindow::isPreviewBeside() const
+{
+    const Qt::DockWidgetArea area = dockWidgetArea(m_previewView);
+    return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+}
+
+void MainWindow::notePreviewShare()
+{
+    const int whole = isPreviewBeside() ? width() : height();
+    if (whole > 0 && !m_previewView->isFloating())
+        m_previewShare = static_cast<double>(isPreviewBeside() ? m_previewView->width() : m_previewView->height()) / whole;
+}
+
+// The splitters between the panes belong to the window: a drag ends with a release here.
+bool MainWindow::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::MouseButtonRelease)
+        notePreviewShare();
+    return handled;
+}
+
+// The window's own resizing squeezes the preview pane, and growing would give all
+// the room to the list: the pane gets back the share the user left it.
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_previewView->isFloating() || m_previewShare <= 0.0)
+        return;
+    const bool beside = isPreviewBeside();
+    resizeDocks({m_previewView}, {qRound(m_previewShare * (beside ? width() : height()))},
+                beside ? Qt::Horizontal : Qt::Vertical);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

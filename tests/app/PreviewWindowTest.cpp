@@ -283,6 +283,32 @@ TEST_F(PreviewFrameTest, DeletedFileAndEmptyBodyShowTheirOwnPagesInTheLooksColou
     VisualStyles::apply(VisualStyles::DefaultStoredValue);
 }
 
+// Shrinking the window and enlarging it again gives the page all the room the pane has.
+TEST_F(PreviewFrameTest, PageTakesThePanesRoomAfterTheWindowShrankAndGrew)
+{
+    m_dir.write("mail/Inbox/report.eml", kHtmlMessage);
+    m_dir.write("mail/Inbox/plain.eml", kPlainMessage);
+    MainWindow* frame = newFrame();
+    startUp(frame);
+    listInbox(frame);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Quarterly report")));
+    ASSERT_TRUE(waitForPreview(frame));
+    MessagePage* page = frame->previewView()->itemPage();
+    int paneHeight = 0;
+    for (const QSize size : {QSize(1200, 800), QSize(520, 380), QSize(1200, 800)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        frame->resize(size);
+        QTest::qWait(50);
+        EXPECT_EQ(page->pageArea()->geometry().bottom(), page->height() - 8);
+        if (size.height() == 800 && paneHeight == 0)
+            paneHeight = frame->previewView()->height();
+    }
+    EXPECT_NEAR(frame->previewView()->height(), paneHeight, 8);
+    EXPECT_GT(page->pageArea()->height(), 100);
+}
+
 TEST_F(PreviewFrameTest, RefusedTempFolderIsToldOnceAtStartAndPreviewsShowWhy)
 {
     const TempDir temp;
