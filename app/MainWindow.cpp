@@ -504,7 +504,9 @@ void MainWindow::onPreviewReady(std::uint64_t request, const PreviewPage& page)
         names.append(QString::fromStdU16String(name));
     m_previewView->showMessage(m_previewHeader.subject, m_previewHeader.from, m_previewHeader.to,
                                   m_previewHeader.date, names);
-    if (page.notice.empty())
+    if (page.emptyBody)
+        m_previewView->showEmptyPage();
+    else if (page.notice.empty())
         m_previewView->showPage(QString::fromStdU16String(page.pagePath));
     else
         m_previewView->showNotice(QString::fromStdU16String(page.notice));

@@ -30,14 +30,21 @@ QIcon fileTypeIcon(const QString& name)
     return QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), plainFile));
 }
 
-// A page of its own for a message that cannot be shown, in the look's colours;
-// the text (file names included) is escaped, never markup.
-QString noticePage(const QString& text, const QPalette& look)
+// A page of the viewer's own in the look's colours around `body` (markup).
+QString lookPage(const QString& body, const QPalette& look)
 {
     return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
-                          "<body style=\"font-family: sans-serif; margin: 12px; color: %2; background: %3\">"
-                          "<p style=\"font-weight: bold\">This message cannot be shown.</p><p>%1</p></body></html>")
-        .arg(text.toHtmlEscaped(), look.color(QPalette::Text).name(), look.color(QPalette::Base).name());
+                          "<body style=\"font-family: sans-serif; margin: 12px; color: %2; background: %3\">%1</body></html>")
+        .arg(body, look.color(QPalette::Text).name(), look.color(QPalette::Base).name());
+}
+
+// The page of a message that cannot be shown; the text (file names included)
+// is escaped, never markup.
+QString noticePage(const QString& text, const QPalette& look)
+{
+    return lookPage(QStringLiteral("<p style=\"font-weight: bold\">This message cannot be shown.</p><p>%1</p>")
+                        .arg(text.toHtmlEscaped()),
+                    look);
 }
 
 }  // namespace
@@ -188,12 +195,18 @@ void MessagePage::showNotice(const QString& text)
     showContent(QString(), text, false);
 }
 
+void MessagePage::showEmptyPage()
+{
+    showContent(QString(), QString(), false);
+}
+
 bool MessagePage::isLoading() const
 {
     return !m_loading->isHidden();
 }
 
-// The header texts, and below them the page, the notice or the loading line.
+// The header texts, and below them the page, the notice (or with neither an
+// empty page) or the loading line.
 void MessagePage::showContent(const QString& pagePath, const QString& notice, bool loading)
 {
     layoutBrowser();
@@ -214,10 +227,12 @@ void MessagePage::showContent(const QString& pagePath, const QString& notice, bo
     if (!m_browser)
         createBrowser();
     m_browser->show();
-    if (notice.isEmpty())
-        m_browser->showFile(pagePath);
-    else
+    if (!notice.isEmpty())
         m_browser->setHtml(noticePage(notice, palette()));
+    else if (pagePath.isEmpty())
+        m_browser->setHtml(lookPage(QString(), palette()));
+    else
+        m_browser->showFile(pagePath);
 }
 
 void MessagePage::prepareBrowser()

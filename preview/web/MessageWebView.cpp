@@ -16,19 +16,6 @@ MessageWebView::MessageWebView(QWidget* parent)
     setPage(new PreviewWebPage(previewWebProfile(), previewPageFolder(), this));
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAcceptDrops(false);
-    followLookColours();
-}
-
-void MessageWebView::followLookColours()
-{
-    page()->setBackgroundColor(palette().color(QPalette::Base));
-}
-
-void MessageWebView::changeEvent(QEvent* event)
-{
-    QWebEngineView::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        followLookColours();
 }
 
 void MessageWebView::showFile(const QString& path)

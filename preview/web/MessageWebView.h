@@ -2,8 +2,7 @@
 
 #include <QWebEngineView>
 
-// The HTML view of the message page, on the preview profile, without a context
-// menu; where a page sets no background (an empty page) the look's shows.
+// The HTML view of the message page, on the preview profile, without a context menu.
 class MessageWebView : public QWebEngineView {
     Q_OBJECT
 public:
@@ -15,10 +14,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-
-private:
-    void followLookColours();
 
 };
