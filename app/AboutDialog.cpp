@@ -1,5 +1,6 @@
 #include "app/AboutDialog.h"
 
+#include "uibase/DialogFrame.h"
 #include "uibase/DialogUnits.h"
 #include "preview/PreviewLook.h"
 #include "uibase/ProductInfo.h"
@@ -11,7 +12,7 @@
 #include <QSvgRenderer>
 
 AboutDialog::AboutDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, dialogWindowFlags())
     , m_banner(new QSvgRenderer(aboutBannerPath(), this))
 {
     setWindowTitle(QStringLiteral("About ") + getProductTitle());

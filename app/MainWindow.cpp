@@ -53,6 +53,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -133,6 +134,8 @@ MainWindow::MainWindow(QWidget* parent)
     resize(initialSize());
     resizeDocks({m_folderView}, {kFolderPaneWidth}, Qt::Horizontal);
     resizeDocks({m_previewView}, {kPreviewPaneHeight}, Qt::Vertical);
+    m_previewShare = static_cast<double>(kPreviewPaneHeight) / height();
+    connect(m_previewView, &QDockWidget::dockLocationChanged, this, [this] { notePreviewShare(); });
 }
 
 MainWindow::~MainWindow()
@@ -392,6 +395,40 @@ void MainWindow::applyTextWithoutCharset(unsigned codePage)
     AnsiCodePage::setChoice(codePage);
     for (QAction* item : m_charsetActions->actions())
         item->setChecked(item->data().toUInt() == codePage);
+}
+
+bool MainWindow::isPreviewBeside() const
+{
+    const Qt::DockWidgetArea area = dockWidgetArea(m_previewView);
+    return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+}
+
+void MainWindow::notePreviewShare()
+{
+    const int whole = isPreviewBeside() ? width() : height();
+    if (whole > 0 && !m_previewView->isFloating())
+        m_previewShare = static_cast<double>(isPreviewBeside() ? m_previewView->width() : m_previewView->height()) / whole;
+}
+
+// The splitters between the panes belong to the window: a drag ends with a release here.
+bool MainWindow::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::MouseButtonRelease)
+        notePreviewShare();
+    return handled;
+}
+
+// The window's own resizing squeezes the preview pane, and growing would give all
+// the room to the list: the pane gets back the share the user left it.
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_previewView->isFloating() || m_previewShare <= 0.0)
+        return;
+    const bool beside = isPreviewBeside();
+    resizeDocks({m_previewView}, {qRound(m_previewShare * (beside ? width() : height()))},
+                beside ? Qt::Horizontal : Qt::Vertical);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -865,7 +902,9 @@ void MainWindow::onPreviewReady(std::uint64_t request, const PreviewPage& page)
     m_printHeader = {m_previewHeader.subject, m_previewHeader.from, m_previewHeader.to, m_previewHeader.date, names};
     m_printPage = QString::fromStdU16String(page.pagePath);
     enableMessageCommands(true, page.notice.empty() && !page.pagePath.empty());
-    if (page.notice.empty())
+    if (page.emptyBody)
+        m_previewView->showEmptyPage();
+    else if (page.notice.empty())
         m_previewView->showPage(QString::fromStdU16String(page.pagePath));
     else
         m_previewView->showNotice(QString::fromStdU16String(page.notice));

@@ -85,8 +85,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    bool isPreviewBeside() const;  // docked left or right of the list
+    void notePreviewShare();
     QAction* addCommand(int commandId, const QString& text, const QString& toolTip, const QString& description);
     void createCommands();
     void createCharsetCommands();
@@ -137,6 +141,9 @@ private:
     CaptionBar* m_captionBar = nullptr;
     FolderPane* m_folderView = nullptr;
     PreviewPane* m_previewView = nullptr;
+    // The preview pane's share of the window's height (or width, docked left or
+    // right) as the user left it; a window that grows back gives the pane its share.
+    double m_previewShare = 0.0;
     MessageListPane* m_itemView = nullptr;
     QHash<int, QAction*> m_actions;
     QActionGroup* m_styleActions = nullptr;

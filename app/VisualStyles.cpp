@@ -6,6 +6,7 @@
 #include <QStyleFactory>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -150,6 +151,34 @@ QColor resolve(QRgb colour, const QColor& accent)
     return QColor::fromRgb(colour);
 }
 
+// WCAG 2 relative luminance and contrast ratio.
+double relativeLuminance(const QColor& colour)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// `colour`, moved towards black on a light background or white on a dark one
+// until it stands out from `background` by the ratio asked for graphics and captions (3:1).
+QColor readableOn(const QColor& colour, const QColor& background)
+{
+    constexpr double kMinimumContrast = 3.0;
+    const QColor target = relativeLuminance(background) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+    QColor readable = colour;
+    for (int step = 1; step <= 20 && contrastRatio(readable, background) < kMinimumContrast; ++step)
+        readable = blend(colour, target, step / 20.0);
+    return readable;
+}
+
 QPalette makePalette(const LookColours& c, const QColor& accent)
 {
     const QColor window = resolve(c.window, accent);
@@ -168,7 +197,8 @@ QPalette makePalette(const LookColours& c, const QColor& accent)
         palette.setColor(group, QPalette::AlternateBase, blend(base, window, 0.5));
         palette.setColor(group, QPalette::Highlight, accent);
         palette.setColor(group, QPalette::HighlightedText, Qt::white);
-        palette.setColor(group, QPalette::Link, dark ? accent.lighter(150) : accent);
+        // Links and the preview's captions stand on the window colour and on the base colour.
+        palette.setColor(group, QPalette::Link, readableOn(readableOn(dark ? accent.lighter(150) : accent, window), base));
         palette.setColor(group, QPalette::ToolTipBase, dark ? QColor(0x4a4a4a) : QColor(0xffffff));
         palette.setColor(group, QPalette::ToolTipText, dark ? QColor(0xf0f0f0) : QColor(0x262626));
         palette.setColor(group, QPalette::PlaceholderText, blend(text, base, 0.5));

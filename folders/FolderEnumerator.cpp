@@ -1,6 +1,7 @@
 #include "folders/FolderEnumerator.h"
 
 #include "base/NativePath.h"
+#include "base/PseudoFileSystems.h"
 
 #include <cerrno>
 #include <cstring>
@@ -61,6 +62,11 @@ bool FolderEnumerator::isDirectory() const
     if (fstatat(dirfd(m_dir), m_entry->d_name, &info, 0) != 0)
         return false;  // a broken link, or an entry gone meanwhile
     return S_ISDIR(info.st_mode);
+}
+
+bool FolderEnumerator::isOnPseudoFileSystem() const
+{
+    return m_dir && ::isOnPseudoFileSystem(dirfd(m_dir));
 }
 
 void FolderEnumerator::rewind()

@@ -26,6 +26,8 @@ public:
     const std::u16string& name() const { return m_name; }
     // Follows links: a link to a folder is a folder, a broken link a file.
     bool isDirectory() const;
+    // True when the open folder lies on one of the kernel's pseudo file systems.
+    bool isOnPseudoFileSystem() const;
     // Back to the first entry.
     void rewind();
     // A handle of its own on this folder, for opening entries relative to it.

@@ -5,12 +5,17 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 // An ordered list that owns its folder records: whoever unlinks a record
-// deletes it, and emptying the list deletes them all.
+// deletes it, and emptying the list deletes them all. Records are found by
+// path and by address through indexes, so removing many of them stays linear.
+// A record's path must not change while it is in the list.
 class FolderRecordList {
 public:
     using Records = std::list<std::unique_ptr<FolderRecord>>;
+
 
     FolderRecord& append(const std::u16string& path, const std::u16string& hierarchy);
     // Removes the first record whose path equals `path` exactly (letter case counts).
@@ -27,5 +32,10 @@ public:
     Records::const_iterator end() const { return m_records.end(); }
 
 private:
+    void erase(Records::iterator position);
+
     Records m_records;
+    // Records of each path in list order (more than one only when a path was added twice).
+    std::unordered_map<std::u16string, std::vector<Records::iterator>> m_byPath;
+    std::unordered_map<const FolderRecord*, Records::iterator> m_byAddress;
 };

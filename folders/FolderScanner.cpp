@@ -110,6 +110,9 @@ void FolderScanner::visitFolder(std::vector<Level>& levels, const std::u16string
         reportSkipped(folder, formatSystemError(entries.openError()));
         return;
     }
+    // Checked on the opened folder, so a link into such a file system is caught too.
+    if (entries.isOnPseudoFileSystem())
+        return;
     const size_t pathBytes = pathToNative(folder).size();
     if (holdsMessageFile(entries)) {
         if (pathBytes < kPathLimit)

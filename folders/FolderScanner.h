@@ -73,7 +73,8 @@ private:
     // False for a folder this search has entered before (by device and inode).
     bool enterOnce(int base, const std::string& name);
     // Opens `folder` (`name` inside `base`), lists it when it holds a message
-    // file, and adds a level for its subfolders; an unreadable folder is reported.
+    // file, and adds a level for its subfolders; an unreadable folder is reported,
+    // a folder on a pseudo file system left out.
     void visitFolder(std::vector<Level>& levels, const std::u16string& folder, int base, const std::string& name);
     Level levelOf(const std::u16string& folder, size_t pathBytes, FolderEnumerator& entries);
     // Depth first through the levels; `bottomShowsSubfolder`: the status line shows

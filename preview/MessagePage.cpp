@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeDatabase>
+#include <QPalette>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -50,14 +51,21 @@ QString sizeText(quint64 bytes)
     return QLocale().formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeTraditionalFormat);
 }
 
-// A page of its own for a message that cannot be shown; the text (file names
-// included) is escaped, never markup.
-QString noticePage(const QString& text)
+// A page of the viewer's own in the look's colours around `body` (markup).
+QString lookPage(const QString& body, const QPalette& look)
 {
     return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head>"
-                          "<body style=\"font-family: sans-serif; margin: 12px\">"
-                          "<p style=\"font-weight: bold\">This message cannot be shown.</p><p>%1</p></body></html>")
-        .arg(text.toHtmlEscaped());
+                          "<body style=\"font-family: sans-serif; margin: 12px; color: %2; background: %3\">%1</body></html>")
+        .arg(body, look.color(QPalette::Text).name(), look.color(QPalette::Base).name());
+}
+
+// The page of a message that cannot be shown; the text (file names included)
+// is escaped, never markup.
+QString noticePage(const QString& text, const QPalette& look)
+{
+    return lookPage(QStringLiteral("<p style=\"font-weight: bold\">This message cannot be shown.</p><p>%1</p>")
+                        .arg(text.toHtmlEscaped()),
+                    look);
 }
 
 }  // namespace
@@ -100,9 +108,9 @@ void MessagePage::createControls()
     m_toLabel = newLabel(QStringLiteral("toLabel"), QString(), du.rect(44, 35, 265, 8));
     m_attachmentCaption =
         newLabel(QStringLiteral("attachmentCaption"), QStringLiteral("Attachment"), du.rect(314, 27, 38, 8));
-    // The four captions are blue whatever the look.
+    // The four captions take the look's link colour, which each look keeps readable on its background.
     for (QLabel* caption : {m_dateCaption, m_sentCaption, m_toCaption, m_attachmentCaption})
-        caption->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
+        caption->setForegroundRole(QPalette::Link);
     m_attachmentCaptionRect = m_attachmentCaption->geometry();
 
     m_attachments = new AttachmentListView(this);
@@ -366,12 +374,18 @@ void MessagePage::showNotice(const QString& text)
     showContent(QString(), text, false);
 }
 
+void MessagePage::showEmptyPage()
+{
+    showContent(QString(), QString(), false);
+}
+
 bool MessagePage::isLoading() const
 {
     return !m_loading->isHidden();
 }
 
-// The header texts, and below them the page, the notice or the loading line.
+// The header texts, and below them the page, the notice (or with neither an
+// empty page) or the loading line.
 void MessagePage::showContent(const QString& pagePath, const QString& notice, bool loading)
 {
     layoutBrowser();
@@ -392,10 +406,12 @@ void MessagePage::showContent(const QString& pagePath, const QString& notice, bo
     if (!m_browser)
         createBrowser();
     m_browser->show();
-    if (notice.isEmpty())
-        m_browser->showFile(pagePath);
+    if (!notice.isEmpty())
+        m_browser->setHtml(noticePage(notice, palette()));
+    else if (pagePath.isEmpty())
+        m_browser->setHtml(lookPage(QString(), palette()));
     else
-        m_browser->setHtml(noticePage(notice));
+        m_browser->showFile(pagePath);
 }
 
 void MessagePage::prepareBrowser()

@@ -44,6 +44,8 @@ public:
     void showLoading();
     // The stored header texts above a page that says why the message cannot be shown.
     void showNotice(const QString& text);
+    // The stored header texts above an empty page in the look's colours (a message without text).
+    void showEmptyPage();
     // Creates the HTML view ahead of the first page: starting the web engine takes a
     // noticeable moment, better spent at start-up than when a message is selected.
     void prepareBrowser();

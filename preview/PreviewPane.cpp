@@ -47,6 +47,13 @@ void PreviewPane::showLoading()
     m_itemDialog->showLoading();
 }
 
+void PreviewPane::showEmptyPage()
+{
+    m_showDefault = false;
+    showCurrentPanel();
+    m_itemDialog->showEmptyPage();
+}
+
 void PreviewPane::showNotice(const QString& text)
 {
     m_showDefault = false;

@@ -29,6 +29,8 @@ public:
     void showLoading();
     // The message page with a page that says why the message cannot be shown.
     void showNotice(const QString& text);
+    // The message page with an empty page, for a message without text.
+    void showEmptyPage();
     bool isShowingDefault() const;
 
     MessagePage* itemPage() const { return m_itemDialog; }

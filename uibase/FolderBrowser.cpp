@@ -1,5 +1,7 @@
 #include "uibase/FolderBrowser.h"
 
+#include "uibase/LosslessLocalPath.h"
+
 #include <QFileDialog>
 
 namespace {
@@ -8,7 +10,7 @@ class DesktopFolderBrowser : public FolderBrowser {
 public:
     QString chooseFolder(QWidget* owner, const QString& title) override
     {
-        return QFileDialog::getExistingDirectory(owner, title);
+        return losslessLocalPath(QFileDialog::getExistingDirectoryUrl(owner, title));
     }
 };
 

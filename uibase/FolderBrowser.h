@@ -8,7 +8,8 @@ class QWidget;
 class FolderBrowser {
 public:
     virtual ~FolderBrowser() = default;
-    // The chosen folder, or an empty text when the user cancelled.
+    // The chosen folder in the lossless path form (bytes that are not UTF-8 as
+    // U+DC80..U+DCFF), or an empty text when the user cancelled.
     virtual QString chooseFolder(QWidget* owner, const QString& title) = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "uibase/MessageBoxes.h"
 
+#include "uibase/DialogFrame.h"
 #include "uibase/ProductInfo.h"
 
 #include <QMessageBox>
@@ -8,9 +9,12 @@
 namespace {
 
 // Texts of boxes may carry file and folder names: they are shown as written, never as markup.
+// A box has a close button only and is wide enough for its caption.
 int exec(QMessageBox& box)
 {
     box.setTextFormat(Qt::PlainText);
+    box.setWindowFlags(dialogWindowFlags());
+    fitCaption(box);
     return box.exec();
 }
 

@@ -179,6 +179,7 @@ MessageListModel::Row MessageListModel::makeRow(const ListRow& record)
     row.from = shared(pathToNative(record.from));
     row.subject = shared(pathToNative(record.subject));
     row.folder = shared(pathToNative(path.substr(0, nameStart)));
+    row.timeKey = timeKey(record);
     return row;
 }
 
@@ -234,6 +235,41 @@ void MessageListModel::sort(int column, Qt::SortOrder order)
     for (const QModelIndex& index : before)
         rowsBefore.push_back(m_order[index.row()]);
 
+    sortOrder(column, order);
+
+    std::vector<int> displayRow(m_order.size());
+    for (size_t i = 0; i < m_order.size(); ++i)
+        displayRow[m_order[i]] = static_cast<int>(i);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        after.push_back(index(displayRow[rowsBefore[i]], before[i].column()));
+    changePersistentIndexList(before, after);
+
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+qint64 MessageListModel::timeKey(const ListRow& record)
+{
+    const LocalDateTime& d = record.date;
+    if (!record.dateKnown || !d.valid)
+        return kUnknownTime;
+    return ((((qint64(d.year) * 13 + d.month) * 32 + d.day) * 24 + d.hour) * 60 + d.minute) * 60 + d.second;
+}
+
+void MessageListModel::sortOrder(int column, Qt::SortOrder order)
+{
+    std::iota(m_order.begin(), m_order.end(), 0);
+    const auto sortBy = [&](auto ascending) {
+        if (order == Qt::AscendingOrder)
+            std::stable_sort(m_order.begin(), m_order.end(), ascending);
+        else
+            std::stable_sort(m_order.begin(), m_order.end(), [&](int left, int right) { return ascending(right, left); });
+    };
+    if (column == MessageListView::kColumnDateTime) {
+        sortBy([&](int left, int right) { return m_rows[left].timeKey < m_rows[right].timeKey; });
+        return;
+    }
     // Keys made and folded once, so that each comparison is a plain code-unit
     // compare; a shared text once for all rows that show it.
     std::vector<QString> keys(m_rows.size());
@@ -258,24 +294,8 @@ void MessageListModel::sort(int column, Qt::SortOrder order)
         if (made)
             *made = static_cast<int>(i);
     }
-    const auto ascending = [&](int left, int right) {
+    sortBy([&](int left, int right) {
         const int byFolded = folded[left].compare(folded[right]);
         return byFolded != 0 ? byFolded < 0 : keys[left] < keys[right];
-    };
-    std::iota(m_order.begin(), m_order.end(), 0);
-    if (order == Qt::AscendingOrder)
-        std::stable_sort(m_order.begin(), m_order.end(), ascending);
-    else
-        std::stable_sort(m_order.begin(), m_order.end(), [&](int left, int right) { return ascending(right, left); });
-
-    std::vector<int> displayRow(m_order.size());
-    for (size_t i = 0; i < m_order.size(); ++i)
-        displayRow[m_order[i]] = static_cast<int>(i);
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (qsizetype i = 0; i < before.size(); ++i)
-        after.push_back(index(displayRow[rowsBefore[i]], before[i].column()));
-    changePersistentIndexList(before, after);
-
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    });
 }

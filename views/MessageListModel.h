@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <limits>
 #include <vector>
 
 struct ListRow;
@@ -28,7 +29,9 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    // Stable, on the cell texts, from the order of addition.
+    // Stable, from the order of addition: Date/Time by the message's time
+    // (messages without a known date after the dated ones when ascending),
+    // the other columns by their cell texts.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     // False (and no row) when the five shown texts are all empty.
@@ -55,9 +58,13 @@ private:
         uint32_t from;     // indexes into m_shared
         uint32_t subject;
         uint32_t folder;   // the file path up to its last '/'
+        qint64 timeKey;    // orders by the message's local time; kUnknownTime without one
     };
     QString text(const Row& row, int column) const;
     static bool hasAttachments(const Row& row) { return row.attachmentsEnd > row.dateTextEnd; }
+    static constexpr qint64 kUnknownTime = std::numeric_limits<qint64>::max();
+    static qint64 timeKey(const ListRow& record);
+    void sortOrder(int column, Qt::SortOrder order);
     const Row* rowAt(int displayRow) const;
     Row makeRow(const ListRow& record);
     uint32_t shared(std::string bytes);

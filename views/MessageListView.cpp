@@ -16,6 +16,8 @@ MessageListView::MessageListView(QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab moves the focus on to the next pane instead of from cell to cell.
+    setTabKeyNavigation(false);
     setShowGrid(false);
     setWordWrap(false);
     setIconSize(QSize(16, 16));
@@ -125,4 +127,50 @@ void MessageListView::mouseReleaseEvent(QMouseEvent* event)
     QTableView::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton)
         handOverSelection();
+}
+
+// Only the left button selects: the list has no context menu, and a highlight
+// moved by another button would disagree with the preview.
+bool MessageListView::isSelectingButton(const QMouseEvent* event)
+{
+    return event->button() == Qt::LeftButton || (event->button() == Qt::NoButton && event->buttons() == Qt::LeftButton);
+}
+
+void MessageListView::mousePressEvent(QMouseEvent* event)
+{
+    if (isSelectingButton(event))
+        QTableView::mousePressEvent(event);
+    else
+        event->accept();
+}
+
+void MessageListView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() == Qt::NoButton || isSelectingButton(event))
+        QTableView::mouseMoveEvent(event);
+}
+
+void MessageListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (isSelectingButton(event))
+        QTableView::mouseDoubleClickEvent(event);
+    else
+        event->accept();
+}
+
+// With nothing selected the current row is only the view's starting point, not
+// a row the user chose: the first Down, Home or Page Down selects row one.
+void MessageListView::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool startsAtTop = key == Qt::Key_Down || key == Qt::Key_Home || key == Qt::Key_PageDown;
+    if (!startsAtTop || numberOfRows() == 0 || selectionModel()->hasSelection()) {
+        QTableView::keyPressEvent(event);
+        return;
+    }
+    const int column = currentIndex().isValid() ? currentIndex().column() : horizontalHeader()->logicalIndex(0);
+    selectionModel()->setCurrentIndex(m_model->index(0, column),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollToTop();
+    event->accept();
 }

@@ -44,12 +44,17 @@ signals:
     void itemSelected(int row);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void setUpColumns();
     void handOverSelection();
+    static bool isSelectingButton(const QMouseEvent* event);
 
     MessageListModel* m_model;
     MessageFilterModel* m_filter;  // what the view shows

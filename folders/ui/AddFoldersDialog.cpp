@@ -1,5 +1,6 @@
 #include "folders/ui/AddFoldersDialog.h"
 
+#include "uibase/DialogFrame.h"
 #include "folders/AddFolderValidation.h"
 #include "folders/ui/FoundFolderTable.h"
 #include "uibase/DialogTemplate.h"
@@ -65,7 +66,7 @@ QString skippedFoldersDetails(const std::vector<FolderSearchSink::SkippedFolder>
 }  // namespace
 
 AddFoldersDialog::AddFoldersDialog(FolderRecordList& treeFolders, QWidget* parent)
-    : QDialog(parent),
+    : QDialog(parent, dialogWindowFlags()),
       m_treeFolders(treeFolders),
       m_sink(
           this, [this](std::vector<std::u16string>&& folders) { onFoldersFound(std::move(folders)); },
@@ -239,6 +240,9 @@ void AddFoldersDialog::onSearch()
     m_searching = true;
     updateStopButtonText();
     m_sink.setListedRows(listedFolders());
+    m_treeHierarchies.clear();
+    for (const auto& record : m_treeFolders)
+        m_treeHierarchies.emplace(record->folderPath, record->hierarchy);
     m_status->setToolTip(QString());
     m_worker = std::thread(&AddFoldersDialog::searchThreadProc, this, m_folderPath);
 }
@@ -260,6 +264,14 @@ void AddFoldersDialog::onFoldersFound(std::vector<std::u16string>&& folders)
         row[kColumnHierarchy].value = QString();
         row[kColumnHierarchy].editable = true;
         row[kColumnUpdate].value = 0;
+        // A folder already in the tree shows under its name there, greyed, and is not checked.
+        const auto inTree = m_treeHierarchies.find(folder);
+        if (inTree != m_treeHierarchies.end()) {
+            row[kColumnHierarchy].value = toQt(inTree->second);
+            row[kColumnUpdate].value = 1;
+            row[kColumnPath].textColour = FolderTableModel::kGreyed;
+            row[kColumnHierarchy].textColour = FolderTableModel::kGreyed;
+        }
         rows.push_back(std::move(row));
     }
     m_gridFolders->folderModel().appendRows(std::move(rows));
@@ -446,8 +458,10 @@ void AddFoldersDialog::onOK()
         return;
     }
     for (int row = 0; row < rows; ++row) {
-        model.setTextColour(row, kColumnPath, FolderTableModel::kBlack);
-        model.setTextColour(row, kColumnHierarchy, FolderTableModel::kBlack);
+        for (const int column : {kColumnPath, kColumnHierarchy}) {
+            if (model.textColour(row, column) != FolderTableModel::kGreyed)  // greyed rows stay grey
+                model.setTextColour(row, column, FolderTableModel::kBlack);
+        }
     }
     if (model.checkedCount() == 0) {
         showNotice(QStringLiteral("Please select at least one EML folder from the list."));

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 class FoundFolderTable;
@@ -86,6 +87,8 @@ private:
     void endSearch();
 
     FolderRecordList& m_treeFolders;
+    // Path -> hierarchy of the tree's folders, taken when a search starts.
+    std::unordered_map<std::u16string, std::u16string> m_treeHierarchies;
     FolderRecordList m_resultFolders;
     bool m_searching = false;
     bool m_closeWhenStopped = false;

@@ -4,6 +4,8 @@
 #include "folders/ui/CheckBoxItemDelegate.h"
 #include "folders/ui/FolderTableModel.h"
 
+#include <QMouseEvent>
+
 CheckableFolderTable::CheckableFolderTable(const QStringList& headings, QWidget* parent)
     : QTableView(parent),
       m_model(new FolderTableModel(headings, true, this)),
@@ -14,8 +16,8 @@ CheckableFolderTable::CheckableFolderTable(const QStringList& headings, QWidget*
     setItemDelegate(new CheckBoxItemDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
-                    QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
     setCornerButtonEnabled(false);
@@ -28,6 +30,28 @@ CheckableFolderTable::CheckableFolderTable(const QStringList& headings, QWidget*
 }
 
 CheckableFolderTable::~CheckableFolderTable() = default;
+
+void CheckableFolderTable::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    const bool onCurrentRow = pressed.isValid() && currentIndex().isValid() && pressed.row() == currentIndex().row() &&
+                              selectionModel()->isRowSelected(pressed.row(), QModelIndex());
+    const bool plainClick = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
+    m_pressedOnCurrentRow =
+        onCurrentRow && plainClick && (m_model->flags(pressed) & Qt::ItemIsEditable) ? pressed : QModelIndex();
+    QTableView::mousePressEvent(event);
+}
+
+// The click edits at once, unlike Qt's own trigger, which waits out a double-click interval
+// and needs the cell itself selected before.
+void CheckableFolderTable::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    const QModelIndex released = indexAt(event->position().toPoint());
+    if (m_pressedOnCurrentRow.isValid() && released == m_pressedOnCurrentRow && state() != EditingState)
+        edit(released);
+    m_pressedOnCurrentRow = QPersistentModelIndex();
+}
 
 int CheckableFolderTable::numberOfRows() const
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QTableView>
 
 #include <vector>
@@ -9,7 +10,8 @@ class FolderTableModel;
 
 // A folder list with a check box on every row and a three-state check box in
 // the header, keeping the two consistent. Rows are selected whole; cells
-// marked editable are edited in place.
+// marked editable are edited in place: a click on such a cell of the current
+// row, a double click, or a key.
 class CheckableFolderTable : public QTableView {
     Q_OBJECT
 public:
@@ -37,11 +39,15 @@ public:
 
 protected:
     void setHeaderState(int state);
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
     int m_headerCheck = 1;
     int m_knownRows = 0;
 
 private:
+    // The editable cell pressed in the row that was already current and selected.
+    QPersistentModelIndex m_pressedOnCurrentRow;
     FolderTableModel* m_model;
     CheckBoxHeaderView* m_header;
 };

@@ -1,5 +1,6 @@
 #include "folders/ui/CloseFoldersDialog.h"
 
+#include "uibase/DialogFrame.h"
 #include "folders/ui/AddedFolderTable.h"
 #include "uibase/DialogTemplate.h"
 #include "folders/ui/FolderTableModel.h"
@@ -9,7 +10,7 @@
 #include <QPushButton>
 
 CloseFoldersDialog::CloseFoldersDialog(FolderRecordList& treeFolders, QWidget* parent)
-    : QDialog(parent), m_treeFolders(treeFolders)
+    : QDialog(parent, dialogWindowFlags()), m_treeFolders(treeFolders)
 {
     setWindowTitle(QStringLiteral("Close EML Folders"));
     createControls();

@@ -1,5 +1,6 @@
 #include "folders/ui/FolderPropertiesDialog.h"
 
+#include "uibase/DialogFrame.h"
 #include "uibase/DialogTemplate.h"
 #include "folders/ui/FolderTableModel.h"
 #include "folders/MessageFiles.h"
@@ -10,7 +11,7 @@
 #include <QTableView>
 
 FolderPropertiesDialog::FolderPropertiesDialog(const FolderRecordList& treeFolders, QWidget* parent)
-    : QDialog(parent), m_treeFolders(treeFolders)
+    : QDialog(parent, dialogWindowFlags()), m_treeFolders(treeFolders)
 {
     setWindowTitle(QStringLiteral("EML Folders Property"));
     createControls();

@@ -2,7 +2,9 @@
 
 #include "uibase/PlainToolTip.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QPalette>
 
 FolderTableModel::FolderTableModel(const QStringList& headings, bool checkable, QObject* parent)
     : QAbstractTableModel(parent), m_headings(headings), m_checkable(checkable)
@@ -48,6 +50,8 @@ QVariant FolderTableModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole:
         // Black is the text colour of light looks: the look's own text colour
         // keeps it readable in dark ones. Red marks a row OK refused.
+        if (cell.textColour == kGreyed)
+            return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
         return cell.textColour == kRed ? QVariant(QColor(255, 0, 0)) : QVariant();
     case kTextColourRole:
         return cell.textColour;
@@ -207,8 +211,9 @@ void FolderTableModel::setRowChecks(int firstRow, int state)
     if (firstRow >= numberOfRows())
         return;
     for (int row = firstRow; row < numberOfRows(); ++row) {
-        m_checkedCount += (state == 1 ? 1 : 0) - (m_rows[row].check == 1 ? 1 : 0);
-        m_rows[row].check = state;
+        const int rowState = state == 1 && textColour(row, 0) == kGreyed ? 0 : state;
+        m_checkedCount += (rowState == 1 ? 1 : 0) - (m_rows[row].check == 1 ? 1 : 0);
+        m_rows[row].check = rowState;
     }
     emit dataChanged(index(firstRow, 0), index(numberOfRows() - 1, 0), {Qt::CheckStateRole});
 }

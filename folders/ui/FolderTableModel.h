@@ -16,6 +16,8 @@ public:
     static constexpr int kDefaultColour = -1;
     static constexpr int kBlack = 0;
     static constexpr int kRed = 255;
+    // The look's grey for text that is not in use: a found folder already in the tree.
+    static constexpr int kGreyed = -2;
     static constexpr int kTextColourRole = Qt::UserRole + 1;
 
     struct Cell {
@@ -50,7 +52,8 @@ public:
 
     int rowCheck(int row) const;
     void setRowCheck(int row, int state);
-    void setRowChecks(int firstRow, int state);  // rows from firstRow to the last
+    // Rows from firstRow to the last; a check leaves out rows whose first cell is greyed.
+    void setRowChecks(int firstRow, int state);
     int checkedCount() const { return m_checkedCount; }
 
 signals:

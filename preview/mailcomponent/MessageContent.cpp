@@ -281,6 +281,7 @@ std::string cutNotice()
 std::string bodyHtmlOf(const BodyParts& bodies, CidImageWriter& images, const std::string& undeclaredCharset)
 {
     bool anyHtml = false;
+    bool anyText = false;
     bool cut = false;
     std::size_t left = MessageContent::kMaxBodyBytes;
     std::string joined;
@@ -292,6 +293,7 @@ std::string bodyHtmlOf(const BodyParts& bodies, CidImageWriter& images, const st
         std::string text = decodeTextPart(GMIME_PART(body), html, left, cut, undeclaredCharset);
         left -= std::min(left, text.size());
         anyHtml = anyHtml || html;
+        anyText = anyText || !text.empty();
         if (html) {
             images.rewrite(text);
             joined += text;
@@ -304,7 +306,8 @@ std::string bodyHtmlOf(const BodyParts& bodies, CidImageWriter& images, const st
     }
     if (cut)
         joined += cutNotice();
-    if (bodies.empty())
+    // No text at all is an empty body, not a page with an empty block.
+    if (bodies.empty() || (!anyText && !cut))
         return {};
     return anyHtml ? joined : htmlPage(joined);
 }

@@ -6,6 +6,7 @@
 #include "preview/rendering/OpenedMessage.h"
 #include "preview/rendering/PreviewFiles.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -13,6 +14,13 @@ namespace {
 bool cancelled(const std::atomic<bool>* cancel)
 {
     return cancel && cancel->load();
+}
+
+// A page of nothing but its byte-order mark (two bytes), or none at all.
+bool isEmptyPage(const std::u16string& pagePath)
+{
+    struct stat info {};
+    return ::stat(pathToNative(pagePath).c_str(), &info) != 0 || info.st_size <= 2;
 }
 
 }  // namespace
@@ -41,6 +49,7 @@ PreviewPage previewMessageFile(MessageRenderer& renderer, const std::u16string& 
         return page;
     if (page.rendered) {
         ::unlink(pathToNative(page.copyPath).c_str());
+        page.emptyBody = isEmptyPage(page.pagePath);
     } else if (pathExists(page.copyPath)) {
         moveFileNoOverwrite(page.copyPath, page.pagePath);
     } else {

@@ -14,6 +14,7 @@ struct PreviewPage {
     std::u16string copyPath;  // preview folder + "/" + GUID + ".eml"
     std::u16string pagePath;  // what the pane shows; "" when there is a notice instead
     std::u16string notice;    // why the message cannot be shown, in sentences a user reads
+    bool emptyBody = false;   // rendered, and the message has no text to show
     std::vector<std::u16string> attachmentNames;
     // The message's attachments to list, open and save; null when it was not rendered.
     std::shared_ptr<OpenedMessage> message;

@@ -156,11 +156,9 @@ bool PreviewSession::render(const std::u16string& messagePath, const std::u16str
         return false;
     std::shared_ptr<DispatchObject> message = value.asObject();
     const bool imported = message->call(mail::message::kImport, {messagePath, mail::message::kMimeFormat}, value, error);
-    if (message->get(mail::message::kHtmlBody, value, error)) {
-        std::u16string html = value.asString();
-        if (!html.empty())
-            writePage(pagePath, html);
-    }
+    // A message without a body gets an empty page, not a missing one.
+    if (message->get(mail::message::kHtmlBody, value, error))
+        writePage(pagePath, value.asString());
     collectAttachmentNames(*message, attachmentNames);
     return imported;
 }

@@ -37,7 +37,9 @@ bool RegularFileInput::open(const std::u16string& path, std::u16string* reason)
     std::u16string why;
     // Without O_NONBLOCK opening a named pipe waits for a writer, for ever.
     const int input = ::open(pathToNative(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (input < 0) {
+    if (input < 0 && errno == ENOENT) {  // deleted or moved since the folder was listed
+        why = u"The message file " + path + u" no longer exists " + systemReason(errno) + u".";
+    } else if (input < 0) {
         why = path + u" cannot be opened " + systemReason(errno) + u".";
     } else {
         struct stat info {};

@@ -3,6 +3,7 @@
 #include "preview/mailcomponent/MailComponent.h"
 #include "preview/dispatch/MailSessionInterface.h"
 #include "app/MainWindow.h"
+#include "app/VisualStyles.h"
 #include "preview/dispatch/ProgIdRegistry.h"
 #include "views/FolderTree.h"
 #include "views/MessageListView.h"
@@ -260,6 +261,71 @@ TEST_F(PreviewFrameTest, MessageFileThatCannotBeCopiedShowsWhyOnItsPage)
             << c.subject;
     }
     EXPECT_TRUE(previewFolderFiles().isEmpty());
+}
+
+constexpr int kBlackLook = 28;  // dark: light text on #262626
+
+// A file deleted since the listing gets a page that says so; a message without
+// a body an empty page. Both in the look's colours, never the view's error page.
+TEST_F(PreviewFrameTest, DeletedFileAndEmptyBodyShowTheirOwnPagesInTheLooksColours)
+{
+    m_dir.write("mail/Inbox/gone.eml", kPlainMessage);
+    m_dir.write("mail/Inbox/empty.eml", "From: Dee <dee@example.com>\r\nSubject: Nothing inside\r\n"
+                                        "Content-Type: text/plain\r\n\r\n");
+    MainWindow* frame = newFrame();
+    startUp(frame);
+    listInbox(frame);
+    VisualStyles::apply(kBlackLook);
+    const QColor base = QApplication::palette().color(QPalette::Base);
+    ASSERT_EQ(base, QColor(0x262626));
+    MessagePage* page = frame->previewView()->itemPage();
+    page->prepareBrowser();
+
+    const std::string gone = m_dir.join("mail/Inbox/gone.eml");
+    ASSERT_EQ(::unlink(gone.c_str()), 0);
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Plain")));
+    ASSERT_TRUE(waitForPreview(frame));
+    const QString reason = QStringLiteral("The message file ") + QString::fromStdString(gone) +
+                           QStringLiteral(" no longer exists (No such file or directory).");
+    EXPECT_EQ(page->notice(), reason);
+    EXPECT_TRUE(pageShows(page->browser(), reason));
+    auto html = std::make_shared<std::optional<QString>>();
+    page->browser()->page()->toHtml([html](const QString& text) { *html = text; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return html->has_value(); }, 5000));
+    EXPECT_TRUE((*html)->contains(QStringLiteral("color: #f0f0f0; background: #262626"))) << (*html)->toStdString();
+
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Nothing inside")));
+    ASSERT_TRUE(waitForPreview(frame));
+    EXPECT_TRUE(page->notice().isEmpty());
+    EXPECT_TRUE(page->pagePath().isEmpty());  // the viewer's own empty page, not a missing file
+    EXPECT_FALSE(frame->previewView()->isShowingDefault());
+    VisualStyles::apply(VisualStyles::DefaultStoredValue);
+}
+
+// Shrinking the window and enlarging it again gives the page all the room the pane has.
+TEST_F(PreviewFrameTest, PageTakesThePanesRoomAfterTheWindowShrankAndGrew)
+{
+    m_dir.write("mail/Inbox/report.eml", kHtmlMessage);
+    m_dir.write("mail/Inbox/plain.eml", kPlainMessage);
+    MainWindow* frame = newFrame();
+    startUp(frame);
+    listInbox(frame);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Quarterly report")));
+    ASSERT_TRUE(waitForPreview(frame));
+    MessagePage* page = frame->previewView()->itemPage();
+    int paneHeight = 0;
+    for (const QSize size : {QSize(1200, 800), QSize(520, 380), QSize(1200, 800)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        frame->resize(size);
+        QTest::qWait(50);
+        EXPECT_EQ(page->pageArea()->geometry().bottom(), page->height() - 8);
+        if (size.height() == 800 && paneHeight == 0)
+            paneHeight = frame->previewView()->height();
+    }
+    EXPECT_NEAR(frame->previewView()->height(), paneHeight, 8);
+    EXPECT_GT(page->pageArea()->height(), 100);
 }
 
 TEST_F(PreviewFrameTest, RefusedTempFolderIsToldOnceAtStartAndPreviewsShowWhy)

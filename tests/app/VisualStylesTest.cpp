@@ -2,14 +2,18 @@
 #include "app/MainWindow.h"
 #include "uibase/ProductInfo.h"
 #include "app/RibbonBar.h"
+#include "preview/MessagePage.h"
+#include "preview/PreviewPane.h"
 #include "tests/app/ShellTest.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QApplication>
 #include <QMenu>
 #include <QPalette>
 #include <QToolButton>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -49,7 +53,43 @@ QMenu* styleMenu(MainWindow* frame)
     return nullptr;
 }
 
+// WCAG 2: relative luminance of sRGB colours and the ratio of two of them.
+double luminance(const QColor& colour)
+{
+    const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 }  // namespace
+
+// The preview header's captions stand out from the page by at least 3:1 in every look.
+TEST_F(ShellTest, PreviewCaptionsKeepAContrastOfThreeToOneInEveryLook)
+{
+    MainWindow* frame = newFrame();
+    MessagePage* page = frame->previewView()->itemPage();
+    QMenu* menu = styleMenu(frame);
+    ASSERT_NE(menu, nullptr);
+    for (QAction* item : menu->actions()) {
+        item->trigger();
+        QCoreApplication::processEvents();
+        const QColor background = page->palette().color(page->backgroundRole());
+        for (const char* name : {"dateCaption", "sentCaption", "toCaption", "attachmentCaption"}) {
+            auto* caption = page->findChild<QLabel*>(QLatin1String(name));
+            ASSERT_NE(caption, nullptr);
+            caption->ensurePolished();
+            const QColor shown = caption->palette().color(caption->foregroundRole());
+            EXPECT_GE(contrast(shown, background), 3.0)
+                << item->text().toStdString() << " " << name << " " << shown.name().toStdString() << " on "
+                << background.name().toStdString();
+        }
+    }
+}
 
 TEST_F(ShellTest, StyleMenuOffersTheFifteenLooksAndMarksTheCurrentOne)
 {

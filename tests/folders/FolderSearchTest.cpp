@@ -1,13 +1,19 @@
+#include "base/PseudoFileSystems.h"
 #include "folders/FolderRecordList.h"
 #include "folders/FolderScanner.h"
 #include "folders/MessageFiles.h"
+#include "base/Text.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <set>
 #include <filesystem>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -118,6 +124,64 @@ TEST(FolderSearch, LinkCyclesEndAndNoFolderIsEnteredTwice)
     // The broken link counts as a file, so the root holds a message file.
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0], U16(dir.join("root")));
+}
+
+TEST(PseudoFileSystems, KnowsTheKernelsPseudoFileSystemsByType)
+{
+    for (const uint64_t type : std::initializer_list<uint64_t>{PROC_SUPER_MAGIC, SYSFS_MAGIC, DEVPTS_SUPER_MAGIC, CGROUP_SUPER_MAGIC,
+                                CGROUP2_SUPER_MAGIC, DEBUGFS_MAGIC, TRACEFS_MAGIC, SECURITYFS_MAGIC, PSTOREFS_MAGIC,
+                                BPF_FS_MAGIC, 0x62656570ull /* configfs */, 0x65735543ull /* fusectl */,
+                                0x19800202ull /* mqueue */, HUGETLBFS_MAGIC})
+        EXPECT_TRUE(isPseudoFileSystemType(type)) << std::hex << type;
+    for (const uint64_t type : std::initializer_list<uint64_t>{EXT4_SUPER_MAGIC, TMPFS_MAGIC, BTRFS_SUPER_MAGIC, NFS_SUPER_MAGIC, OVERLAYFS_SUPER_MAGIC,
+                                FUSE_SUPER_MAGIC, XFS_SUPER_MAGIC})
+        EXPECT_FALSE(isPseudoFileSystemType(type)) << std::hex << type;
+    const int proc = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(proc, 0);
+    EXPECT_TRUE(isOnPseudoFileSystem(proc));
+    close(proc);
+    const TempDir dir;
+    const int temporary = open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_FALSE(isOnPseudoFileSystem(temporary));
+    close(temporary);
+}
+
+// The folders whose inodes are listed here stand in for a mounted pseudo file system.
+std::set<ino_t> g_pseudoFolders;
+
+bool pseudoForListedFolders(int descriptor, uint64_t& type)
+{
+    struct stat info {};
+    if (fstat(descriptor, &info) != 0)
+        return false;
+    type = g_pseudoFolders.count(info.st_ino) ? PROC_SUPER_MAGIC : EXT4_SUPER_MAGIC;
+    return true;
+}
+
+// Like /proc/<pid>/cwd, the pseudo tree leads back to the real folder: the search
+// enters it neither directly nor through a link, and so finds the real path.
+TEST(FolderSearch, PseudoFileSystemsAreNotEnteredDirectlyOrThroughLinks)
+{
+    TempDir dir;
+    dir.write("root/0proc/t/inbox/m.eml", "x");
+    dir.write("root/0proc/m.eml", "x");
+    dir.write("root/real/m.eml", "x");
+    std::filesystem::create_directory_symlink(dir.join("root/real"), dir.join("root/0proc/t/cwd"));
+    std::filesystem::create_directory_symlink(dir.join("root/0proc"), dir.join("root/1linked"));
+    struct stat info {};
+    ASSERT_EQ(stat(dir.join("root/0proc").c_str(), &info), 0);
+    g_pseudoFolders = {info.st_ino};
+    const FileSystemTypeReader system = replaceFileSystemTypeReader(&pseudoForListedFolders);
+    for (const std::string root : {"root", "root/0proc", "root/1linked"}) {
+        SCOPED_TRACE(root);
+        RecordingFolderList list;
+        const auto rows = search(dir.join(root), list);
+        const std::vector<std::u16string> expected =
+            root == "root" ? std::vector<std::u16string>{U16(dir.join("root/real"))} : std::vector<std::u16string>{};
+        EXPECT_EQ(rows, expected);
+        EXPECT_TRUE(list.skipped.empty());
+    }
+    replaceFileSystemTypeReader(system);
 }
 
 TEST(FolderSearch, StopEndsTheSearchWithinOneEntryKeepingRows)
@@ -268,6 +332,39 @@ TEST(FolderRecords, RemoveByPathIsExactAndListsOwnTheirRecords)
     EXPECT_TRUE(tree.removeFolderByPath(u"/x/Mail"));
     EXPECT_FALSE(tree.removeFolderByPath(u"/x/Mail"));
     EXPECT_EQ(tree.count(), 1u);
+}
+
+// Removal by path and by address go through indexes; the list keeps its order,
+// and a path added twice loses its first record first.
+TEST(FolderRecords, RemovalKeepsOrderAndFindsEveryRecord)
+{
+    FolderRecordList list;
+    for (int i = 0; i < 2000; ++i)
+        list.append(u"/m/" + text::fromAscii(std::to_string(i)), u"h");
+    const FolderRecord& twiceFirst = list.append(u"/m/7", u"second seven");
+    for (int i = 0; i < 2000; i += 2)
+        EXPECT_TRUE(list.removeFolderByPath(u"/m/" + text::fromAscii(std::to_string(i))));
+    const FolderRecord* third = std::next(list.begin(), 2)->get();
+    EXPECT_EQ(third->folderPath, u"/m/5");
+    EXPECT_TRUE(list.remove(third));
+    EXPECT_FALSE(list.remove(third));
+    EXPECT_TRUE(list.removeFolderByPath(u"/m/7"));
+    ASSERT_EQ(list.count(), 999u);
+    std::vector<std::u16string> paths;
+    for (const auto& record : list)
+        paths.push_back(record->folderPath);
+    EXPECT_EQ(paths[0], u"/m/1");
+    EXPECT_EQ(paths[1], u"/m/3");
+    EXPECT_EQ(paths[2], u"/m/9");
+    EXPECT_EQ(paths.back(), u"/m/7");
+    EXPECT_EQ(&**std::prev(list.end()), &twiceFirst);
+    EXPECT_TRUE(list.removeFolderByPath(u"/m/7"));
+    EXPECT_FALSE(list.removeFolderByPath(u"/m/7"));
+    list.removeAll();
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_FALSE(list.removeFolderByPath(u"/m/1"));
+    list.append(u"/m/1", u"again");
+    EXPECT_TRUE(list.removeFolderByPath(u"/m/1"));
 }
 
 }  // namespace

@@ -73,6 +73,10 @@ check "read escapes the path" "$oddText"'/x\ny.eml' "$("$TOOL" read "$odd/x"$'\n
 check "search escapes the path" "folder|$oddText" "$("$TOOL" search "$work/esc" | paste -sd'|')"
 check "count escapes the path" "$oddText"$'\t'"1" "$("$TOOL" count "$odd" | tail -n +2)"
 check "JSON is unchanged" 1 "$("$TOOL" list --json "$odd" | grep -cF '"filePath":"'"$oddText"'/x\ny.eml"')"
+# A search enters no pseudo file system, directly or through a link (/proc/<pid>/cwd leads back here).
+mkdir -p "$work/pseudo/m" && : >"$work/pseudo/m/a.eml" && ln -s /proc "$work/pseudo/p" && ln -s /sys "$work/pseudo/s"
+check "search skips pseudo file systems" "folder|$work/pseudo/m" "$(timeout 60 "$TOOL" search "$work/pseudo" | paste -sd'|')"
+check "search from /proc finds nothing" "folder" "$(timeout 60 "$TOOL" search /proc | paste -sd'|')"
 "$TOOL" read "$work/no"$'\n'"such.eml" >/dev/null 2>"$work/err"
 check "a failure is one line on stderr" "zozadizuv-list: $work"'/no\nsuch.eml: No such file or directory' "$(cat "$work/err")"
 

@@ -6,9 +6,12 @@
 #include "folders/ListRow.h"
 #include "tests/support/ShownText.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -258,6 +261,112 @@ TEST_F(ShownList, FirstSelectedRowIsTheLowestSelected)
     EXPECT_EQ(m_list.getFirstSelectedRow(), 1);
     m_list.removeAllRows();
     EXPECT_EQ(m_list.getFirstSelectedRow(), -1);
+}
+
+ListRow DatedRow(std::u16string subject, std::u16string dateText, LocalDateTime date, bool known = true)
+{
+    ListRow row = Row(u"from", std::move(subject), std::move(dateText));
+    row.date = date;
+    row.dateKnown = known;
+    return row;
+}
+
+// The dates are written so that their text order (by weekday name) differs from their time order.
+TEST_F(ShownList, DateTimeSortsByTheMessagesTimeAndKeepsTiesInListingOrder)
+{
+    m_list.appendRow(DatedRow(u"tue", u"Tue, 02 Jan 2024 10:00", {2024, 1, 2, 10, 0, 0}));
+    m_list.appendRow(DatedRow(u"none1", u"someday", {}, false));
+    m_list.appendRow(DatedRow(u"fri", u"Fri, 29 Dec 2023 09:00", {2023, 12, 29, 9, 0, 0}));
+    m_list.appendRow(DatedRow(u"mon-b", u"Mon, 01 Jan 2024 08:00", {2024, 1, 1, 8, 0, 0}));
+    m_list.appendRow(DatedRow(u"mon-a", u"Mon, 01 Jan 2024 08:00", {2024, 1, 1, 8, 0, 0}));
+    m_list.appendRow(DatedRow(u"invalid", u"Mon, 31 Feb 2024", {2024, 2, 31, 0, 0, 0, false}));
+    m_list.appendRow(DatedRow(u"sec", u"Tue, 02 Jan 2024 10:00:01", {2024, 1, 2, 10, 0, 1}));
+    m_list.appendRow(DatedRow(u"none2", u"", {}, false));
+    const std::vector<QStringList> orders = {
+        {"fri", "mon-b", "mon-a", "tue", "sec", "none1", "invalid", "none2"},
+        {"none1", "invalid", "none2", "sec", "tue", "mon-b", "mon-a", "fri"},
+    };
+    for (const QStringList& expected : orders) {
+        clickHeader(MessageListView::kColumnDateTime);
+        EXPECT_EQ(Column(m_list, MessageListView::kColumnSubject), expected);
+    }
+    clickHeader(MessageListView::kColumnSubject);  // the other columns keep their text order
+    EXPECT_EQ(Column(m_list, MessageListView::kColumnSubject),
+              QStringList({"fri", "invalid", "mon-a", "mon-b", "none1", "none2", "sec", "tue"}));
+}
+
+struct StartKeyCase {
+    int rows;
+    Qt::Key key;
+};
+
+// With the list focused and nothing selected, the first Down, Home or Page Down
+// selects (and hands over) the first row, also in a folder of one message.
+TEST_F(ShownList, FirstKeyWithNothingSelectedSelectsTheFirstRow)
+{
+    const std::vector<StartKeyCase> cases = {
+        {3, Qt::Key_Down}, {1, Qt::Key_Down}, {3, Qt::Key_Home}, {3, Qt::Key_PageDown}, {1, Qt::Key_PageDown}};
+    for (const StartKeyCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows, key " << c.key);
+        m_list.removeAllRows();
+        for (int i = 0; i < c.rows; ++i)
+            fill({{u"a", u"s"}});
+        // Focused with nothing selected, the view makes the first row current without selecting it.
+        m_list.selectionModel()->setCurrentIndex(m_list.model()->index(0, MessageListView::kColumnSubject),
+                                                 QItemSelectionModel::NoUpdate);
+        QSignalSpy selected(&m_list, &MessageListView::itemSelected);
+        QTest::keyClick(&m_list, c.key);
+        EXPECT_EQ(m_list.getFirstSelectedRow(), 0);
+        ASSERT_EQ(selected.count(), 1);
+        EXPECT_EQ(selected.at(0).at(0).toInt(), 0);
+        QTest::keyClick(&m_list, Qt::Key_Down);
+        EXPECT_EQ(m_list.getFirstSelectedRow(), c.rows > 1 ? 1 : 0);
+    }
+}
+
+// Only the left button moves the highlight, so the highlight and the preview never disagree.
+TEST_F(ShownList, OtherButtonsLeaveTheSelectionAsItIs)
+{
+    fill({{u"a", u"s1"}, {u"b", u"s2"}, {u"c", u"s3"}});
+    clickRow(1);
+    QSignalSpy selected(&m_list, &MessageListView::itemSelected);
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(button);
+        const QPoint at = m_list.visualRect(m_list.model()->index(2, MessageListView::kColumnSubject)).center();
+        QTest::mouseClick(m_list.viewport(), button, {}, at);
+        QTest::mouseDClick(m_list.viewport(), button, {}, at);
+        EXPECT_EQ(m_list.getFirstSelectedRow(), 1);
+        EXPECT_EQ(m_list.selectionModel()->selectedRows().size(), 1);
+    }
+    EXPECT_EQ(selected.count(), 0);
+}
+
+// Tab leaves the list for the next control and never moves the selection.
+TEST(ItemList, TabMovesTheFocusOnWithoutSelecting)
+{
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* list = new MessageListView(&window);
+    auto* after = new QLineEdit(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(list);
+    layout->addWidget(after);
+    for (int i = 0; i < 5; ++i)
+        list->appendRow(Row(u"a", u"s"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(1, MessageListView::kColumnSubject)).center());
+    QSignalSpy selected(list, &MessageListView::itemSelected);
+    const std::vector<std::pair<Qt::KeyboardModifiers, QWidget*>> steps = {{{}, after}, {Qt::ShiftModifier, before}};
+    for (const auto& [modifiers, expected] : steps) {
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Tab, modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), expected) << modifiers;
+        EXPECT_EQ(list->getFirstSelectedRow(), 1);
+    }
+    EXPECT_EQ(selected.count(), 0);
 }
 
 TEST(ItemView, CaptionsNameTheFolderAndCount)

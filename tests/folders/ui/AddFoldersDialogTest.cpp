@@ -6,11 +6,15 @@
 #include "tests/support/TempDir.h"
 #include "tests/folders/ui/UiTestSupport.h"
 #include "tests/support/gui/ScriptedDesktop.h"
+#include "uibase/LosslessLocalPath.h"
 
 #include <QApplication>
 #include <QTest>
 #include <QLabel>
+#include <QLineEdit>
+#include <QImage>
 #include <QPushButton>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -341,6 +345,70 @@ TEST(SearchEMLFoldersSearch, FoundFoldersGetNestedAndNumberedNames)
     EXPECT_TRUE(goneHandedOver);
 }
 
+// The desktop's chooser hands a folder over as Qt decodes it, a name that is
+// not UTF-8 with U+FFFD in it; the chosen path keeps its bytes, so Browse and
+// Search find the folder.
+TEST(SearchEMLFoldersSearch, ChosenFolderKeepsTheBytesOfItsName)
+{
+    TempDir dir;
+    dir.write("caf\xE9/sub\xFF/m.eml", "x");
+    const std::string folder = dir.join("caf\xE9/sub\xFF");
+    const QString lossless = Q(pathFromNative(folder));
+    const QString decodedByQt = QString::fromUtf8(folder);
+    ASSERT_TRUE(decodedByQt.contains(QChar(0xFFFD)));
+    EXPECT_EQ(losslessLocalPath(QUrl::fromLocalFile(decodedByQt)), lossless);
+    EXPECT_EQ(losslessLocalPath(decodedByQt), lossless);
+    EXPECT_EQ(losslessLocalPath(QUrl(QStringLiteral("file:///tmp/caf%E9"))), QStringLiteral("/tmp/caf") + QChar(0xDCE9));
+    EXPECT_EQ(losslessLocalPath(QUrl(QStringLiteral("https://example.com/x"))), QString());
+
+    ScriptedDesktop desktop;
+    FolderRecordList tree;
+    Dlg dialog(tree);
+    desktop.folderToChoose = losslessLocalPath(QUrl::fromLocalFile(decodedByQt));
+    dialog.onBrowse();
+    searchToTheEnd(dialog);
+    ASSERT_EQ(folderRows(dialog).numberOfRows(), 1);
+    EXPECT_EQ(folderRows(dialog).cellText(0, 0), lossless);
+}
+
+// Searching a root again after adding its folders: those in the tree arrive
+// unchecked and greyed under their tree names, so OK adds only the new one; one
+// checked by hand is still refused with the written message.
+TEST(SearchEMLFoldersSearch, FoldersAlreadyInTheTreeArriveUncheckedAndGreyed)
+{
+    TempDir dir;
+    dir.write("Mail/a.eml", "x");
+    dir.write("New/b.eml", "x");
+    ScriptedDesktop desktop;
+    FolderRecordList tree;
+    tree.append(pathFromNative(dir.join("Mail")), u"Kept\\Mail");
+    Dlg dialog(tree);
+    browse(dialog, desktop, dir.path());
+    searchToTheEnd(dialog);
+    ASSERT_EQ(folderRows(dialog).numberOfRows(), 2);
+    const int inTree = folderRows(dialog).cellText(0, 0).endsWith(QStringLiteral("/Mail")) ? 0 : 1;
+    const int fresh = 1 - inTree;
+    EXPECT_EQ(folderRows(dialog).rowCheck(inTree), 0);
+    EXPECT_EQ(folderRows(dialog).cellText(inTree, 1), QStringLiteral("Kept\\Mail"));
+    for (const int column : {0, 1}) {
+        EXPECT_EQ(folderRows(dialog).textColour(inTree, column), FolderTableModel::kGreyed);
+        EXPECT_EQ(folderRows(dialog).index(inTree, column).data(Qt::ForegroundRole).value<QColor>(),
+                  QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+    }
+    EXPECT_EQ(folderRows(dialog).rowCheck(fresh), 1);
+    EXPECT_EQ(folderRows(dialog).cellText(fresh, 1), QStringLiteral("New"));
+
+    folderRows(dialog).setRowCheck(inTree, 1);
+    dialog.onOK();
+    EXPECT_EQ(desktop.takeOnly(), QStringLiteral("EML Folder \"") + folderRows(dialog).cellText(inTree, 0) +
+                                      QStringLiteral("\" already added in the Tree."));
+    folderRows(dialog).setRowCheck(inTree, 0);
+    dialog.onOK();
+    EXPECT_EQ(desktop.takeOnly(), QString());
+    ASSERT_EQ(dialog.resultList().count(), 1u);
+    EXPECT_EQ((*dialog.resultList().begin())->folderPath, pathFromNative(dir.join("New")));
+}
+
 // Folders the search had to leave out are counted on the status line once it
 // ends, named with their reasons in its tooltip; the next search starts afresh.
 TEST(SearchEMLFoldersSearch, StatusLineCountsFoldersThatCouldNotBeRead)
@@ -502,6 +570,64 @@ TEST(SearchEMLFoldersRows, EnterEndsAnEditWithoutPressingOk)
     EXPECT_TRUE(desktop.shown.empty());
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(dialog.resultList().isEmpty());
+}
+
+// As the hint says: a click on the hierarchy cell of the current row edits it;
+// the first click on another row only selects that row.
+TEST(SearchEMLFoldersRows, ClickOnTheHierarchyOfTheCurrentRowEditsIt)
+{
+    ScriptedDesktop desktop;
+    FolderRecordList tree;
+    Dlg dialog(tree);
+    appendRow(dialog, "/m/A", "A", true);
+    appendRow(dialog, "/m/B", "B", true);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    FoundFolderTable& grid = dialog.folderGrid();
+    const auto clickHierarchy = [&](int row) {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(folderRows(dialog).index(row, 1)).center());
+    };
+    struct Step {
+        int row;
+        bool edits;
+    };
+    for (const Step step : {Step{0, false}, Step{0, true}, Step{1, false}, Step{1, true}}) {
+        SCOPED_TRACE(testing::Message() << "row " << step.row << (step.edits ? " second click" : " first click"));
+        clickHierarchy(step.row);
+        EXPECT_EQ(grid.currentIndex().row(), step.row);
+        auto* editor = grid.viewport()->findChild<QLineEdit*>();
+        const bool editing = editor && editor->isVisible();
+        EXPECT_EQ(editing, step.edits);
+        if (editing) {
+            QTest::keyClick(editor, Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
+// A hierarchy OK refused stays visibly red when its row is selected.
+TEST(SearchEMLFoldersOk, RefusedCellStaysRedOnASelectedRow)
+{
+    ScriptedDesktop desktop;
+    FolderRecordList tree;
+    Dlg dialog(tree);
+    appendRow(dialog, "/m/A", "", true);
+    dialog.onOK();
+    EXPECT_EQ(desktop.takeOnly(), QStringLiteral("Folder Hierarchy must be required."));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    FoundFolderTable& grid = dialog.folderGrid();
+    grid.selectRow(0);
+    grid.clearFocus();
+    const QRect cell = grid.visualRect(folderRows(dialog).index(0, 1));
+    const QImage shown = grid.viewport()->grab(cell).toImage();
+    int redPixels = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            redPixels += pixel.red() > 180 && pixel.green() < 90 && pixel.blue() < 90;
+        }
+    EXPECT_GT(redPixels, 5);
 }
 
 }  // namespace

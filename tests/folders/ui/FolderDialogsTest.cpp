@@ -10,8 +10,13 @@
 #include "tests/support/TempDir.h"
 #include "tests/folders/ui/UiTestSupport.h"
 #include "tests/support/gui/ScriptedDesktop.h"
+#include "uibase/MessageBoxes.h"
+#include "uibase/ProductInfo.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -209,6 +214,39 @@ TEST(FolderDialogs, PathsAndHierarchiesShowAsWritten)
             EXPECT_TRUE(tip.isEmpty() || tip == hierarchy) << tip.toStdString();
         }
     }
+}
+
+bool hasCloseButtonOnly(Qt::WindowFlags flags)
+{
+    return flags.testFlag(Qt::CustomizeWindowHint) && flags.testFlag(Qt::WindowTitleHint) &&
+           flags.testFlag(Qt::WindowCloseButtonHint) && !flags.testFlag(Qt::WindowMinimizeButtonHint) &&
+           !flags.testFlag(Qt::WindowMaximizeButtonHint);
+}
+
+// Modal dialogs and message boxes have a title bar with a close button only;
+// a box with a short text is still wide enough for its caption.
+TEST(FolderDialogs, TitleBarHasACloseButtonOnlyAndBoxesFitTheirCaption)
+{
+    FolderRecordList tree;
+    tree.append(u"/m/Mail", u"Mail");
+    AddFoldersDialog add(tree);
+    CloseFoldersDialog close(tree);
+    FolderPropertiesDialog properties(tree);
+    for (const QDialog* dialog : std::initializer_list<const QDialog*>{&add, &close, &properties})
+        EXPECT_TRUE(hasCloseButtonOnly(dialog->windowFlags())) << dialog->windowTitle().toStdString();
+
+    Qt::WindowFlags boxFlags;
+    int boxWidth = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        boxFlags = box->windowFlags();
+        boxWidth = box->width();
+        box->accept();
+    });
+    messageBoxes().showNotice(nullptr, QStringLiteral("Another instance running."));
+    EXPECT_TRUE(hasCloseButtonOnly(boxFlags));
+    EXPECT_GT(boxWidth, QFontMetrics(QApplication::font()).horizontalAdvance(getProductTitle()) + 64);
 }
 
 }  // namespace

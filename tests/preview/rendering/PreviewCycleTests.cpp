@@ -66,15 +66,17 @@ TEST_F(PreviewCycleTest, NextSelectionDeletesThePreviousPreview)
     EXPECT_TRUE(pathExists(second.pagePath));
 }
 
-TEST_F(PreviewCycleTest, EmptyBodyShowsAPageThatWasNotWritten)
+// An empty body is no error: the page exists (empty) and is marked as such.
+TEST_F(PreviewCycleTest, EmptyBodyGivesAnEmptyPage)
 {
     ScriptedMailScript script;
     script.htmlBody.clear();
     start(script);
     PreviewPage page = previewMessageFile(session, message);
     EXPECT_TRUE(page.rendered);
+    EXPECT_TRUE(page.emptyBody);
     EXPECT_EQ(page.pagePath, page.copyPath + u".html");
-    EXPECT_FALSE(pathExists(page.pagePath));
+    EXPECT_TRUE(pathExists(page.pagePath));
     EXPECT_FALSE(pathExists(page.copyPath));
 }
 
@@ -85,7 +87,7 @@ TEST_F(PreviewCycleTest, FailedCopyGivesItsReasonInsteadOfAPage)
     PreviewPage page = previewMessageFile(session, missing);
     EXPECT_FALSE(page.rendered);
     EXPECT_EQ(page.pagePath, u"");
-    EXPECT_EQ(U8(page.notice), U8(missing) + " cannot be opened (No such file or directory).");
+    EXPECT_EQ(U8(page.notice), "The message file " + U8(missing) + " no longer exists (No such file or directory).");
     EXPECT_FALSE(pathExists(page.copyPath));
 }
 

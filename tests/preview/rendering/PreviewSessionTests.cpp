@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 
 namespace {
 
@@ -183,7 +184,7 @@ TEST_F(PreviewSessionTest, PageIsUtf16LittleEndianWithByteOrderMark)
     EXPECT_EQ(readFileBytes(dir.join("m.html")), expected);
 }
 
-TEST_F(PreviewSessionTest, EmptyBodyWritesNoPageButImports)
+TEST_F(PreviewSessionTest, EmptyBodyWritesAnEmptyPageAndImports)
 {
     ScriptedMailScript script;
     script.htmlBody.clear();
@@ -193,7 +194,7 @@ TEST_F(PreviewSessionTest, EmptyBodyWritesNoPageButImports)
     dir.write("m.eml", "x");
     std::vector<std::u16string> names;
     EXPECT_TRUE(renderMessage(names));
-    EXPECT_FALSE(pathExists(dir.path16() + u"/m.html"));
+    EXPECT_EQ(std::filesystem::file_size(dir.join("m.html")), 2u);  // the byte-order mark only
 }
 
 TEST_F(PreviewSessionTest, AttachmentNamesFollowTheSecondNameRule)

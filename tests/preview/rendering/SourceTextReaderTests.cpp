@@ -110,7 +110,7 @@ TEST(SourceTextReader, WhatIsNotARegularFileIsRefusedWithoutWaiting)
     } cases[] = {
         {fifo, u"is not a regular file (it is a named pipe)."},
         {dir.makeDir("folder.eml"), u"is not a regular file (it is a folder)."},
-        {dir.join("missing.eml"), u"cannot be opened (No such file or directory)."},
+        {dir.join("missing.eml"), u"no longer exists (No such file or directory)."},
     };
     for (const auto& c : cases) {
         const Reading reading = readSource(c.path);

@@ -73,7 +73,7 @@ TEST(PreviewPane, SwitchesBetweenDefaultPanelAndMessagePage)
     for (const char* caption : {"dateCaption", "sentCaption", "toCaption", "attachmentCaption"}) {
         QLabel* label = child(page, caption);
         label->ensurePolished();
-        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 255)) << caption;
+        EXPECT_EQ(label->foregroundRole(), QPalette::Link) << caption;  // the look's link colour
     }
     auto* names = child<QListWidget>(page, "attachmentList");
     ASSERT_EQ(names->count(), 3);

@@ -80,7 +80,7 @@ TEST(SourceWindow, AFileThatCannotBeReadIsToldInTheWindow)
     TempDir dir;
     std::unique_ptr<SourceWindow> window(openAndWait(dir.join("gone.eml")));
     EXPECT_TRUE(window->textView()->toPlainText().isEmpty());
-    EXPECT_TRUE(window->statusLine()->text().contains("gone.eml cannot be opened (No such file or directory)."));
+    EXPECT_TRUE(window->statusLine()->text().contains("gone.eml no longer exists (No such file or directory)."));
 }
 
 // A 30 MB message shows while it is read: the window's own timers keep running.
