@@ -183,7 +183,7 @@ TEST(PreviewCycle, RealComponentRendersCorpusMessages)
     const std::vector<Sample> samples = {
         {"postal-mime/calendar-event.eml", {u"invite.ics"}, true},
         {"ruby-mail/multi_charset/japanese_attachment.eml", {u"てすと.txt"}, true},
-        {"gmime/mime-part/raptors.b64.eml", {u"raptors.png"}, false},
+        {"gmime/mime-part/raptors.b64.eml", {u"raptors.png"}, true},  // no text: an empty page
         {"emlx-terhechte/1.emlx", {u"short.txt", u"original.doc", u"text.txt", u"image001.png"}, true},
     };
     TempFolderEnvironment environment;
