@@ -17,6 +17,11 @@ ViewerArguments ViewerArguments::parse(int argc, const char* const* argv)
             optionsEnded = true;
         } else if (argument == "--help" || argument == "-h") {
             result.action = Action::Help;
+        } else if (argument == "--export-pdf") {
+            if (i + 1 < argc && argv[i + 1][0] != '\0')
+                result.exportFolder = absoluteOpenPath(argv[++i]);
+            else
+                result.exportProblem = "--export-pdf needs a folder";
         } else if (argument == "--version") {
             if (result.action != Action::Help)
                 result.action = Action::Version;
@@ -24,14 +29,19 @@ ViewerArguments ViewerArguments::parse(int argc, const char* const* argv)
             result.unknownOption = argument;
         }
     }
-    if (result.action == Action::Run && !result.unknownOption.empty())
+    if (!result.exportFolder.empty() && result.paths.empty())
+        result.exportProblem = "--export-pdf needs message files";
+    if (result.action == Action::Run && (!result.unknownOption.empty() || !result.exportProblem.empty()))
         result.action = Action::UsageError;
+    else if (result.action == Action::Run && !result.exportFolder.empty())
+        result.action = Action::ExportPdf;
     return result;
 }
 
 std::string ViewerArguments::helpText()
 {
     return "Usage: zozadizuv [PATH...]\n"
+           "       zozadizuv --export-pdf DIR FILE...\n"
            "A desktop viewer for e-mail messages kept as single files (.eml, .emlx) in folders.\n"
            "\n"
            "Each PATH is opened in the viewer:\n"
@@ -44,10 +54,19 @@ std::string ViewerArguments::helpText()
            "Options:\n"
            "  -h, --help     print this text and exit\n"
            "      --version  print the version and exit\n"
+           "      --export-pdf DIR\n"
+           "                 write each FILE as a PDF into DIR (named after its subject, \" (1)\" on a\n"
+           "                 clash) with its header above the body, show no window (no display is\n"
+           "                 needed), print one line per file and exit 1 if any failed\n"
            "      --         the arguments after it are paths, even when they begin with \"-\"\n"
            "\n"
            "Qt's own options (-platform, -style, ...) are understood as well.\n"
            "See zozadizuv(1) and the user guide (Help) for more.\n";
+}
+
+std::string ViewerArguments::usageErrorText() const
+{
+    return unknownOption.empty() ? exportProblem : "unknown option " + unknownOption;
 }
 
 std::string ViewerArguments::versionText()

@@ -1,6 +1,7 @@
 #include "app/ViewerStartup.h"
 
 #include "app/ViewerApplication.h"
+#include "app/PdfExporter.h"
 #include "app/ViewerArguments.h"
 #include "preview/dispatch/ProgIdRegistry.h"
 #include "preview/mailcomponent/MailComponent.h"
@@ -40,6 +41,12 @@ int runViewer(int argc, char** argv)
         std::fputs(text.c_str(), stdout);
         return 0;
     }
+    if (early.action == ViewerArguments::Action::UsageError && !early.exportProblem.empty()) {
+        std::fprintf(stderr, "zozadizuv: %s\nTry 'zozadizuv --help'.\n", early.usageErrorText().c_str());
+        return 2;
+    }
+    if (early.action == ViewerArguments::Action::ExportPdf)  // needs no display: it shows no window
+        return runPdfExport(argc, argv, early.exportFolder, early.paths);
     if (!hasDisplay(argc, argv)) {
         std::fprintf(stderr,
                      "zozadizuv: no display (DISPLAY and WAYLAND_DISPLAY are not set); run it under "
@@ -52,8 +59,7 @@ int runViewer(int argc, char** argv)
     QApplication application(argc, argv);
     const ViewerArguments arguments = ViewerArguments::parse(argc, argv);
     if (arguments.action == ViewerArguments::Action::UsageError) {
-        std::fprintf(stderr, "zozadizuv: unknown option %s\nTry 'zozadizuv --help'.\n",
-                     arguments.unknownOption.c_str());
+        std::fprintf(stderr, "zozadizuv: %s\nTry 'zozadizuv --help'.\n", arguments.usageErrorText().c_str());
         return 2;
     }
 

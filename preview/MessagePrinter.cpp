@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QUrl>
@@ -121,6 +123,8 @@ void MessagePrinter::exportPdf(const QString& pagePath, const PrintHeader& heade
 {
     m_done = std::move(done);
     loadPrintPage(pagePath, header, [this, target] {
+        const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                                 QPageLayout::Millimeter);
         m_view->page()->printToPdf([this, target](const QByteArray& pdf) {
             if (pdf.isEmpty()) {
                 finish(false, QStringLiteral("The PDF could not be made."));
@@ -133,7 +137,7 @@ void MessagePrinter::exportPdf(const QString& pagePath, const PrintHeader& heade
                 return;
             }
             finish(true, QString());
-        });
+        }, layout);
     });
 }
 

@@ -3,6 +3,8 @@
 
 #include "base/NativePath.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -54,6 +56,9 @@ TEST(ViewerArguments, ParsesPathsAndOptions)
         {"--version", {"--version"}, Action::Version, {}},
         {"help wins", {"--version", "--bogus", "--help"}, Action::Help, {}},
         {"unknown option", {"/a", "--bogus"}, Action::UsageError, {"/a"}},
+        {"export", {"--export-pdf", "/out", "/a.eml", "b.eml"}, Action::ExportPdf, {"/a.eml", here + "/b.eml"}},
+        {"export without files", {"--export-pdf", "/out"}, Action::UsageError, {}},
+        {"export without a folder", {"--export-pdf"}, Action::UsageError, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,6 +67,8 @@ TEST(ViewerArguments, ParsesPathsAndOptions)
         EXPECT_EQ(nativePaths(parsed), c.paths);
     }
     EXPECT_EQ(parse({"--bogus", "-q"}).unknownOption, "--bogus");
+    EXPECT_EQ(pathToNative(parse({"--export-pdf", "out", "a.eml"}).exportFolder), here + "/out");
+    EXPECT_EQ(parse({"--export-pdf", "/out"}).usageErrorText(), "--export-pdf needs message files");
 }
 
 TEST(ViewerArguments, HelpAndVersionPrintAndExitWithoutADisplay)
@@ -77,6 +84,7 @@ TEST(ViewerArguments, HelpAndVersionPrintAndExitWithoutADisplay)
         {{QStringLiteral("--help")}, 0, "Usage: zozadizuv [PATH...]", "", false},
         {{QStringLiteral("--version")}, 0, "zozadizuv " ZOZ_VERSION "\n", "", false},
         {{QStringLiteral("--bogus")}, 2, "", "unknown option --bogus", true},
+        {{QStringLiteral("--export-pdf")}, 2, "", "--export-pdf needs a folder", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -93,6 +101,44 @@ TEST(ViewerArguments, HelpAndVersionPrintAndExitWithoutADisplay)
         EXPECT_TRUE(viewer.readAllStandardOutput().contains(c.stdoutHas));
         EXPECT_TRUE(viewer.readAllStandardError().contains(c.stderrHas));
     }
+}
+
+// Without a display and beside nothing else: one line per written file, the reason of a
+// failed one on stderr and exit status 1; a taken name gets " (1)".
+TEST(ViewerArguments, ExportPdfWritesEachMessageWithoutAWindow)
+{
+    char pattern[] = "/tmp/zoz-export-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const QString dir = QString::fromLocal8Bit(pattern);
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dir + "/" + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    };
+    const QString one = write("one.eml", "Subject: Minutes\r\nFrom: Ann <ann@example.com>\r\n\r\nAgreed.\r\n");
+    const QString two = write("two.eml", "Subject: Minutes\r\n\r\nSecond.\r\n");
+    QDir().mkdir(dir + "/out");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(name));
+    QProcess viewer;
+    viewer.setProcessEnvironment(env);
+    viewer.start(QStringLiteral(ZOZ_VIEWER_PATH), {"--export-pdf", dir + "/out", one, dir + "/missing.eml", two});
+    ASSERT_TRUE(viewer.waitForFinished(120000));
+    EXPECT_EQ(viewer.exitCode(), 1);
+    const QStringList lines = QString::fromUtf8(viewer.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines, QStringList({one + " -> " + dir + "/out/Minutes.pdf", two + " -> " + dir + "/out/Minutes (1).pdf"}));
+    EXPECT_TRUE(viewer.readAllStandardError().contains("missing.eml: The message file " + (dir + "/missing.eml").toUtf8() +
+                                                       " no longer exists"));
+    QProcess text;
+    text.start("pdftotext", {dir + "/out/Minutes.pdf", "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QByteArray shown = text.readAllStandardOutput();
+    EXPECT_TRUE(shown.contains("Minutes"));
+    EXPECT_TRUE(shown.contains("Ann <ann@example.com>"));
+    EXPECT_TRUE(shown.contains("Agreed."));
+    QDir(dir).removeRecursively();
 }
 
 }  // namespace
