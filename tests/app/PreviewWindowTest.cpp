@@ -69,6 +69,22 @@ protected:
         frame->onStartup();
     }
 
+    // A started frame listing an Inbox of the HTML and the plain message.
+    MainWindow* frameListingBothMessages()
+    {
+        writeBothMessages();
+        MainWindow* frame = newFrame();
+        startUp(frame);
+        listInbox(frame);
+        return frame;
+    }
+
+    void writeBothMessages()
+    {
+        m_dir.write("mail/Inbox/report.eml", kHtmlMessage);
+        m_dir.write("mail/Inbox/plain.eml", kPlainMessage);
+    }
+
     void listInbox(MainWindow* frame)
     {
         frame->onFolderSelected(addInbox(frame));
@@ -129,8 +145,7 @@ protected:
 
 TEST_F(PreviewFrameTest, SelectedMessageShowsItsPageHeaderAndAttachments)
 {
-    m_dir.write("mail/Inbox/report.eml", kHtmlMessage);
-    m_dir.write("mail/Inbox/plain.eml", kPlainMessage);
+    writeBothMessages();
     MainWindow* frame = newFrame();
     startUp(frame);
     EXPECT_TRUE(m_desktop.notices().empty());
@@ -185,8 +200,7 @@ TEST_F(PreviewFrameTest, SelectedMessageShowsItsPageHeaderAndAttachments)
 
 TEST_F(PreviewFrameTest, MissingComponentIsToldOnceAndPreviewsShowTheRawMessage)
 {
-    m_dir.write("mail/Inbox/report.eml", kHtmlMessage);
-    m_dir.write("mail/Inbox/plain.eml", kPlainMessage);
+    writeBothMessages();
     ProgIdRegistry::global().remove(mailsession::kProgId);
     MainWindow* frame = newFrame();
     startUp(frame);
@@ -209,11 +223,7 @@ TEST_F(PreviewFrameTest, MissingComponentIsToldOnceAndPreviewsShowTheRawMessage)
 
 TEST_F(PreviewFrameTest, SelectingAnotherMessageWhileOneLoadsShowsOnlyTheLatest)
 {
-    m_dir.write("mail/Inbox/report.eml", kHtmlMessage);
-    m_dir.write("mail/Inbox/plain.eml", kPlainMessage);
-    MainWindow* frame = newFrame();
-    startUp(frame);
-    listInbox(frame);
+    MainWindow* frame = frameListingBothMessages();
     MessagePage* page = frame->previewView()->itemPage();
 
     frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Quarterly report")));
@@ -305,11 +315,7 @@ TEST_F(PreviewFrameTest, DeletedFileAndEmptyBodyShowTheirOwnPagesInTheLooksColou
 // Shrinking the window and enlarging it again gives the page all the room the pane has.
 TEST_F(PreviewFrameTest, PageTakesThePanesRoomAfterTheWindowShrankAndGrew)
 {
-    m_dir.write("mail/Inbox/report.eml", kHtmlMessage);
-    m_dir.write("mail/Inbox/plain.eml", kPlainMessage);
-    MainWindow* frame = newFrame();
-    startUp(frame);
-    listInbox(frame);
+    MainWindow* frame = frameListingBothMessages();
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Quarterly report")));
@@ -335,8 +341,7 @@ TEST_F(PreviewFrameTest, RefusedTempFolderIsToldOnceAtStartAndPreviewsShowWhy)
     qputenv("TMPDIR", temp.path().c_str());
     const std::string privateFolder = temp.join("zozadizuv-" + std::to_string(::getuid()));
     ASSERT_EQ(::symlink(m_dir.makeDir("elsewhere").c_str(), privateFolder.c_str()), 0);
-    m_dir.write("mail/Inbox/report.eml", kHtmlMessage);
-    m_dir.write("mail/Inbox/plain.eml", kPlainMessage);
+    writeBothMessages();
 
     MainWindow* frame = newFrame();
     startUp(frame);
@@ -356,11 +361,7 @@ TEST_F(PreviewFrameTest, RefusedTempFolderIsToldOnceAtStartAndPreviewsShowWhy)
 
 TEST_F(PreviewFrameTest, ViewSourceOpensTheSelectedMessagesRawText)
 {
-    m_dir.write("mail/Inbox/report.eml", kHtmlMessage);
-    m_dir.write("mail/Inbox/plain.eml", kPlainMessage);
-    MainWindow* frame = newFrame();
-    startUp(frame);
-    listInbox(frame);
+    MainWindow* frame = frameListingBothMessages();
     QAction* viewSource = frame->action(CommandId::ViewSource);
     EXPECT_FALSE(viewSource->isEnabled());
     EXPECT_EQ(viewSource->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));
@@ -383,11 +384,7 @@ TEST_F(PreviewFrameTest, ViewSourceOpensTheSelectedMessagesRawText)
 // The PDF carries the header; a name already taken is asked about, and "Keep Both" numbers the new one.
 TEST_F(PreviewFrameTest, ExportToPdfWritesTheMessageWithItsHeaderUnderItsSubject)
 {
-    m_dir.write("mail/Inbox/report.eml", kHtmlMessage);
-    m_dir.write("mail/Inbox/plain.eml", kPlainMessage);
-    MainWindow* frame = newFrame();
-    startUp(frame);
-    listInbox(frame);
+    MainWindow* frame = frameListingBothMessages();
     QAction* exportPdf = frame->action(CommandId::ExportPdf);
     EXPECT_EQ(exportPdf->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     EXPECT_EQ(frame->action(CommandId::Print)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
