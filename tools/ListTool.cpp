@@ -11,7 +11,10 @@
 #include "base/NativePath.h"
 #include "tools/OutputFormat.h"
 #include "base/Text.h"
+#include "preview/rendering/BodyPage.h"
 #include "preview/rendering/OpenedMessage.h"
+#include "preview/rendering/PreviewFiles.h"
+#include "preview/mailcomponent/HtmlText.h"
 #include "preview/mailcomponent/MessageTextReader.h"
 
 #include <chrono>
@@ -31,6 +34,7 @@ const char kUsage[] =
     "  zozadizuv-list count  [--json] FOLDER...  message files directly in each folder\n"
     "  zozadizuv-list attachments [--json] FILE...  the attachments the preview lists for each message\n"
     "  zozadizuv-list save   FILE FOLDER          writes the attachments of FILE into FOLDER\n"
+    "  zozadizuv-list show   [--text] FILE        the body of FILE as the preview's page shows it\n"
     "  zozadizuv-list find   [--json] [--text] QUERY ROOT...\n"
     "                                            the messages in every message folder below each ROOT\n"
     "                                            that match QUERY\n"
@@ -66,9 +70,12 @@ const char kHelp[] =
     "        bytes after decoding, MIME type, where it comes from (part: a part\n"
     "        of the message; tnef: a file inside a winmail.dat part, which is\n"
     "        listed after its files; partial: a file Apple Mail keeps for an\n"
-    "        N.partial.emlx in Attachments/N/ beside Messages/) and depth (how many enclosing messages are between\n"
-    "        it and the file). With --json one object per attachment with the\n"
-    "        keys filePath, name, size, mimeType, origin and depth.\n"
+    "        N.partial.emlx in Attachments/N/ beside Messages/; enclosed: a part\n"
+    "        of an attached message, listed after that message) and depth (how\n"
+    "        many enclosing messages are between it and the file; attached\n"
+    "        messages are opened up to 16 deep). With --json one object per\n"
+    "        attachment with the keys filePath, name, size, mimeType, origin\n"
+    "        and depth.\n"
     "save    Writes every attachment of FILE into FOLDER under its cleaned name\n"
     "        and prints each path written. Names from a message are never paths:\n"
     "        separators, NUL and control characters become _, leading dots go,\n"
@@ -77,6 +84,12 @@ const char kHelp[] =
     "        existing file is never overwritten and a link is never followed: the\n"
     "        name gets \" (1)\", \" (2)\" ... instead. A file that cannot be\n"
     "        written is named on stderr with the reason and leaves nothing behind.\n"
+    "show    Prints the body of FILE as the viewer's preview renders it: the\n"
+    "        HTML of its page (a plain-text message made a page, as the preview\n"
+    "        makes it), or with --text the plain text of that page, followed by a\n"
+    "        line end; a message without a body prints an empty line. Images the\n"
+    "        body shows from its own parts are referenced as message.eml.N.ext;\n"
+    "        no file is written beside FILE.\n"
     "find    Lists every message folder the search below each ROOT finds and\n"
     "        prints the rows of the messages that match QUERY, each with its\n"
     "        folder as the last field. QUERY is what the viewer's filter takes:\n"
@@ -372,7 +385,7 @@ int runCount(const Options& options)
 }
 
 // Opens a message for its attachments; a file that cannot be read is reported.
-bool openMessage(const std::string& operand, OpenedMessage& message)
+bool openMessage(const std::string& operand, OpenedMessage& message, const std::string& tempFolder = {})
 {
     const std::u16string path = pathFromNative(operand);
     LargeFileReader file;
@@ -380,7 +393,7 @@ bool openMessage(const std::string& operand, OpenedMessage& message)
         reportFailure(path, file.getErrorText());
         return false;
     }
-    if (!message.load(operand, std::string(), operand)) {
+    if (!message.load(operand, tempFolder, operand)) {
         reportFailure(path, u"not a message that can be read");
         return false;
     }
@@ -401,19 +414,51 @@ std::string attachmentLine(const std::string& filePath, const AttachmentEntry& e
            "\t" + output::escapeField(entry.mimeType) + "\t" + entry.origin + "\t" + std::to_string(entry.depth);
 }
 
+// Attached messages are opened this deep at most: each level reads a private copy of the one
+// enclosing it, so a hostile nesting cannot make the work grow without end.
+constexpr int kMostEnclosedDepth = 16;
+
+// Prints the attachments of `message` (`depth` messages deep in the file), each attached message
+// followed by its own attachments, read from a private copy in `tempFolder`. False when an
+// attached message could not be read (named on stderr); the listing goes on.
+bool printAttachments(const std::string& filePath, OpenedMessage& message, int depth, const std::string& tempFolder,
+                      bool json)
+{
+    bool complete = true;
+    for (std::size_t index = 0; index < message.attachments().size(); ++index) {
+        AttachmentEntry entry = message.attachments()[index];
+        entry.depth = depth;
+        if (depth > 0 && entry.origin == "part")
+            entry.origin = "enclosed";
+        printLine(attachmentLine(filePath, entry, json));
+        if (!message.isEnclosedMessage(index) || depth >= kMostEnclosedDepth)
+            continue;
+        std::string copy;
+        std::string reason;
+        OpenedMessage enclosed;
+        if (!message.privateCopy(index, copy, reason) || !enclosed.load(copy, tempFolder)) {
+            reportFailure(pathFromNative(filePath), pathFromNative(entry.name + ": " +
+                                                                   (reason.empty() ? "not a message that can be read" : reason)));
+            complete = false;
+            continue;
+        }
+        complete = printAttachments(filePath, enclosed, depth + 1, tempFolder, json) && complete;
+    }
+    message.removePrivateCopies();
+    return complete;
+}
+
 int runAttachments(const Options& options)
 {
     int status = 0;
     if (!options.json)
         printLine("filePath\tname\tsize\tmimeType\torigin\tdepth");
+    const std::string tempFolder = pathToNative(getTempFolderPath());
     for (const std::string& operand : options.operands) {
         OpenedMessage message;
-        if (!openMessage(operand, message)) {
+        if (!openMessage(operand, message, tempFolder) ||
+            !printAttachments(operand, message, 0, tempFolder, options.json))
             status = 1;
-            continue;
-        }
-        for (const AttachmentEntry& entry : message.attachments())
-            printLine(attachmentLine(operand, entry, options.json));
     }
     return status;
 }
@@ -434,6 +479,24 @@ int runSave(const Options& options)
         }
     }
     return status;
+}
+
+int runShow(const Options& options)
+{
+    const std::string& operand = options.operands[0];
+    const std::u16string path = pathFromNative(operand);
+    LargeFileReader file;
+    if (!file.open(path)) {
+        reportFailure(path, file.getErrorText());
+        return 1;
+    }
+    const BodyPage page = readBodyPage(operand);
+    if (!page.read) {
+        reportFailure(path, pathFromNative(page.reason));
+        return 1;
+    }
+    printLine(options.text ? htmlToText(page.html) : page.html);
+    return 0;
 }
 
 }  // namespace
@@ -483,8 +546,8 @@ int main(int argc, char** argv)
         return usageError("no command given");
     if (options.jobs > 0 && options.command != "list")
         return usageError("--jobs is an option of list only");
-    if (options.text && options.command != "find")
-        return usageError("--text is an option of find");
+    if (options.text && options.command != "find" && options.command != "show")
+        return usageError("--text is an option of find and show");
 
     int status = 0;
     if (options.command == "read") {
@@ -507,6 +570,10 @@ int main(int argc, char** argv)
         if (options.operands.empty())
             return usageError("attachments needs at least one FILE");
         status = runAttachments(options);
+    } else if (options.command == "show") {
+        if (options.operands.size() != 1)
+            return usageError("show needs exactly one FILE");
+        status = runShow(options);
     } else if (options.command == "save") {
         if (options.operands.size() != 2)
             return usageError("save needs a FILE and a FOLDER");

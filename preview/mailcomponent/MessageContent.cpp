@@ -8,6 +8,7 @@
 #include "preview/mailcomponent/LongHeaderCuts.h"
 #include "preview/mailcomponent/MimeText.h"
 #include "preview/mailcomponent/PlainTextHtml.h"
+#include "preview/mailcomponent/TnefReader.h"
 
 #include <gmime/gmime.h>
 
@@ -470,7 +471,24 @@ bool MessageContent::load(const std::string& path)
         return false;
     }
     m_parse = std::move(parse);
+    if (bodies.empty())
+        m_bodyHtml = tnefBodyHtml();
     return true;
+}
+
+// A message whose only text is inside a TNEF part (winmail.dat) shows that text.
+std::string MessageContent::tnefBodyHtml() const
+{
+    for (const MessageAttachment& attachment : m_attachments) {
+        std::string bytes;
+        if (!TnefReader::isTnefPart(attachment.mimeType, attachment.displayName) ||
+            !attachmentBytes(attachment.index, bytes))
+            continue;
+        std::string html = TnefReader::read(bytes).bodyHtml;
+        if (!html.empty())
+            return html;
+    }
+    return {};
 }
 
 bool MessageContent::attachmentBytes(std::size_t index, std::string& bytes) const

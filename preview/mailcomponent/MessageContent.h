@@ -12,7 +12,9 @@
 // Images the HTML body shows by cid: URLs are written as files beside the message file and
 // referenced there. The parse leaves part contents on disk and keeps the file open while the
 // content lives; the body text shown stops after kMaxBodyBytes with a line saying so, and
-// header fields keep their first kMaxHeaderBytes. One thread at a time reads a content.
+// header fields keep their first kMaxHeaderBytes. A message with no text part of its own whose
+// TNEF part (winmail.dat) carries an HTML body, or RTF holding one, shows that body.
+// One thread at a time reads a content.
 class MessageContent {
 public:
     static constexpr std::size_t kMaxBodyBytes = std::size_t{16} << 20;
@@ -53,6 +55,7 @@ private:
     void clear();
     void readBody(const Parse& parse);
     void collectAttachments(Parse& parse);
+    std::string tnefBodyHtml() const;
 
     std::unique_ptr<Parse> m_parse;  // the parsed message, kept for the attachments' bytes
     std::string m_bodyHtml;

@@ -6,20 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <string_view>
-
-namespace {
-
-bool isTnef(const MessageAttachment& part)
-{
-    std::string name = part.displayName;
-    for (char& c : name)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return part.mimeType == "application/ms-tnef" || part.mimeType == "application/vnd.ms-tnef" ||
-           name == "winmail.dat";
-}
-
-}  // namespace
 
 OpenedMessage::OpenedMessage() = default;
 OpenedMessage::~OpenedMessage() = default;
@@ -36,7 +22,7 @@ bool OpenedMessage::load(const std::string& messagePath, const std::string& temp
         return false;
     m_content->measureAttachmentSizes();
     for (const MessageAttachment& part : m_content->attachments()) {
-        if (isTnef(part))
+        if (TnefReader::isTnefPart(part.mimeType, part.displayName))
             addTnefFiles(part);
         addPart(part);
     }

@@ -22,8 +22,8 @@ help="$("$TOOL" --help)"; check "help exit" 0 $?
 grep -q "zozadizuv-list search" <<<"$help"; check "help text" 0 $?
 grep -q "zozadizuv-list find" <<<"$help"; check "help text names find" 0 $?
 "$TOOL" find x >/dev/null 2>&1; check "find without a root" 2 $?
-"$TOOL" list --text x >/dev/null 2>&1; check "--text outside find" 2 $?
-for command in search attachments save find; do
+"$TOOL" list --text x >/dev/null 2>&1; check "--text outside find and show" 2 $?
+for command in search attachments save find show; do
     grep -q "zozadizuv-list $command" <<<"$help"; check "help names $command" 0 $?
 done
 "$TOOL" --version | grep -qx "zozadizuv-list [0-9][0-9.]*"; check "version" 0 $?
@@ -145,6 +145,41 @@ check "link target untouched" "no" "$([ -e "$att/victim" ] && echo yes || echo n
 # The files inside a TNEF part (winmail.dat) come before the part itself.
 printf 'Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: application/ms-tnef; name=winmail.dat\r\nContent-Transfer-Encoding: base64\r\n\r\neJ8+IgEAAQaQCAAEAAAAAAABAAEAAQeQBgAIAAAA5AQAAAAAAADoAAICkAYADgAAAAEA/////wAAAAAAAAAA/QMCEIABAAsAAAByZXBvcnQudHh0ACoEAg+ABgAWAAAASW5zaWRlIHRoZSBUTkVGIHBhcnQuChkHAgKQBgAOAAAAAQD/////AAAAAAAAAAD9AwIQgAEACgAAAHBob3RvLnBuZwCdAwIPgAYABwAAAFBOR0RBVEH/AQ==\r\n--b--\r\n' > "$att/t.eml"
 check "tnef files and origins" "report.txt tnef|photo.png tnef|winmail.dat part" "$("$TOOL" attachments "$att/t.eml" | tail -n +2 | cut -f2,5 | tr '\t' ' ' | paste -sd'|')"
+
+# The parts of attached messages follow their message, marked enclosed with their depth;
+# no copy of an attached message is left in the private temporary folder.
+wrap() {  # boundary, name, enclosed message text, attachment name: a message attaching both
+    printf 'Subject: level %s\r\nContent-Type: multipart/mixed; boundary=%s\r\n\r\n--%s\r\nContent-Type: text/plain\r\n\r\ntext\r\n--%s\r\nContent-Type: message/rfc822\r\nContent-Disposition: attachment; filename=%s\r\n\r\n%s\r\n--%s\r\nContent-Type: text/plain\r\nContent-Disposition: attachment; filename=%s\r\n\r\nabc\r\n--%s--\r\n' "$1" "$1" "$1" "$1" "$2" "$3" "$1" "$4" "$1"
+}
+innermost="$(printf 'Subject: innermost\r\n\r\ndeepest text\r\n')"
+export TMPDIR="$work/tmp"
+mkdir -p "$TMPDIR"
+wrap outer middle.eml "$(wrap middle inner.eml "$(wrap inner deepest.eml "$innermost" c.txt)" b.txt)" a.txt > "$att/nested.eml"
+check "enclosed origins and depths" "middle.eml part 0|inner.eml enclosed 1|deepest.eml enclosed 2|c.txt enclosed 2|b.txt enclosed 1|a.txt part 0" \
+    "$("$TOOL" attachments "$att/nested.eml" | tail -n +2 | cut -f2,5,6 | tr '\t' ' ' | paste -sd'|')"
+check "enclosed json" '{"filePath":"'"$att/nested.eml"'","name":"c.txt","size":3,"mimeType":"text/plain","origin":"enclosed","depth":2}' \
+    "$("$TOOL" attachments --json "$att/nested.eml" | grep c.txt)"
+check "no enclosed copies left" "" "$(find "$TMPDIR" -mindepth 2)"
+deep="$innermost"
+for level in $(seq 1 30); do deep="$(wrap "b$level" "m$level.eml" "$deep" "f$level.txt")"; done
+printf '%s' "$deep" > "$att/deep.eml"
+check "attached messages opened 16 deep" 16 "$("$TOOL" attachments "$att/deep.eml" | cut -f6 | sort -n | tail -1)"
+
+# show prints the preview's page of a message, or its text; nothing is written beside the file.
+printf 'Content-Type: text/html; charset=utf-8\r\n\r\n<html><body><p>Caf\xc3\xa9 &amp; tea</p><script>x()</script></body></html>\r\n' > "$att/page.eml"
+check "show html" '<html><body><p>Café &amp; tea</p><script>x()</script></body></html>' "$("$TOOL" show "$att/page.eml" | tr -d '\r')"
+check "show --text" "Café & tea" "$("$TOOL" show --text "$att/page.eml" | tr -d '\r' | sed '/^$/d')"
+"$TOOL" show "$att/m.eml" | grep -q "body"; check "show makes a page of plain text" 0 $?
+printf 'Content-Type: multipart/related; boundary=r\r\n\r\n--r\r\nContent-Type: text/html\r\n\r\n<img src="cid:pic">\r\n--r\r\nContent-Type: image/png\r\nContent-ID: <pic>\r\n\r\nPNG\r\n--r--\r\n' > "$att/cid.eml"
+before="$(ls "$att" | paste -sd'|')"
+check "show references its images in the private copy" '<img src="message.eml.1.png">' "$("$TOOL" show "$att/cid.eml" | tr -d '\r')"
+check "show writes nothing beside the file" "$before" "$(ls "$att" | paste -sd'|')"
+check "show leaves nothing in the private folder" "" "$(find "$TMPDIR" -mindepth 2)"
+printf 'Subject: x\r\n\r\n' > "$att/empty.eml"
+check "show of a message without a body" "" "$("$TOOL" show "$att/empty.eml")"
+"$TOOL" show "$att/missing.eml" >/dev/null 2>"$work/err"; check "show of a missing file" 1 $?
+grep -q "missing.eml: No such file or directory" "$work/err"; check "show names the missing file" 0 $?
+"$TOOL" show "$att/m.eml" "$att/cid.eml" >/dev/null 2>&1; check "show takes one FILE" 2 $?
 
 # An Apple Mail partial message keeps its attachments in Attachments/N/<part>/ beside Messages/:
 # the listing marks them and attachments lists them.

@@ -1,0 +1,243 @@
+#include "preview/mailcomponent/MessageContent.h"
+#include "preview/mailcomponent/RtfHtml.h"
+#include "preview/mailcomponent/TnefReader.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Hand-made TNEF: the attributes a mail program writes, each with its level, id, length and checksum.
+class TnefBuilder {
+public:
+    explicit TnefBuilder(std::uint32_t codePage)
+    {
+        put32(m_bytes, 0x223E9F78);
+        put16(m_bytes, 0);
+        attribute(1, 0x00089006, le32(0x00010000));        // attTnefVersion
+        attribute(1, 0x00069007, le32(codePage) + le32(0));  // attOemCodepage
+    }
+    // A message property of variable length (PT_BINARY, PT_STRING8) or a PT_LONG.
+    TnefBuilder& property(std::uint16_t type, std::uint16_t id, const std::string& value)
+    {
+        m_properties.push_back({type, id, value});
+        return *this;
+    }
+    TnefBuilder& file(const std::string& storedName, const std::string& bytes)
+    {
+        m_files.push_back({storedName, bytes});
+        return *this;
+    }
+    std::string bytes() const
+    {
+        TnefBuilder copy = *this;
+        if (!m_properties.empty()) {
+            std::string props = le32(static_cast<std::uint32_t>(m_properties.size()));
+            for (const Property& p : m_properties) {
+                props += le16(p.type) + le16(p.id);
+                if (p.type == 0x0003) {
+                    props += p.value;
+                    continue;
+                }
+                props += le32(1) + le32(static_cast<std::uint32_t>(p.value.size())) + p.value;
+                props += std::string((4 - p.value.size() % 4) % 4, '\0');
+            }
+            copy.attribute(1, 0x00069003, props);  // attMAPIProps
+        }
+        for (const auto& [name, content] : m_files) {
+            copy.attribute(2, 0x00069002, std::string(14, '\0'));  // attAttachRendData starts a file
+            copy.attribute(2, 0x00018010, name + std::string(1, '\0'));              // attAttachTitle
+            copy.attribute(2, 0x0006800F, content);                  // attAttachData
+        }
+        return copy.m_bytes;
+    }
+
+    static std::string le16(std::uint16_t v)
+    {
+        std::string s;
+        put16(s, v);
+        return s;
+    }
+    static std::string le32(std::uint32_t v)
+    {
+        std::string s;
+        put32(s, v);
+        return s;
+    }
+
+private:
+    struct Property {
+        std::uint16_t type;
+        std::uint16_t id;
+        std::string value;
+    };
+    static void put16(std::string& s, std::uint16_t v)
+    {
+        s.push_back(static_cast<char>(v & 0xFF));
+        s.push_back(static_cast<char>(v >> 8));
+    }
+    static void put32(std::string& s, std::uint32_t v)
+    {
+        put16(s, static_cast<std::uint16_t>(v & 0xFFFF));
+        put16(s, static_cast<std::uint16_t>(v >> 16));
+    }
+    void attribute(int level, std::uint32_t id, const std::string& data)
+    {
+        m_bytes += static_cast<char>(level);
+        put32(m_bytes, id);
+        put32(m_bytes, static_cast<std::uint32_t>(data.size()));
+        m_bytes += data;
+        std::uint16_t sum = 0;
+        for (unsigned char c : data)
+            sum = static_cast<std::uint16_t>(sum + c);
+        put16(m_bytes, sum);
+    }
+
+    std::string m_bytes;
+    std::vector<Property> m_properties;
+    std::vector<std::pair<std::string, std::string>> m_files;
+};
+
+constexpr std::uint16_t kBinary = 0x0102;
+constexpr std::uint16_t kLong = 0x0003;
+constexpr std::uint16_t kBodyHtml = 0x1013;
+constexpr std::uint16_t kRtfCompressed = 0x1009;
+constexpr std::uint16_t kInternetCodePage = 0x3FDE;
+
+// An RTF body as PR_RTF_COMPRESSED holds it: LZFu made of literals only (a flag byte of 0 before
+// each eight bytes), with the CRC-32 of the compressed bytes the format asks for.
+std::string compressedRtf(const std::string& rtf)
+{
+    std::string data;
+    for (std::size_t i = 0; i < rtf.size(); i += 8) {
+        data.push_back('\0');
+        data += rtf.substr(i, 8);
+    }
+    std::uint32_t crc = 0;
+    for (unsigned char byte : data) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return TnefBuilder::le32(static_cast<std::uint32_t>(data.size() + 12)) +
+           TnefBuilder::le32(static_cast<std::uint32_t>(rtf.size())) + "LZFu" + TnefBuilder::le32(crc) + data;
+}
+
+const char kHtmlInRtf[] =
+    "{\\rtf1\\ansi\\ansicpg1252\\fromhtml1 \\deff0{\\fonttbl{\\f0\\fswiss Arial;}}"
+    "{\\*\\htmltag19 <html>}{\\*\\htmltag34 <body>}"
+    "{\\*\\htmltag64 <p>}\\htmlrtf {\\htmlrtf0 caf\\'e9 \\{x\\} \\u8364?\\htmlrtf }\\htmlrtf0 "
+    "{\\*\\htmltag72 </p>}\\htmlrtf \\par RTF only\\htmlrtf0 {\\*\\htmltag0 </body></html>}}";
+
+std::string base64(const std::string& bytes)
+{
+    static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        std::uint32_t n = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size())
+            n |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size())
+            n |= static_cast<unsigned char>(bytes[i + 2]);
+        out += kDigits[(n >> 18) & 63];
+        out += kDigits[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? kDigits[(n >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kDigits[n & 63] : '=';
+    }
+    return out;
+}
+
+// A message carrying the TNEF part, with its own text part first when `ownText` is given.
+std::string messageWith(const std::string& tnef, const std::string& ownText = {})
+{
+    std::string message = "Subject: tnef\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n";
+    if (!ownText.empty())
+        message += "--b\r\nContent-Type: text/plain\r\n\r\n" + ownText + "\r\n";
+    return message + "--b\r\nContent-Type: application/ms-tnef; name=winmail.dat\r\n"
+                     "Content-Transfer-Encoding: base64\r\n\r\n" + base64(tnef) + "\r\n--b--\r\n";
+}
+
+TEST(RtfHtml, TheHtmlAnRtfBodyHoldsIsRecovered)
+{
+    struct Case {
+        const char* what;
+        std::string rtf;
+        std::string html;
+    };
+    const std::vector<Case> cases = {
+        {"tags, code page bytes, escapes and \\u kept; \\htmlrtf text and tables left out", kHtmlInRtf,
+         "<html><body><p>café {x} €</p></body></html>"},
+        {"another code page", "{\\rtf1\\ansi\\ansicpg1251\\fromhtml1 {\\*\\htmltag64 <p>}\\'f4\\'e0\\'e9\\'eb}",
+         "<p>файл"},
+        {"line breaks and tabs", "{\\rtf1\\fromhtml1 a\\par b\\tab c}", "a\r\nb\tc"},
+        {"other ignorable destinations", "{\\rtf1\\fromhtml1 {\\*\\mhtmltag84 http://x}{\\*\\htmltag84 <a>}}", "<a>"},
+        {"RTF that holds no HTML", "{\\rtf1\\ansi hello\\par}", ""},
+        {"not RTF", "<p>hello</p>", ""},
+        {"cut off inside a group and a control word", "{\\rtf1\\fromhtml1 {\\*\\htmltag64 <p>}x{{\\'e", "<p>x"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(htmlFromRtf(c.rtf), c.html) << c.what;
+}
+
+TEST(TnefContent, FileNamesAreConvertedFromThePartsCodePage)
+{
+    struct Case {
+        std::uint32_t codePage;
+        std::string stored;
+        std::string name;
+    };
+    const std::vector<Case> cases = {
+        {1252, "r\xe9sum\xe9.txt", "résumé.txt"},
+        {1251, "\xf4\xe0\xe9\xeb.txt", "файл.txt"},
+        {65001, "caf\xc3\xa9.txt", "café.txt"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<TnefReader::File> files = TnefReader::readFiles(TnefBuilder(c.codePage).file(c.stored, "x").bytes());
+        ASSERT_EQ(files.size(), 1u) << c.codePage;
+        EXPECT_EQ(files[0].name, c.name) << c.codePage;
+        EXPECT_EQ(files[0].bytes, "x");
+    }
+}
+
+// The TNEF part's body is shown only when the message has no text of its own.
+TEST(TnefContent, TheBodyInsideIsShownWhenTheMessageHasNone)
+{
+    struct Case {
+        const char* what;
+        std::string message;
+        const char* bodyHas;  // "" for no body
+    };
+    const std::string html = TnefBuilder(1252).property(kBinary, kBodyHtml, "<p>caf\xe9</p>").bytes();
+    const std::vector<Case> cases = {
+        {"HTML in the part's code page", messageWith(html), "<p>café</p>"},
+        {"HTML in the message's Internet code page",
+         messageWith(TnefBuilder(1252)
+                         .property(kBinary, kBodyHtml, "<p>\xf4</p>")
+                         .property(kLong, kInternetCodePage, TnefBuilder::le32(1251))
+                         .bytes()),
+         "<p>ф</p>"},
+        {"RTF holding HTML", messageWith(TnefBuilder(1252).property(kBinary, kRtfCompressed, compressedRtf(kHtmlInRtf)).bytes()),
+         "<p>café {x} €</p>"},
+        {"RTF holding no HTML",
+         messageWith(TnefBuilder(1252).property(kBinary, kRtfCompressed, compressedRtf("{\\rtf1 plain}")).bytes()), ""},
+        {"the message's own text wins", messageWith(html, "own text"), "own text"},
+        {"a damaged part", messageWith(html.substr(0, html.size() - 9)), ""},
+    };
+    TempDir dir;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        MessageContent content;
+        ASSERT_TRUE(content.load(dir.write(std::to_string(i) + ".eml", c.message))) << c.what;
+        if (*c.bodyHas == '\0')
+            EXPECT_EQ(content.bodyHtml(), "") << c.what;
+        else
+            EXPECT_NE(content.bodyHtml().find(c.bodyHas), std::string::npos) << c.what << "\n" << content.bodyHtml();
+        EXPECT_EQ(content.bodyHtml().find("caf\xe9"), std::string::npos) << c.what;
+    }
+}
+
+}  // namespace
