@@ -91,7 +91,7 @@ void OpenedMessage::addTnefFiles(const MessageAttachment& part)
         entry.mimeType = "application/octet-stream";
         entry.origin = "tnef";
         m_attachments.push_back(std::move(entry));
-        m_sources.push_back(Source{part.index, true, std::move(file.bytes)});
+        m_sources.push_back(Source{part.index, true, std::move(file.bytes), {}});
     }
 }
 
