@@ -4,6 +4,7 @@
 #include "app/RecentFolders.h"
 #include "base/NativePath.h"
 #include "app/VisualStyles.h"
+#include "app/WindowLayout.h"
 #include "mailread/AnsiCodePage.h"
 
 #include <QSettings>
@@ -20,6 +21,10 @@ const char kLastSaveFolder[] = "LastSaveFolder";
 const char kRecentFolders[] = "RecentFolders";
 const char kPath[] = "Path";
 const char kHierarchy[] = "Hierarchy";
+const char kWindowGeometry[] = "WindowGeometry";
+const char kWindowState[] = "WindowState";
+const char kItemListHeader[] = "ItemListHeader";
+const char kPreviewShare[] = "PreviewShare";
 
 QString settingsFilePath()
 {
@@ -115,4 +120,27 @@ void writeRecentFolders(const std::vector<RecentFolder>& folders)
         settings.setValue(QLatin1String(kHierarchy), storedBytes(folders[i].hierarchy));
     }
     settings.endArray();
+}
+
+WindowLayout readWindowLayout()
+{
+    const QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    WindowLayout layout;
+    layout.geometry = settings.value(QLatin1String(kWindowGeometry)).toByteArray();
+    layout.dockState = settings.value(QLatin1String(kWindowState)).toByteArray();
+    layout.listHeader = settings.value(QLatin1String(kItemListHeader)).toByteArray();
+    bool isNumber = false;
+    const double share = settings.value(QLatin1String(kPreviewShare)).toDouble(&isNumber);
+    // A share outside (0, 1) would hide the list or the pane: such a value is not used.
+    layout.previewShare = isNumber && share > 0.0 && share < 1.0 ? share : 0.0;
+    return layout;
+}
+
+void writeWindowLayout(const WindowLayout& layout)
+{
+    QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    settings.setValue(QLatin1String(kWindowGeometry), layout.geometry);
+    settings.setValue(QLatin1String(kWindowState), layout.dockState);
+    settings.setValue(QLatin1String(kItemListHeader), layout.listHeader);
+    settings.setValue(QLatin1String(kPreviewShare), layout.previewShare);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 struct RecentFolder;
+struct WindowLayout;
 
 // The look remembered under "RecentVisualTheme" in the per-user settings store
 // (organisation "Talvex ZOZ Adizuv 19.12", application "Talvex ZOZ Adizuv", in the
@@ -27,3 +28,8 @@ void writeLastSaveFolder(const QString& folder);
 // as bytes: a path's are the file system's), newest first; entries without a path are skipped.
 std::vector<RecentFolder> readRecentFolders();
 void writeRecentFolders(const std::vector<RecentFolder>& folders);
+
+// The window's layout under "WindowGeometry", "WindowState", "ItemListHeader" and "PreviewShare",
+// written when the viewer ends and read at start; empty fields when none is stored.
+WindowLayout readWindowLayout();
+void writeWindowLayout(const WindowLayout& layout);

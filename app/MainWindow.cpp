@@ -29,6 +29,7 @@
 #include "folders/ui/AddFoldersDialog.h"
 #include "uibase/ShellOpener.h"
 #include "app/VisualStyles.h"
+#include "app/WindowLayout.h"
 #include "mailread/AnsiCodePage.h"
 #include "folders/OpenTarget.h"
 #include "mailread/AttachmentFileName.h"
@@ -48,6 +49,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QIcon>
 #include <QMenu>
 #include <QPrintDialog>
@@ -135,6 +137,7 @@ MainWindow::MainWindow(QWidget* parent)
     resizeDocks({m_folderView}, {kFolderPaneWidth}, Qt::Horizontal);
     resizeDocks({m_previewView}, {kPreviewPaneHeight}, Qt::Vertical);
     m_previewShare = static_cast<double>(kPreviewPaneHeight) / height();
+    restoreLayout(readWindowLayout());
     connect(m_previewView, &QDockWidget::dockLocationChanged, this, [this] { notePreviewShare(); });
 }
 
@@ -143,6 +146,7 @@ MainWindow::~MainWindow()
     m_previews.reset();  // abandons a preview in progress and ends its thread
     onHomePage();
     writeRecentVisualTheme(m_visualStyle);
+    writeWindowLayout(currentLayout());
     // The panes go after this object's own part: their last signals must not reach it.
     for (const QObject* sender : std::initializer_list<const QObject*>{
              foldersTree(), foldersTree()->model(), m_itemView, m_itemView->list()})
@@ -395,6 +399,43 @@ void MainWindow::applyTextWithoutCharset(unsigned codePage)
     AnsiCodePage::setChoice(codePage);
     for (QAction* item : m_charsetActions->actions())
         item->setChecked(item->data().toUInt() == codePage);
+}
+
+// Parts that are missing or unreadable keep the first-start layout.
+void MainWindow::restoreLayout(const WindowLayout& layout)
+{
+    if (!layout.geometry.isEmpty() && restoreGeometry(layout.geometry))
+        keepOnScreen();
+    if (!layout.dockState.isEmpty())
+        restoreState(layout.dockState);
+    if (!layout.listHeader.isEmpty())
+        m_itemView->list()->horizontalHeader()->restoreState(layout.listHeader);
+    if (layout.previewShare > 0.0)
+        m_previewShare = layout.previewShare;
+}
+
+// Qt brings a window stored beyond the screens back, but keeps its size: one larger than the
+// screen it lands on (a screen that shrank since) is shrunk and moved onto it.
+void MainWindow::keepOnScreen()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen)
+        screen = this->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    QRect fitted(geometry().topLeft(), geometry().size().boundedTo(available.size()));
+    fitted.moveLeft(qBound(available.left(), fitted.left(), available.right() + 1 - fitted.width()));
+    fitted.moveTop(qBound(available.top(), fitted.top(), available.bottom() + 1 - fitted.height()));
+    if (fitted != geometry())
+        setGeometry(fitted);
+}
+
+WindowLayout MainWindow::currentLayout() const
+{
+    return {saveGeometry(), saveState(), m_itemView->list()->horizontalHeader()->saveState(), m_previewShare};
 }
 
 bool MainWindow::isPreviewBeside() const

@@ -33,6 +33,7 @@ class QPrinter;
 class QTreeWidgetItem;
 struct FolderRecord;
 struct TempFolderState;
+struct WindowLayout;
 
 // The single top-level window: ribbon, folder pane on the left, item list
 // under a caption bar, preview pane at the bottom, empty status bar. Routes
@@ -89,6 +90,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void restoreLayout(const WindowLayout& layout);
+    void keepOnScreen();
+    WindowLayout currentLayout() const;
     bool isPreviewBeside() const;  // docked left or right of the list
     void notePreviewShare();
     QAction* addCommand(int commandId, const QString& text, const QString& toolTip, const QString& description);

@@ -112,6 +112,12 @@ void MessagePage::createControls()
     for (QLabel* caption : {m_dateCaption, m_sentCaption, m_toCaption, m_attachmentCaption})
         caption->setForegroundRole(QPalette::Link);
     m_attachmentCaptionRect = m_attachmentCaption->geometry();
+    m_subjectRect = m_subjectLabel->geometry();
+    m_dateCaptionRect = m_dateCaption->geometry();
+    m_dateLabelRect = m_dateLabel->geometry();
+    m_fromLabelRect = m_fromLabel->geometry();
+    m_toLabelRect = m_toLabel->geometry();
+    m_minSubjectWidth = du.X(60);
 
     m_attachments = new AttachmentListView(this);
     m_attachments->setObjectName(QStringLiteral("attachmentList"));
@@ -220,21 +226,61 @@ void MessagePage::showAttachmentMenu(const QPoint& position)
     menu.exec(m_attachments->viewport()->mapToGlobal(position));
 }
 
-// The look's font may need more room than the template gives a caption: it then
-// grows, and the list's caption ends just before the list.
+// The look's font may need more room than the template gives a caption: it then grows, and
+// the list's caption ends just before the list. A page narrower than the template moves the date
+// and attachment column left over the subject's room; texts that still do not fit end in an
+// ellipsis (the tooltip holds them whole) rather than being cut at the page's edge.
 void MessagePage::fitCaptions()
 {
-    for (QLabel* caption : {m_dateCaption, m_sentCaption, m_toCaption}) {
+    const int right = width() - kPageMargin;
+    const int columnLeft = m_dateCaptionRect.left();
+    const int maxShift = qMax(0, columnLeft - kCaptionGap - m_subjectRect.left() - m_minSubjectWidth);
+    m_columnShift = qBound(0, m_dateLabelRect.right() - right, maxShift);
+    placeAttachmentControls();
+
+    // Measured in full: an earlier narrow page may have elided them.
+    m_dateCaption->setText(QStringLiteral("Date"));
+    m_attachmentCaption->setText(QStringLiteral("Attachment"));
+    for (QLabel* caption : {m_dateCaption, m_sentCaption, m_toCaption, m_attachmentCaption})
         caption->ensurePolished();
+    m_dateCaption->move(columnLeft - m_columnShift, m_dateCaptionRect.top());
+    for (QLabel* caption : {m_dateCaption, m_sentCaption, m_toCaption})
         caption->resize(qMax(caption->width(), caption->sizeHint().width()), caption->height());
-    }
-    m_attachmentCaption->ensurePolished();
-    QRect rect = m_attachmentCaptionRect;
+
+    QRect rect = m_attachmentCaptionRect.translated(-m_columnShift, 0);
     rect.setWidth(qMax(rect.width(), m_attachmentCaption->sizeHint().width()));
     const int room = m_attachments->x() - kCaptionGap - rect.x();
     if (rect.width() > room)
         rect.moveLeft(m_attachments->x() - kCaptionGap - rect.width());
     m_attachmentCaption->setGeometry(rect);
+
+    // The date may run on to the page's edge (or the Back button).
+    const QRect date = m_dateLabelRect.translated(-m_columnShift, 0);
+    const int dateRight = m_hasBackLink ? m_backButton->x() - kCaptionGap : right;
+    m_dateLabel->setGeometry(date.left(), date.top(), qMax(0, dateRight + 1 - date.left()), date.height());
+    // The texts left of the column end before it.
+    const int textsRight = qMin(m_dateCaption->x(), m_attachmentCaption->isHidden() ? right + 1 : rect.left()) - kCaptionGap;
+    for (auto [label, place] : {std::pair{m_subjectLabel, m_subjectRect}, std::pair{m_fromLabel, m_fromLabelRect},
+                                std::pair{m_toLabel, m_toLabelRect}})
+        label->resize(qMax(0, qMin(place.width(), textsRight - place.left())), label->height());
+
+    showFitted(m_dateCaption, QStringLiteral("Date"));
+    showFitted(m_attachmentCaption, QStringLiteral("Attachment"));
+    showFitted(m_fromLabel, m_shown.from);
+    showFitted(m_toLabel, m_shown.to);
+    showFitted(m_dateLabel, m_shown.date);
+    m_subjectLabel->setText(m_subjectLabel->fontMetrics().elidedText(m_shown.subject, Qt::ElideRight, m_subjectLabel->width()));
+    m_subjectLabel->setToolTip(plainToolTip(m_shown.subject));
+}
+
+// The text as written when it fits the label (up to the page's edge), else elided with the whole in its tooltip.
+void MessagePage::showFitted(QLabel* label, const QString& text)
+{
+    const int room = qMin(label->width(), width() - kPageMargin - label->x());
+    const QFontMetrics metrics = label->fontMetrics();
+    const bool fits = metrics.horizontalAdvance(text) <= room;
+    label->setText(fits ? text : metrics.elidedText(text, Qt::ElideRight, qMax(0, room)));
+    label->setToolTip(fits ? QString() : plainToolTip(text));
 }
 
 // The list takes the header's room right of its caption, down to the page; the four buttons
@@ -243,8 +289,8 @@ void MessagePage::placeAttachmentControls()
 {
     const int buttonsWidth = kButtonSize * static_cast<int>(m_attachmentButtons.size());
     const int right = width() - kPageMargin;
-    QRect list = m_attachmentListRect;
-    list.setRight(qMax(m_attachmentListRect.right(), right - buttonsWidth - kCaptionGap));
+    QRect list = m_attachmentListRect.translated(-m_columnShift, 0);
+    list.setRight(qMax(list.right(), right - buttonsWidth - kCaptionGap));
     list.setBottom(qMax(m_attachmentListRect.bottom(), kPageTopWithHeader - kCaptionGap - 1));
     // Whole lines of names only, so none shows cut in half.
     const int line = m_attachments->count() > 0 ? m_attachments->sizeHintForRow(0) : 0;
@@ -352,7 +398,10 @@ void MessagePage::setHeader(const QString& subject, const QString& from, const Q
 
 void MessagePage::layoutBrowser()
 {
-    placeAttachmentControls();
+    if (m_headerHidden)
+        placeAttachmentControls();
+    else
+        fitCaptions();
     const QRect area = rect();
     const int top = area.top() + (m_headerHidden ? kPageTopWithoutHeader : kPageTopWithHeader);
     m_pageArea->setGeometry(area.left() + kPageMargin, top, qMax(0, area.width() - 2 * kPageMargin),
@@ -388,13 +437,9 @@ bool MessagePage::isLoading() const
 // empty page) or the loading line.
 void MessagePage::showContent(const QString& pagePath, const QString& notice, bool loading)
 {
-    layoutBrowser();
     // A long subject ends in an ellipsis before the date; the tooltip holds all of it.
-    m_subjectLabel->setText(m_subjectLabel->fontMetrics().elidedText(m_subject, Qt::ElideRight, m_subjectLabel->width()));
-    m_subjectLabel->setToolTip(plainToolTip(m_subject));
-    m_fromLabel->setText(m_from);
-    m_dateLabel->setText(m_date);
-    m_toLabel->setText(m_to);
+    m_shown = {m_subject, m_from, m_to, m_date};
+    layoutBrowser();
     m_pagePath = pagePath;
     m_notice = notice;
     m_loading->setVisible(loading);

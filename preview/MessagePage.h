@@ -78,6 +78,7 @@ private:
     void createBrowser();
     void showContent(const QString& pagePath, const QString& notice, bool loading);
     void fitCaptions();
+    void showFitted(QLabel* label, const QString& text);
 
     QLabel* m_subjectLabel = nullptr;
     QLabel* m_dateCaption = nullptr;
@@ -97,6 +98,14 @@ private:
     QList<QToolButton*> m_attachmentButtons;
     QToolButton* m_backButton = nullptr;
     bool m_hasBackLink = false;
+    // The template's places of the header texts; a narrow page moves the date and attachment column left.
+    QRect m_subjectRect;
+    QRect m_dateCaptionRect;
+    QRect m_dateLabelRect;
+    QRect m_fromLabelRect;
+    QRect m_toLabelRect;
+    int m_minSubjectWidth = 0;
+    int m_columnShift = 0;          // how far that column stands left of its template place
     QRect m_attachmentCaptionRect;  // the template's place
     QRect m_attachmentListRect;     // the template's place, the list's smallest
     QFrame* m_pageArea = nullptr;
@@ -108,6 +117,10 @@ private:
     QString m_to;
     QString m_date;
     QStringList m_attachmentNames;
+    // The header texts on show (the page's header changes with the page), in full.
+    struct ShownHeader {
+        QString subject, from, to, date;
+    } m_shown;
     QString m_pagePath;
     QString m_notice;
     bool m_headerHidden = true;

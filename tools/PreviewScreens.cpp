@@ -1,8 +1,9 @@
 // A developer's aid, not a test: previews message files in the viewer's frame
 // and saves a picture of the window for each (and one while it shows "Loading...",
 // and one of its View Source window), to look at what users see.
-//   preview_screens OUTDIR STYLE [--filter QUERY] FILE...   (STYLE: a stored look value, e.g. 27)
-// With --filter, QUERY is typed into the quick filter first and only the rows it shows are taken.
+//   preview_screens OUTDIR STYLE [--filter QUERY] [--size WxH] FILE...   (STYLE: a stored look value, e.g. 27)
+// With --filter, QUERY is typed into the quick filter first and only the rows it shows are taken;
+// --size gives the window's size (1400x900 by default).
 #include "preview/mailcomponent/MailComponent.h"
 #include "app/MainWindow.h"
 #include "preview/web/PreviewWebEngine.h"
@@ -33,14 +34,23 @@
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: preview_screens OUTDIR STYLE [--filter QUERY] FILE...\n");
+        std::fprintf(stderr, "usage: preview_screens OUTDIR STYLE [--filter QUERY] [--size WxH] FILE...\n");
         return 2;
     }
     int firstFile = 3;
     QString filter;
-    if (argc > 5 && std::string(argv[3]) == "--filter") {
-        filter = QString::fromLocal8Bit(argv[4]);
-        firstFile = 5;
+    QSize size(1400, 900);
+    for (; firstFile + 2 < argc; firstFile += 2) {
+        const std::string option = argv[firstFile];
+        if (option == "--filter") {
+            filter = QString::fromLocal8Bit(argv[firstFile + 1]);
+        } else if (option == "--size") {
+            const QStringList parts = QString::fromLocal8Bit(argv[firstFile + 1]).split(QLatin1Char('x'));
+            if (parts.size() == 2)
+                size = QSize(parts[0].toInt(), parts[1].toInt());
+        } else {
+            break;
+        }
     }
     const TempDir work;
     qputenv("TMPDIR", work.path().c_str());
@@ -65,7 +75,7 @@ int main(int argc, char** argv)
 
     MainWindow frame;
     frame.setVisualStyle(QString::fromLocal8Bit(argv[2]).toInt());
-    frame.resize(1400, 900);
+    frame.resize(size);
     frame.show();
     QTimer::singleShot(0, [] {
         if (QWidget* dialog = QApplication::activeModalWidget())

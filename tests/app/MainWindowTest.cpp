@@ -2,6 +2,7 @@
 #include "app/CaptionBar.h"
 #include "folders/ui/FoundFolderTable.h"
 #include "app/CommandIds.h"
+#include "app/WindowLayout.h"
 #include "app/MainWindow.h"
 #include "app/RibbonBar.h"
 #include "mailread/AnsiCodePage.h"
@@ -19,6 +20,8 @@
 #include <QTimer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QHeaderView>
+#include <QScreen>
 #include <QLineEdit>
 #include <QTest>
 #include <QFile>
@@ -74,6 +77,73 @@ TEST_F(ShellTest, ClosingAsksFirstFromExitAndFromTheCloseBox)
             EXPECT_TRUE(m_desktop.openedUrls.isEmpty());
             delete frame;
         }
+    }
+}
+
+// The layout is stored when the viewer ends (closed by the user) and the next window comes back as it was left.
+TEST_F(ShellTest, LayoutIsRememberedFromOneStartToTheNext)
+{
+    const auto closeByUser = [this](MainWindow* frame) {
+        m_desktop.answers = {true};
+        frame->close();
+        flushDeletes();
+        ASSERT_TRUE(m_frame.isNull());
+    };
+    MainWindow* frame = newFrame();
+    frame->setGeometry(40, 50, 700, 520);
+    frame->addDockWidget(Qt::RightDockWidgetArea, frame->previewView());
+    QHeaderView* header = frame->itemView()->list()->horizontalHeader();
+    header->moveSection(header->visualIndex(MessageListView::kColumnSubject), 0);
+    header->resizeSection(MessageListView::kColumnFrom, 222);
+    header->setSortIndicator(MessageListView::kColumnDateTime, Qt::DescendingOrder);
+    closeByUser(frame);
+
+    frame = newFrame();
+    EXPECT_EQ(frame->geometry(), QRect(40, 50, 700, 520));
+    EXPECT_EQ(frame->dockWidgetArea(frame->previewView()), Qt::RightDockWidgetArea);
+    header = frame->itemView()->list()->horizontalHeader();
+    EXPECT_EQ(header->visualIndex(MessageListView::kColumnSubject), 0);
+    EXPECT_EQ(header->sectionSize(MessageListView::kColumnFrom), 222);
+    EXPECT_EQ(header->sortIndicatorSection(), MessageListView::kColumnDateTime);
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    frame->showMaximized();
+    closeByUser(frame);
+
+    frame = newFrame();
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(frame->dockWidgetArea(frame->previewView()), Qt::RightDockWidgetArea);
+}
+
+// A geometry stored on a larger screen, or stored bytes that are not a layout, still give a window on screen.
+TEST_F(ShellTest, StoredLayoutThatDoesNotFitKeepsTheWindowOnScreen)
+{
+    QWidget largeScreenWindow;
+    largeScreenWindow.setGeometry(3000, 2000, 2600, 1900);
+    struct Case {
+        const char* name;
+        QByteArray geometry;
+    };
+    const Case cases[] = {
+        {"larger and beyond the screen", largeScreenWindow.saveGeometry()},
+        {"not a geometry", QByteArray("\x01\xD9\xD0\xCB junk", 9)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowLayout layout;
+        layout.geometry = c.geometry;
+        layout.dockState = layout.listHeader = QByteArray("junk");
+        writeWindowLayout(layout);
+
+        MainWindow* frame = newFrame();
+        // No larger than the screen, unless the window's own smallest size is (the test screen is 800 x 600).
+        const QRect available = frame->screen()->availableGeometry();
+        const QSize largest = available.size().expandedTo(frame->minimumSizeHint());
+        const QRect shown = frame->geometry();
+        EXPECT_TRUE(available.contains(shown.topLeft())) << shown.x() << "," << shown.y();
+        EXPECT_LE(shown.width(), largest.width());
+        EXPECT_LE(shown.height(), largest.height());
+        EXPECT_EQ(frame->dockWidgetArea(frame->previewView()), Qt::BottomDockWidgetArea);
+        delete frame;
     }
 }
 

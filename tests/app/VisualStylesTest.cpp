@@ -5,15 +5,27 @@
 #include "preview/MessagePage.h"
 #include "preview/PreviewPane.h"
 #include "tests/app/ShellTest.h"
+#include "views/FolderTree.h"
+#include "views/FolderTreeDelegate.h"
+#include "views/MessageListPane.h"
+#include "views/MessageListView.h"
+#include "views/ViewIcons.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QApplication>
+#include <QHash>
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
 #include <QMenu>
 #include <QPalette>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,7 +78,72 @@ double contrast(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// The largest contrast of any pixel of `image` with its most frequent colour, taken for its background.
+double strongestContrast(const QImage& image)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most)
+            std::tie(background, most) = std::pair{it.key(), it.value()};
+    double strongest = 1.0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        strongest = std::max(strongest, contrast(QColor(it.key()), QColor(background)));
+    return strongest;
+}
+
 }  // namespace
+
+// The item list's header icons, its rows' paper clip and the folder tree root's check box each
+// have a part (an outline at least) that stands out from what is behind it by 3:1 in every look.
+TEST_F(ShellTest, ListIconsAndTreeCheckBoxKeepAContrastOfThreeToOneInEveryLook)
+{
+    MainWindow* frame = newFrame();
+    QMenu* menu = styleMenu(frame);
+    ASSERT_NE(menu, nullptr);
+    MessageListView* list = frame->itemView()->list();
+    QHeaderView* header = list->horizontalHeader();
+    FolderTree* tree = frame->foldersTree();
+    tree->clearSelection();
+    const auto* delegate = qobject_cast<const FolderTreeDelegate*>(tree->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    for (QAction* item : menu->actions()) {
+        SCOPED_TRACE(item->text().toStdString());
+        item->trigger();
+        QCoreApplication::processEvents();
+
+        const QImage headerImage = header->grab().toImage();
+        int icons = 0;
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column) ||
+                header->model()->headerData(column, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull())
+                continue;
+            ++icons;
+            const QRect section(header->sectionViewportPosition(column), 0, header->sectionSize(column), header->height());
+            EXPECT_GE(strongestContrast(headerImage.copy(section)), 3.0) << "header column " << column;
+        }
+        EXPECT_EQ(icons, 3);  // the importance mark, the page and the paper clip
+
+        QImage row(24, 24, QImage::Format_RGB32);
+        row.fill(list->viewport()->grab().toImage().pixelColor(2, 2));
+        QPainter painter(&row);
+        painter.drawPixmap(4, 4, listRowImage(5).pixmap(16, 16));
+        painter.end();
+        EXPECT_GE(strongestContrast(row), 3.0) << "row clip";
+
+        QStyleOptionViewItem option;
+        option.initFrom(tree->viewport());
+        option.rect = tree->visualItemRect(tree->rootNode());
+        option.widget = tree;
+        const QRect box = delegate->checkBoxRect(option, tree->model()->index(0, 0));
+        EXPECT_GE(strongestContrast(tree->viewport()->grab(box.adjusted(-2, -2, 2, 2)).toImage()), 3.0)
+            << "root check box";
+    }
+}
 
 // The preview header's captions stand out from the page by at least 3:1 in every look.
 TEST_F(ShellTest, PreviewCaptionsKeepAContrastOfThreeToOneInEveryLook)

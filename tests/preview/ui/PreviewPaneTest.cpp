@@ -123,6 +123,52 @@ TEST(PreviewPane, MessageTextsShowAsWritten)
     }
 }
 
+// Made narrow, the header's texts stay inside the page and whole or elided (the tooltip holds
+// the whole text), never cut at the page's edge; the date and attachment column keeps clear of
+// the texts left of it; widened again, everything shows in full.
+TEST(PreviewPane, NarrowHeaderElidesInsteadOfCutting)
+{
+    PreviewPane pane;
+    pane.resize(1000, 380);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    MessagePage* page = pane.itemPage();
+    const QString date = QStringLiteral("Monday, 01 January 2024 10:00:00 +0100");
+    pane.showMessage("A subject long enough to need the room of a wide page", "Ann Example <ann@example.com>",
+                     "Bob Example <bob@example.com>", date, {"report.pdf"});
+    pane.showPage("/tmp/page.html");
+
+    const std::pair<const char*, QString> texts[] = {{"dateCaption", "Date"}, {"attachmentCaption", "Attachment"},
+                                                     {"dateLabel", date}, {"fromLabel", "Ann Example <ann@example.com>"},
+                                                     {"toLabel", "Bob Example <bob@example.com>"}};
+    for (int width : {1000, 520, 380, 300, 1000}) {
+        SCOPED_TRACE(width);
+        pane.resize(width, 380);
+        QTest::qWait(10);
+        const int pageRight = page->width();
+        bool anyElided = false;
+        for (const auto& [name, full] : texts) {
+            SCOPED_TRACE(name);
+            const QLabel* label = child(page, name);
+            EXPECT_GE(label->x(), 0);
+            EXPECT_LE(label->x() + label->fontMetrics().horizontalAdvance(label->text()), pageRight);
+            if (label->text() == full)
+                continue;
+            anyElided = true;
+            EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
+            EXPECT_EQ(textAsShown(label->toolTip()), full);
+        }
+        if (width == 1000)
+            EXPECT_FALSE(anyElided);
+        if (width == 300)
+            EXPECT_TRUE(anyElided);
+        const QLabel* subject = child(page, "subjectLabel");
+        EXPECT_LT(subject->geometry().right(), child(page, "dateCaption")->x());
+        EXPECT_LT(child(page, "fromLabel")->geometry().right(), child(page, "attachmentCaption")->x());
+        EXPECT_LT(child(page, "attachmentCaption")->geometry().right(), child<QListWidget>(page, "attachmentList")->x());
+    }
+}
+
 TEST(PreviewPane, MessagePageStartsWithoutHeader)
 {
     MessagePage page;
