@@ -158,10 +158,12 @@ TEST(PreviewPane, NarrowHeaderElidesInsteadOfCutting)
             EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
             EXPECT_EQ(textAsShown(label->toolTip()), full);
         }
-        if (width == 1000)
+        if (width == 1000) {
             EXPECT_FALSE(anyElided);
-        if (width == 300)
+        }
+        if (width == 300) {
             EXPECT_TRUE(anyElided);
+        }
         const QLabel* subject = child(page, "subjectLabel");
         EXPECT_LT(subject->geometry().right(), child(page, "dateCaption")->x());
         EXPECT_LT(child(page, "fromLabel")->geometry().right(), child(page, "attachmentCaption")->x());
