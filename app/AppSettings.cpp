@@ -5,6 +5,7 @@
 #include "base/NativePath.h"
 #include "app/VisualStyles.h"
 #include "mailread/AnsiCodePage.h"
+#include "preview/web/PreviewZoom.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -18,6 +19,7 @@ const char kTextWithoutCharset[] = "TextWithoutCharset";
 const char kAutomatic[] = "auto";
 const char kLastSaveFolder[] = "LastSaveFolder";
 const char kRecentFolders[] = "RecentFolders";
+const char kPreviewZoom[] = "PreviewZoom";
 const char kPath[] = "Path";
 const char kHierarchy[] = "Hierarchy";
 
@@ -115,4 +117,18 @@ void writeRecentFolders(const std::vector<RecentFolder>& folders)
         settings.setValue(QLatin1String(kHierarchy), storedBytes(folders[i].hierarchy));
     }
     settings.endArray();
+}
+
+double readPreviewZoom()
+{
+    const QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    bool isNumber = false;
+    const int percent = settings.value(QLatin1String(kPreviewZoom)).toInt(&isNumber);
+    return isNumber ? validZoom(percent / 100.0) : 1.0;
+}
+
+void writePreviewZoom(double factor)
+{
+    QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    settings.setValue(QLatin1String(kPreviewZoom), qRound(factor * 100));
 }

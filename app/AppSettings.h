@@ -27,3 +27,8 @@ void writeLastSaveFolder(const QString& folder);
 // as bytes: a path's are the file system's), newest first; entries without a path are skipped.
 std::vector<RecentFolder> readRecentFolders();
 void writeRecentFolders(const std::vector<RecentFolder>& folders);
+
+// The zoom of the message page under "PreviewZoom", in percent; 1.0 (100 %) when none
+// or no number is stored, a stored value held within the view's levels.
+double readPreviewZoom();
+void writePreviewZoom(double factor);
