@@ -305,9 +305,11 @@ TEST_F(ShellTest, KeysStepThroughTheMessagesAndThePanes)
         QWidget* focus = QApplication::focusWidget();
         return focus && (focus == pane || pane->isAncestorOf(focus));
     };
+    // Ends with a plain F6 outside the HTML view: a Shift sent last to the engine's widget stays
+    // held in the application's key state for the tests after this one.
     const std::vector<std::pair<Qt::KeyboardModifiers, QWidget*>> moves = {
-        {Qt::NoModifier, browser}, {Qt::NoModifier, frame->foldersTree()}, {Qt::NoModifier, list},
-        {Qt::ShiftModifier, frame->foldersTree()}, {Qt::ShiftModifier, browser},
+        {Qt::ShiftModifier, frame->foldersTree()}, {Qt::ShiftModifier, browser}, {Qt::NoModifier, frame->foldersTree()},
+        {Qt::NoModifier, list}, {Qt::NoModifier, browser}, {Qt::NoModifier, frame->foldersTree()},
     };
     for (const auto& [modifiers, pane] : moves) {
         QWidget* focus = QApplication::focusWidget();
