@@ -305,8 +305,8 @@ TEST_F(ShellTest, KeysStepThroughTheMessagesAndThePanes)
         QWidget* focus = QApplication::focusWidget();
         return focus && (focus == pane || pane->isAncestorOf(focus));
     };
-    // Ends with a plain F6 outside the HTML view: a Shift sent last to the engine's widget stays
-    // held in the application's key state for the tests after this one.
+    // Ends with a plain F6 outside the HTML view: ending with Shift+F6 into the engine's widget
+    // left the list selections of the tests after this one failing.
     const std::vector<std::pair<Qt::KeyboardModifiers, QWidget*>> moves = {
         {Qt::ShiftModifier, frame->foldersTree()}, {Qt::ShiftModifier, browser}, {Qt::NoModifier, frame->foldersTree()},
         {Qt::NoModifier, list}, {Qt::NoModifier, browser}, {Qt::NoModifier, frame->foldersTree()},
