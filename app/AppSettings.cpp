@@ -6,6 +6,7 @@
 #include "app/VisualStyles.h"
 #include "app/WindowLayout.h"
 #include "mailread/AnsiCodePage.h"
+#include "preview/web/PreviewZoom.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -19,6 +20,7 @@ const char kTextWithoutCharset[] = "TextWithoutCharset";
 const char kAutomatic[] = "auto";
 const char kLastSaveFolder[] = "LastSaveFolder";
 const char kRecentFolders[] = "RecentFolders";
+const char kPreviewZoom[] = "PreviewZoom";
 const char kPath[] = "Path";
 const char kHierarchy[] = "Hierarchy";
 const char kWindowGeometry[] = "WindowGeometry";
@@ -143,4 +145,18 @@ void writeWindowLayout(const WindowLayout& layout)
     settings.setValue(QLatin1String(kWindowState), layout.dockState);
     settings.setValue(QLatin1String(kItemListHeader), layout.listHeader);
     settings.setValue(QLatin1String(kPreviewShare), layout.previewShare);
+}
+
+double readPreviewZoom()
+{
+    const QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    bool isNumber = false;
+    const int percent = settings.value(QLatin1String(kPreviewZoom)).toInt(&isNumber);
+    return isNumber ? validZoom(percent / 100.0) : 1.0;
+}
+
+void writePreviewZoom(double factor)
+{
+    QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    settings.setValue(QLatin1String(kPreviewZoom), qRound(factor * 100));
 }

@@ -33,3 +33,8 @@ void writeRecentFolders(const std::vector<RecentFolder>& folders);
 // written when the viewer ends and read at start; empty fields when none is stored.
 WindowLayout readWindowLayout();
 void writeWindowLayout(const WindowLayout& layout);
+
+// The zoom of the message page under "PreviewZoom", in percent; 1.0 (100 %) when none
+// or no number is stored, a stored value held within the view's levels.
+double readPreviewZoom();
+void writePreviewZoom(double factor);

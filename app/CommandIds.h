@@ -15,5 +15,12 @@ enum class CommandId : int {
     ViewSource = 32920,
     Print = 32921,
     ExportPdf = 32922,
+    ZoomIn = 32923,
+    ZoomOut = 32924,
+    ZoomReset = 32925,
+    PreviousMessage = 32926,
+    NextMessage = 32927,
+    NextPane = 32928,
+    PreviousPane = 32929,
     Exit = 57665,
 };

@@ -26,6 +26,7 @@
 #include "preview/PreviewPane.h"
 #include "preview/MessagePrinter.h"
 #include "preview/SourceWindow.h"
+#include "preview/web/MessageWebView.h"
 #include "folders/ui/AddFoldersDialog.h"
 #include "uibase/ShellOpener.h"
 #include "app/VisualStyles.h"
@@ -126,6 +127,8 @@ MainWindow::MainWindow(QWidget* parent)
     createRibbon();
     setStatusBar(new QStatusBar(this));
     createPanes();
+    m_previewView->itemPage()->setPreviewZoom(readPreviewZoom());
+    connect(m_previewView->itemPage(), &MessagePage::previewZoomChanged, this, &writePreviewZoom);
     connect(m_itemView, &MessageListPane::captionChanged, this, &MainWindow::setCaptionBarText);
     m_itemView->setCaption(QString());
     connectSelections();
@@ -554,6 +557,8 @@ void MainWindow::createCommands()
     action(CommandId::Filter)->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)});
     addAction(action(CommandId::Filter));
     createCharsetCommands();
+    createZoomCommands();
+    createMovingCommands();
 
     m_styleActions = new QActionGroup(this);
     m_styleActions->setExclusive(true);
@@ -565,6 +570,85 @@ void MainWindow::createCommands()
         m_styleActions->addAction(action);
         const int storedValue = style.storedValue;
         connect(action, &QAction::triggered, this, [this, storedValue] { setVisualStyle(storedValue); });
+    }
+}
+
+// Window commands without a ribbon button: the keys work wherever the focus is.
+void MainWindow::createZoomCommands()
+{
+    struct Zoom {
+        CommandId id;
+        const char* text;
+        QKeySequence key;
+        void (MessageWebView::*change)();
+    };
+    const Zoom zooms[] = {
+        {CommandId::ZoomIn, "Zoom In", QKeySequence(Qt::CTRL | Qt::Key_Plus), &MessageWebView::zoomIn},
+        {CommandId::ZoomOut, "Zoom Out", QKeySequence(Qt::CTRL | Qt::Key_Minus), &MessageWebView::zoomOut},
+        {CommandId::ZoomReset, "Actual Size", QKeySequence(Qt::CTRL | Qt::Key_0), &MessageWebView::resetZoom},
+    };
+    for (const Zoom& zoom : zooms) {
+        const QString text = QString::fromLatin1(zoom.text);
+        QAction* command = addCommand(static_cast<int>(zoom.id), text, text,
+                                      QStringLiteral("%1 on the message page").arg(text));
+        setShortcut(command, zoom.key);
+        const auto change = zoom.change;
+        connect(command, &QAction::triggered, this, [this, change] {
+            m_previewView->itemPage()->prepareBrowser();
+            (m_previewView->itemPage()->browser()->*change)();
+        });
+    }
+    // Ctrl+= is Ctrl++ without Shift on many keyboards.
+    action(CommandId::ZoomIn)->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+}
+
+// Window commands without a ribbon button for moving through the window without the mouse.
+void MainWindow::createMovingCommands()
+{
+    struct Moving {
+        CommandId id;
+        const char* text;
+        const char* description;
+        QKeySequence key;
+        std::function<void()> move;
+    };
+    const Moving movings[] = {
+        {CommandId::PreviousMessage, "Previous Message", "Select the message above in the list",
+         QKeySequence(Qt::ALT | Qt::Key_Up), [this] { m_itemView->list()->choosePreviousRow(); }},
+        {CommandId::NextMessage, "Next Message", "Select the message below in the list",
+         QKeySequence(Qt::ALT | Qt::Key_Down), [this] { m_itemView->list()->chooseNextRow(); }},
+        {CommandId::NextPane, "Next Pane", "Move to the next of folder tree, message list and preview",
+         QKeySequence(Qt::Key_F6), [this] { focusPane(1); }},
+        {CommandId::PreviousPane, "Previous Pane", "Move to the previous of folder tree, message list and preview",
+         QKeySequence(Qt::SHIFT | Qt::Key_F6), [this] { focusPane(-1); }},
+    };
+    for (const Moving& moving : movings) {
+        const QString text = QString::fromLatin1(moving.text);
+        QAction* command = addCommand(static_cast<int>(moving.id), text, text, QString::fromLatin1(moving.description));
+        setShortcut(command, moving.key);
+        connect(command, &QAction::triggered, this, moving.move);
+    }
+}
+
+// The pane `step` places after the one with the focus (the list when none has it), skipping hidden panes.
+void MainWindow::focusPane(int step)
+{
+    QWidget* preview = m_previewView->itemPage()->browser();
+    if (!preview || !preview->isVisible())
+        preview = m_previewView->widget();
+    const QList<QWidget*> panes = {foldersTree(), m_itemView->list(), preview};
+    const QWidget* focus = QApplication::focusWidget();
+    qsizetype current = 1;
+    for (qsizetype i = 0; i < panes.size(); ++i) {
+        if (focus && (panes[i] == focus || panes[i]->isAncestorOf(focus)))
+            current = i;
+    }
+    for (qsizetype tried = 1; tried <= panes.size(); ++tried) {
+        QWidget* pane = panes[(current + step * tried + 3 * panes.size()) % panes.size()];
+        if (pane->isVisible()) {
+            pane->setFocus(Qt::ShortcutFocusReason);
+            return;
+        }
     }
 }
 

@@ -98,6 +98,9 @@ private:
     QAction* addCommand(int commandId, const QString& text, const QString& toolTip, const QString& description);
     void createCommands();
     void createCharsetCommands();
+    void createZoomCommands();
+    void createMovingCommands();
+    void focusPane(int step);
     void applyTextWithoutCharset(unsigned codePage);
     QMenu* createStyleMenu();
     void createRibbon();

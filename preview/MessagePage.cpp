@@ -5,8 +5,10 @@
 #include "preview/AttachmentActions.h"
 #include "preview/AttachmentListView.h"
 #include "preview/PreviewLook.h"
+#include "preview/RemoteContentBar.h"
 #include "preview/rendering/OpenedMessage.h"
 #include "preview/web/MessageWebView.h"
+#include "preview/web/PreviewWebPage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -444,8 +446,10 @@ void MessagePage::showContent(const QString& pagePath, const QString& notice, bo
     m_notice = notice;
     m_loading->setVisible(loading);
     if (loading) {
-        if (m_browser)
+        if (m_browser) {
             m_browser->hide();
+            m_remoteBar->hide();
+        }
         return;
     }
     if (!m_browser)
@@ -470,7 +474,21 @@ void MessagePage::prepareBrowser()
 void MessagePage::createBrowser()
 {
     m_browser = new MessageWebView(m_pageArea);
+    m_remoteBar = new RemoteContentBar(m_pageArea);
+    m_pageArea->layout()->addWidget(m_remoteBar);
     m_pageArea->layout()->addWidget(m_browser);
+    PreviewWebPage* page = m_browser->previewPage();
+    connect(page, &PreviewWebPage::blockedRemoteCountChanged, m_remoteBar, &RemoteContentBar::setBlockedCount);
+    connect(m_remoteBar, &RemoteContentBar::loadRequested, page, &PreviewWebPage::loadRemoteContent);
+    m_browser->setPreviewZoom(m_previewZoom);
+    connect(m_browser, &MessageWebView::previewZoomChanged, this, &MessagePage::previewZoomChanged);
+}
+
+void MessagePage::setPreviewZoom(double factor)
+{
+    m_previewZoom = factor;
+    if (m_browser)
+        m_browser->setPreviewZoom(factor);
 }
 
 QWidget* MessagePage::pageArea() const

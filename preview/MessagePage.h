@@ -15,6 +15,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QToolButton;
+class RemoteContentBar;
 
 // The message page of the preview pane: subject, date, sender and recipients
 // above the attachment names, and below them the area that shows the message
@@ -52,15 +53,19 @@ public:
 
     QWidget* pageArea() const;
     MessageWebView* browser() const { return m_browser; }
+    RemoteContentBar* remoteContentBar() const { return m_remoteBar; }
     QString pagePath() const { return m_pagePath; }
     QString notice() const { return m_notice; }  // "" unless a notice is shown
     bool isLoading() const;
     bool isHeaderHidden() const { return m_headerHidden; }
     bool hasBackLink() const { return m_hasBackLink; }
     QSize sizeHint() const override;  // the template's size
+    // The zoom of the HTML view, kept for it until it exists.
+    void setPreviewZoom(double factor);
 
 signals:
     void backRequested();
+    void previewZoomChanged(double factor);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -110,6 +115,7 @@ private:
     QRect m_attachmentListRect;     // the template's place, the list's smallest
     QFrame* m_pageArea = nullptr;
     MessageWebView* m_browser = nullptr;
+    RemoteContentBar* m_remoteBar = nullptr;
     QLabel* m_loading = nullptr;
 
     QString m_subject;
@@ -125,4 +131,5 @@ private:
     QString m_notice;
     bool m_headerHidden = true;
     bool m_layoutReady = false;
+    double m_previewZoom = 1.0;
 };

@@ -104,6 +104,18 @@ void MessageListView::chooseRow(int row)
     handOverSelection();
 }
 
+void MessageListView::chooseNextRow()
+{
+    const int selected = getFirstSelectedRow();
+    chooseRow(selected < 0 ? 0 : qMin(selected + 1, numberOfRows() - 1));
+}
+
+void MessageListView::choosePreviousRow()
+{
+    const int selected = getFirstSelectedRow();
+    chooseRow(selected < 0 ? numberOfRows() - 1 : qMax(selected - 1, 0));
+}
+
 void MessageListView::handOverSelection()
 {
     const int row = getFirstSelectedRow();
@@ -163,6 +175,12 @@ void MessageListView::mouseDoubleClickEvent(QMouseEvent* event)
 void MessageListView::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
+    // n and p step through the messages as in many mail readers (instead of a search for the letter).
+    if ((key == Qt::Key_N || key == Qt::Key_P) && event->modifiers() == Qt::NoModifier) {
+        key == Qt::Key_N ? chooseNextRow() : choosePreviousRow();
+        event->accept();
+        return;
+    }
     const bool startsAtTop = key == Qt::Key_Down || key == Qt::Key_Home || key == Qt::Key_PageDown;
     if (!startsAtTop || numberOfRows() == 0 || selectionModel()->hasSelection()) {
         QTableView::keyPressEvent(event);

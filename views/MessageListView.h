@@ -37,6 +37,9 @@ public:
     QString cellText(int row, int column) const;
     // Selects the row and hands it over for preview, as a click on it does.
     void chooseRow(int row);
+    // The row after (before) the selected one, chosen as above; the first (last) row when none is selected.
+    void chooseNextRow();
+    void choosePreviousRow();
 
 signals:
     // Emitted on key release and left-button release with the first selected

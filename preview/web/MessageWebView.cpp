@@ -4,18 +4,80 @@
 #include "preview/web/PreviewUrlPolicy.h"
 #include "preview/web/PreviewWebEngine.h"
 #include "preview/web/PreviewWebPage.h"
+#include "preview/web/PreviewZoom.h"
 
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QToolTip>
+#include <QWebEngineSettings>
+#include <QWheelEvent>
 
 MessageWebView::MessageWebView(QWidget* parent)
     : QWebEngineView(parent)
+    , m_page(new PreviewWebPage(previewWebProfile(), previewPageFolder(), this))
 {
     setObjectName(QStringLiteral("pageBrowser"));
-    setPage(new PreviewWebPage(previewWebProfile(), previewPageFolder(), this));
+    setPage(m_page);
+    // The engine would drop a local page's web requests before any filter sees them; the
+    // page's request filter must see them to count them for the bar and, on the user's
+    // request, let them load. Until then it blocks them all.
+    m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAcceptDrops(false);
+    // The engine may start each page at its own zoom; the view's holds for all.
+    connect(this, &QWebEngineView::loadFinished, this, [this] {
+        if (zoomFactor() != m_zoom)
+            setZoomFactor(m_zoom);
+    });
+}
+
+void MessageWebView::setPreviewZoom(double factor)
+{
+    const double zoom = validZoom(factor);
+    setZoomFactor(zoom);
+    if (zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    emit previewZoomChanged(zoom);
+}
+
+void MessageWebView::zoomIn()
+{
+    setPreviewZoom(zoomedIn(m_zoom));
+}
+
+void MessageWebView::zoomOut()
+{
+    setPreviewZoom(zoomedOut(m_zoom));
+}
+
+void MessageWebView::resetZoom()
+{
+    setPreviewZoom(1.0);
+}
+
+// The engine's own widget gets the wheel; Ctrl+wheel zooms by the view's levels instead.
+void MessageWebView::childEvent(QChildEvent* event)
+{
+    if (event->added() && event->child()->isWidgetType())
+        event->child()->installEventFilter(this);
+    QWebEngineView::childEvent(event);
+}
+
+bool MessageWebView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            const int steps = wheel->angleDelta().y();
+            if (steps > 0)
+                zoomIn();
+            else if (steps < 0)
+                zoomOut();
+            return true;
+        }
+    }
+    return QWebEngineView::eventFilter(watched, event);
 }
 
 void MessageWebView::showFile(const QString& path)

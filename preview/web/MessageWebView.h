@@ -2,7 +2,10 @@
 
 #include <QWebEngineView>
 
+class PreviewWebPage;
+
 // The HTML view of the message page, on the preview profile, without a context menu.
+// Its zoom (Ctrl+wheel or the commands below) holds for every page it shows.
 class MessageWebView : public QWebEngineView {
     Q_OBJECT
 public:
@@ -11,9 +14,24 @@ public:
     // Shows the file at `path`; a missing file gives the view's own error page,
     // a file outside the preview folder an empty page.
     void showFile(const QString& path);
+    PreviewWebPage* previewPage() const { return m_page; }
+
+    double previewZoom() const { return m_zoom; }
+    void setPreviewZoom(double factor);
+    void zoomIn();
+    void zoomOut();
+    void resetZoom();
+
+signals:
+    void previewZoomChanged(double factor);
 
 protected:
     bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void childEvent(QChildEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
+private:
+    PreviewWebPage* m_page;
+    double m_zoom = 1.0;
 };

@@ -47,6 +47,13 @@ QUrl mailtoWithKnownFields(const QUrl& url)
     return link;
 }
 
+bool isWebResource(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
 }  // namespace
 
 bool isInsidePreviewFolder(const QString& localPath, const QString& folder)
@@ -73,6 +80,15 @@ bool mayLoadInPreview(const QUrl& url, const QString& previewFolder)
     return isInsidePreviewFolder(url.toLocalFile(), previewFolder);
 }
 
+RequestVerdict previewRequestVerdict(const QUrl& url, const QString& previewFolder, bool remoteAllowed)
+{
+    if (mayLoadInPreview(url, previewFolder))
+        return RequestVerdict::Load;
+    if (!isWebResource(url))
+        return RequestVerdict::Block;
+    return remoteAllowed ? RequestVerdict::Load : RequestVerdict::BlockRemote;
+}
+
 bool opensInSystemBrowser(const QUrl& url)
 {
     if (!url.isValid())
@@ -80,7 +96,7 @@ bool opensInSystemBrowser(const QUrl& url)
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("mailto"))
         return !url.path().isEmpty();
-    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+    return isWebResource(url);
 }
 
 QUrl linkForSystem(const QUrl& url)

@@ -11,6 +11,15 @@
 bool isInsidePreviewFolder(const QString& localPath, const QString& folder);
 // A file inside the preview folder, inline data, or the empty page.
 bool mayLoadInPreview(const QUrl& url, const QString& previewFolder);
+
+// What becomes of one request of a message page.
+enum class RequestVerdict {
+    Load,         // a file of the preview folder, inline data, the empty page
+    BlockRemote,  // a web resource (http, https) the user has not let load: counted for the bar
+    Block,        // anything else, whatever the user chose
+};
+// The verdict for `url`; `remoteAllowed` lets web resources load (the user's choice for one message).
+RequestVerdict previewRequestVerdict(const QUrl& url, const QString& previewFolder, bool remoteAllowed);
 // A clicked link that the system browser (or mail program) opens: http, https and mailto.
 bool opensInSystemBrowser(const QUrl& url);
 // What the system is handed for such a link. A mailto link keeps its address and

@@ -4,6 +4,7 @@
 #include "preview/web/PreviewRequestInterceptor.h"
 
 #include <QCoreApplication>
+#include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
@@ -46,7 +47,10 @@ QWebEngineProfile* previewWebProfile()
         created->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
         created->setSpellCheckEnabled(false);
         applyPreviewSettings(created->settings());
-        created->setUrlRequestInterceptor(new PreviewRequestInterceptor(previewPageFolder(), created));
+        // Web resources pass on to each page's own filter, which knows the user's choice for its message.
+        created->setUrlRequestInterceptor(new PreviewRequestInterceptor(previewPageFolder(), true, created));
+        // Remote content the user let load sets no cookie that a later load would send back.
+        created->cookieStore()->setCookieFilter([](const QWebEngineCookieStore::FilterRequest&) { return false; });
         return created;
     }();
     return profile;

@@ -1,5 +1,6 @@
 #include "preview/web/PreviewWebPage.h"
 
+#include "preview/web/PreviewRequestInterceptor.h"
 #include "preview/web/PreviewUrlPolicy.h"
 #include "uibase/ShellOpener.h"
 
@@ -8,8 +9,37 @@
 PreviewWebPage::PreviewWebPage(QWebEngineProfile* profile, QString previewFolder, QObject* parent)
     : QWebEnginePage(profile, parent)
     , m_previewFolder(std::move(previewFolder))
+    , m_requestFilter(new PreviewRequestInterceptor(m_previewFolder, false, this))
 {
+    setUrlRequestInterceptor(m_requestFilter);
+    connect(m_requestFilter, &PreviewRequestInterceptor::remoteRequestBlocked, this,
+            &PreviewWebPage::countBlockedRemote);
     connect(this, &QWebEnginePage::newWindowRequested, this, &PreviewWebPage::onNewWindowRequested);
+}
+
+void PreviewWebPage::loadRemoteContent()
+{
+    m_requestFilter->setRemoteAllowed(true);
+    triggerAction(QWebEnginePage::Reload);
+}
+
+bool PreviewWebPage::isRemoteContentLoaded() const
+{
+    return m_requestFilter->isRemoteAllowed();
+}
+
+// A new page starts with no count, and blocked again unless it is the message on show loaded anew.
+void PreviewWebPage::startMessage(NavigationType type)
+{
+    if (type != NavigationTypeReload)
+        m_requestFilter->setRemoteAllowed(false);
+    m_blockedRemoteCount = 0;
+    emit blockedRemoteCountChanged(0);
+}
+
+void PreviewWebPage::countBlockedRemote()
+{
+    emit blockedRemoteCountChanged(++m_blockedRemoteCount);
 }
 
 bool PreviewWebPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
@@ -20,9 +50,11 @@ bool PreviewWebPage::acceptNavigationRequest(const QUrl& url, NavigationType typ
         openLink(url);
         return false;
     }
-    if (type == NavigationTypeFormSubmitted)
+    if (type == NavigationTypeFormSubmitted || !mayLoadInPreview(url, m_previewFolder))
         return false;
-    return mayLoadInPreview(url, m_previewFolder);
+    if (isMainFrame)
+        startMessage(type);
+    return true;
 }
 
 // A link with a target opens no second view: it is handled like any clicked link.

@@ -3,14 +3,26 @@
 #include <QString>
 #include <QWebEnginePage>
 
+class PreviewRequestInterceptor;
 class QWebEngineNewWindowRequest;
 
 // A message page: it may load only files of the preview folder; a clicked web
 // or mail link goes to the system's browser or mail program, nothing else navigates.
+// The web resources it asks for are blocked and counted; on the user's request they
+// load for the message on show, until the page goes to another one.
 class PreviewWebPage : public QWebEnginePage {
     Q_OBJECT
 public:
     PreviewWebPage(QWebEngineProfile* profile, QString previewFolder, QObject* parent = nullptr);
+
+    // The web resources blocked since the message on show started to load.
+    int blockedRemoteCount() const { return m_blockedRemoteCount; }
+    // Loads the message on show again with its web resources; the next message is blocked again.
+    void loadRemoteContent();
+    bool isRemoteContentLoaded() const;
+
+signals:
+    void blockedRemoteCountChanged(int count);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -23,6 +35,10 @@ private:
     void onNewWindowRequested(QWebEngineNewWindowRequest& request);
     bool isSameDocument(const QUrl& url) const;
     static void openLink(const QUrl& url);
+    void startMessage(NavigationType type);
+    void countBlockedRemote();
 
     const QString m_previewFolder;
+    PreviewRequestInterceptor* m_requestFilter;
+    int m_blockedRemoteCount = 0;
 };

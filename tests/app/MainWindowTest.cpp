@@ -11,7 +11,9 @@
 #include "views/MessageListView.h"
 #include "views/MessageListPane.h"
 #include "views/QuickFilterBar.h"
+#include "preview/MessagePage.h"
 #include "preview/PreviewPane.h"
+#include "preview/web/MessageWebView.h"
 #include "folders/ui/AddFoldersDialog.h"
 #include "tests/app/ShellTest.h"
 
@@ -284,6 +286,109 @@ TEST_F(ShellTest, SelectingAFolderListsItAndNamesItInTheCaptionBar)
 
 // The choice is on the ribbon, remembered for the next start, and lists the
 // selected folder again in the chosen code page.
+TEST_F(ShellTest, ZoomKeysChangeThePreviewZoomWhichIsRemembered)
+{
+    MainWindow* frame = newFrame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    frame->itemView()->list()->setFocus();
+    const std::vector<std::tuple<Qt::Key, Qt::KeyboardModifiers, double>> keys = {
+        {Qt::Key_Plus, Qt::ControlModifier, 1.1},
+        {Qt::Key_Equal, Qt::ControlModifier, 1.25},
+        {Qt::Key_Minus, Qt::ControlModifier, 1.1},
+        {Qt::Key_0, Qt::ControlModifier, 1.0},
+        {Qt::Key_Plus, Qt::ControlModifier, 1.1},
+    };
+    for (const auto& [key, modifiers, zoom] : keys) {
+        QTest::keyClick(frame, key, modifiers);
+        ASSERT_NE(frame->previewView()->itemPage()->browser(), nullptr);
+        EXPECT_DOUBLE_EQ(frame->previewView()->itemPage()->browser()->previewZoom(), zoom) << key;
+        EXPECT_DOUBLE_EQ(readPreviewZoom(), zoom) << key;
+    }
+    EXPECT_TRUE(frame->action(CommandId::ZoomIn)->toolTip().contains(QStringLiteral("Ctrl++")));
+    delete frame;
+
+    MainWindow* second = newFrame();
+    second->previewView()->itemPage()->prepareBrowser();
+    EXPECT_DOUBLE_EQ(second->previewView()->itemPage()->browser()->previewZoom(), 1.1);
+    delete second;
+}
+
+// Each command's key, and the tooltip that tells it.
+TEST_F(ShellTest, CommandsHaveTheirShortcutsInTheirTooltips)
+{
+    MainWindow* frame = newFrame();
+    const std::vector<std::pair<CommandId, QString>> table = {
+        {CommandId::ViewSource, "Ctrl+U"},       {CommandId::Print, "Ctrl+P"},
+        {CommandId::ExportPdf, "Ctrl+Shift+E"},  {CommandId::ZoomIn, "Ctrl++"},
+        {CommandId::ZoomOut, "Ctrl+-"},          {CommandId::ZoomReset, "Ctrl+0"},
+        {CommandId::PreviousMessage, "Alt+Up"},  {CommandId::NextMessage, "Alt+Down"},
+        {CommandId::NextPane, "F6"},             {CommandId::PreviousPane, "Shift+F6"},
+    };
+    for (const auto& [id, key] : table) {
+        QAction* command = frame->action(id);
+        ASSERT_NE(command, nullptr) << key.toStdString();
+        EXPECT_EQ(command->shortcut(), QKeySequence(key)) << key.toStdString();
+        EXPECT_TRUE(command->toolTip().endsWith(QStringLiteral(" (%1)").arg(key))) << command->toolTip().toStdString();
+        EXPECT_TRUE(frame->actions().contains(command)) << key.toStdString();  // works without the ribbon
+    }
+    delete frame;
+}
+
+TEST_F(ShellTest, KeysStepThroughTheMessagesAndThePanes)
+{
+    for (const char* name : {"a", "b", "c"})
+        m_dir.write(std::string("mail/Inbox/") + name + ".eml", std::string("Subject: ") + name + "\r\n\r\nBody\r\n");
+    MainWindow* frame = newFrame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    QTreeWidgetItem* inbox = addInbox(frame);
+    ASSERT_NE(inbox, nullptr);
+    frame->foldersTree()->setCurrentItem(inbox);
+    MessageListView* list = frame->itemView()->list();
+    ASSERT_EQ(list->numberOfRows(), 3);
+    list->setFocus();
+
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+    };
+    const Step steps[] = {
+        {Qt::Key_Down, Qt::AltModifier, 0}, {Qt::Key_Down, Qt::AltModifier, 1}, {Qt::Key_N, Qt::NoModifier, 2},
+        {Qt::Key_N, Qt::NoModifier, 2},  // stays on the last row
+        {Qt::Key_Up, Qt::AltModifier, 1}, {Qt::Key_P, Qt::NoModifier, 0}, {Qt::Key_P, Qt::NoModifier, 0},
+    };
+    std::vector<int> handedOver;
+    QObject::connect(list, &MessageListView::itemSelected, [&](int row) { handedOver.push_back(row); });
+    for (const Step& step : steps) {
+        QTest::keyClick(list, step.key, step.modifiers);
+        EXPECT_EQ(list->getFirstSelectedRow(), step.row) << step.key;
+    }
+    EXPECT_EQ(handedOver, (std::vector<int>{0, 1, 2, 1, 0}));
+
+    frame->previewView()->itemPage()->prepareBrowser();
+    frame->previewView()->itemPage()->browser()->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    list->setFocus();
+    QWidget* browser = frame->previewView()->itemPage()->browser();
+    const auto holds = [](QWidget* pane) {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == pane || pane->isAncestorOf(focus));
+    };
+    // Ends with a plain F6 outside the HTML view: ending with Shift+F6 into the engine's widget
+    // left the list selections of the tests after this one failing.
+    const std::vector<std::pair<Qt::KeyboardModifiers, QWidget*>> moves = {
+        {Qt::ShiftModifier, frame->foldersTree()}, {Qt::ShiftModifier, browser}, {Qt::NoModifier, frame->foldersTree()},
+        {Qt::NoModifier, list}, {Qt::NoModifier, browser}, {Qt::NoModifier, frame->foldersTree()},
+    };
+    for (const auto& [modifiers, pane] : moves) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : frame, Qt::Key_F6, modifiers);
+        EXPECT_TRUE(holds(pane)) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    }
+    delete frame;
+}
+
 TEST_F(ShellTest, TextWithoutACharsetIsChosenOnTheRibbonAndRemembered)
 {
     m_dir.write("mail/Inbox/big5.eml", "Subject: \xB9\x64\xC3\xFB\r\n\r\nBody\r\n");

@@ -1,7 +1,10 @@
 #include "preview/rendering/PreviewFiles.h"
 #include "tests/support/ShownText.h"
 #include "tests/support/gui/ScriptedDesktop.h"
+#include "preview/MessagePage.h"
+#include "preview/RemoteContentBar.h"
 #include "preview/web/MessageWebView.h"
+#include "preview/web/PreviewWebPage.h"
 #include "tests/preview/web/LoopbackServer.h"
 
 #include <QApplication>
@@ -11,9 +14,11 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -225,6 +230,96 @@ TEST_F(MessagePageView, MissingPageShowsAnErrorAndTheViewGoesOn)
     const QString page = writePage(QStringLiteral("after.html"), QStringLiteral("<title>after</title><p>x</p>"));
     EXPECT_TRUE(load(view, QUrl::fromLocalFile(page)));
     EXPECT_EQ(view.title(), QStringLiteral("after"));
+}
+
+// The bar counts what the page asked for; the click loads it for that message only,
+// with scripts, frames, the refresh and files outside the folder still off.
+TEST_F(MessagePageView, RemoteContentLoadsOnRequestForThatMessageOnly)
+{
+    LoopbackServer server;
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QString outsideFolder = m_folder + QStringLiteral("-remote-outside");
+    QDir().mkpath(outsideFolder);
+    ASSERT_TRUE(image.save(outsideFolder + QStringLiteral("/outside.png")));
+    const QString hostile = hostilePage(server.base()).replace(
+        QStringLiteral("</body>"), QStringLiteral("<img src='file://%1/outside.png'></body>").arg(outsideFolder));
+    const QString first = writePage(QStringLiteral("remote-first.html"), hostile);
+    const QString next = writePage(QStringLiteral("remote-next.html"), hostilePage(server.base()));
+    MessagePage messagePage;
+    messagePage.resize(600, 500);
+    messagePage.show();
+    messagePage.showPage(first);
+    MessageWebView* view = messagePage.browser();
+    PreviewWebPage* page = view->previewPage();
+    RemoteContentBar* bar = messagePage.remoteContentBar();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->blockedRemoteCount() >= 3; }, 30000));
+    QTest::qWait(1000);
+    EXPECT_EQ(server.connections(), 0);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->text(), QStringLiteral("Remote content blocked: %1 items.").arg(page->blockedRemoteCount()));
+
+    QSignalSpy reloaded(view, &QWebEngineView::loadFinished);
+    QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("loadRemoteContent")), Qt::LeftButton);
+    ASSERT_TRUE(reloaded.wait(30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connections() > 0; }, 10000));
+    QTest::qWait(1000);
+    EXPECT_TRUE(page->isRemoteContentLoaded());
+    EXPECT_EQ(page->blockedRemoteCount(), 0);
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(view->title(), QStringLiteral("untouched"));  // no script ran
+    EXPECT_EQ(view->url(), QUrl::fromLocalFile(first));   // the refresh went nowhere
+    QVariant widths;
+    bool answered = false;
+    page->runJavaScript(QStringLiteral("Array.from(document.images).map(i => i.naturalWidth).join(',')"),
+                        QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
+                            widths = result;
+                            answered = true;
+                        });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000));
+    EXPECT_TRUE(widths.toString().endsWith(QStringLiteral(",0"))) << widths.toString().toStdString();
+
+    const int afterClick = server.connections();
+    messagePage.showPage(next);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->blockedRemoteCount() >= 3; }, 30000));
+    QTest::qWait(1000);
+    EXPECT_EQ(server.connections(), afterClick);
+    EXPECT_FALSE(page->isRemoteContentLoaded());
+    EXPECT_TRUE(bar->isVisible());
+}
+
+// Ctrl+wheel zooms by the view's levels, a plain wheel does not, and the zoom holds for the next page.
+TEST_F(MessagePageView, CtrlWheelZoomsAndTheZoomHoldsForTheNextPage)
+{
+    const QString first = writePage(QStringLiteral("zoom-first.html"), QStringLiteral("<p>first</p>"));
+    const QString next = writePage(QStringLiteral("zoom-next.html"), QStringLiteral("<p>next</p>"));
+    MessageWebView view;
+    show(view);
+    ASSERT_TRUE(load(view, QUrl::fromLocalFile(first)));
+    QSignalSpy changes(&view, &MessageWebView::previewZoomChanged);
+    QWidget* target = view.focusProxy();
+    ASSERT_NE(target, nullptr);
+    const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF at = target->rect().center();
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    };
+    const std::tuple<int, Qt::KeyboardModifiers, double> steps[] = {
+        {120, Qt::ControlModifier, 1.1}, {120, Qt::ControlModifier, 1.25}, {-120, Qt::ControlModifier, 1.1},
+        {120, Qt::NoModifier, 1.1},
+    };
+    for (const auto& [delta, modifiers, zoom] : steps) {
+        wheel(delta, modifiers);
+        EXPECT_DOUBLE_EQ(view.previewZoom(), zoom);
+        EXPECT_DOUBLE_EQ(view.zoomFactor(), zoom);
+    }
+    EXPECT_EQ(changes.size(), 3);
+    ASSERT_TRUE(load(view, QUrl::fromLocalFile(next)));
+    EXPECT_DOUBLE_EQ(view.zoomFactor(), 1.1);
+    view.resetZoom();
+    EXPECT_DOUBLE_EQ(view.zoomFactor(), 1.0);
 }
 
 // Without a usable preview folder the page path lies elsewhere: the view empties

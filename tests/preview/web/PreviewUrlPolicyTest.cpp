@@ -47,6 +47,42 @@ TEST(PreviewUrlPolicy, OnlyFilesOfThePreviewFolderAndInlineDataLoad)
         EXPECT_EQ(mayLoadInPreview(QUrl(c.url), f), c.loads) << c.url.toStdString();
 }
 
+// Only web resources wait for the user's choice; the choice opens nothing else.
+TEST(PreviewUrlPolicy, RequestVerdictFollowsTheUsersChoiceForWebResourcesOnly)
+{
+    TempDir dir;
+    const QString f = QString::fromStdString(dir.makeDir("preview"));
+    const QString inside = QUrl::fromLocalFile(f + "/page.html").toString();
+    const QString outside = QUrl::fromLocalFile(f + "/../outside.txt").toString();
+    using V = RequestVerdict;
+    struct Case {
+        QString url;
+        V blocked;  // before the user's choice
+        V allowed;  // after it
+    };
+    const std::vector<Case> cases = {
+        {inside, V::Load, V::Load},
+        {"data:image/png;base64,iVBORw0KGgo=", V::Load, V::Load},
+        {"about:blank", V::Load, V::Load},
+        {"http://127.0.0.1/a.png", V::BlockRemote, V::Load},
+        {"HTTPS://example.com/style.css", V::BlockRemote, V::Load},
+        {"http:///nohost.png", V::Block, V::Block},
+        {outside, V::Block, V::Block},
+        {"file:///etc/passwd", V::Block, V::Block},
+        {"file://otherhost/share/a.png", V::Block, V::Block},
+        {"ftp://example.com/a", V::Block, V::Block},
+        {"ws://example.com/", V::Block, V::Block},
+        {"javascript:alert(1)", V::Block, V::Block},
+        {"cid:part1@example.com", V::Block, V::Block},
+        {"qrc:/icons/app.svg", V::Block, V::Block},
+        {"", V::Block, V::Block},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(previewRequestVerdict(QUrl(c.url), f, false), c.blocked) << c.url.toStdString();
+        EXPECT_EQ(previewRequestVerdict(QUrl(c.url), f, true), c.allowed) << c.url.toStdString();
+    }
+}
+
 TEST(PreviewUrlPolicy, WebAndMailLinksGoToTheSystem)
 {
     const std::vector<std::pair<QString, bool>> cases = {
