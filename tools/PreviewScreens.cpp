@@ -111,7 +111,8 @@ int main(int argc, char** argv)
         frame.grab().save(QStringLiteral("%1/%2.png").arg(outDir, name));
         frame.action(CommandId::ViewSource)->trigger();
         if (auto* source = frame.findChild<SourceWindow*>()) {
-            QTest::qWaitFor([source] { return !source->isLoading(); }, 20000);
+            if (!QTest::qWaitFor([source] { return !source->isLoading(); }, 20000))
+                std::fprintf(stderr, "%s: the source window did not finish reading\n", qPrintable(name));
             QTest::qWait(200);
             source->grab().save(QStringLiteral("%1/%2-source.png").arg(outDir, name));
             delete source;

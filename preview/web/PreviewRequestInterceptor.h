@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWebEngineUrlRequestInterceptor>
 
+#include <atomic>
+
 // Filters the requests of message pages by previewRequestVerdict: remote images,
 // style sheets, frames and forms never leave the machine unless the user asked for
 // the remote content of the message on show, so a message cannot tell its sender it
@@ -22,5 +24,5 @@ signals:
 
 private:
     const QString m_previewFolder;
-    bool m_remoteAllowed;
+    std::atomic<bool> m_remoteAllowed;  // set by the window, read where the engine asks
 };
