@@ -140,7 +140,7 @@ TEST_F(MessagePageView, ImagesOfThePreviewFolderShowAndOthersDoNot)
             widths = result;
             answered = true;
         });
-    QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000));  // QTRY_ macros only return on a timeout
     EXPECT_EQ(widths.toString(), QStringLiteral("16,0,0"));
 }
 
@@ -196,7 +196,7 @@ TEST_F(MessagePageView, TitleTooltipShowsAsWritten)
         const QPoint middle = target->rect().center();
         QTest::mouseMove(target, middle - QPoint(5, 5));
         QTest::mouseMove(target, middle);
-        QTRY_VERIFY_WITH_TIMEOUT(!view.toolTip().isEmpty(), 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view.toolTip().isEmpty(); }, 10000));
         QHelpEvent help(QEvent::ToolTip, middle, target->mapToGlobal(middle));
         QApplication::sendEvent(target, &help);
         ASSERT_TRUE(QToolTip::isVisible());
