@@ -73,6 +73,7 @@ MessagePrinter::MessagePrinter(QObject* parent) : QObject(parent), m_view(new QW
 
 MessagePrinter::~MessagePrinter()
 {
+    m_done = nullptr;  // a print cut short by closing tells nobody
     delete m_view;
     if (!m_printPagePath.isEmpty())
         QFile::remove(m_printPagePath);
