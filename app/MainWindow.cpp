@@ -514,51 +514,58 @@ QAction* MainWindow::addCommand(int commandId, const QString& text, const QStrin
 
 void MainWindow::createCommands()
 {
-    struct Command {
-        CommandId id;
-        const char* text;
-        const char* description;
-        ShellImage image;
-        void (MainWindow::*handler)();
+    const auto key = [](QKeyCombination combination) { return QList<QKeySequence>{QKeySequence(combination)}; };
+    const auto browser = [this](void (MessageWebView::*change)()) {
+        return [this, change] {
+            m_previewView->itemPage()->prepareBrowser();
+            (m_previewView->itemPage()->browser()->*change)();
+        };
     };
+    // Commands without an icon have no ribbon button: their keys work wherever the focus is.
     const Command commands[] = {
-        {CommandId::AddEmlFolders, "Add", "Add a folder of EML files to the folder tree", ShellImage::Add,
-         &MainWindow::onAddEmlFolders},
-        {CommandId::CloseFolders, "Close Folders", "Remove added folders from the folder tree", ShellImage::CloseFolders,
-         &MainWindow::closeFolders},
+        {CommandId::AddEmlFolders, "Add", "Add a folder of EML files to the folder tree", shellIcon(ShellImage::Add),
+         {}, [this] { onAddEmlFolders(); }},
+        {CommandId::CloseFolders, "Close Folders", "Remove added folders from the folder tree",
+         shellIcon(ShellImage::CloseFolders), {}, [this] { closeFolders(); }},
         {CommandId::FolderProperties, "Properties", "Show the added folders and how many message files each holds",
-         ShellImage::FolderProperty, &MainWindow::showFolderProperty},
+         shellIcon(ShellImage::FolderProperty), {}, [this] { showFolderProperty(); }},
         {CommandId::Filter, "Filter", "Show only the messages of the list that hold the words typed (Ctrl+F)",
-         ShellImage::Filter, &MainWindow::focusQuickFilter},
-        {CommandId::About, "About", "Show the program's name, version and maker", ShellImage::About, &MainWindow::onAbout},
-        {CommandId::HelpFile, "Help", "Open the user guide", ShellImage::Help, &MainWindow::onHelpFile},
-        {CommandId::HomePage, "Home Page", "Open the maker's web page for this viewer", ShellImage::HomePage,
-         &MainWindow::onHomePage},
-        {CommandId::ViewSource, "View Source", "Show the raw text of the selected message", ShellImage::ViewSource,
-         &MainWindow::onViewSource},
-        {CommandId::Print, "Print...", "Print the previewed message with its header", ShellImage::Print,
-         &MainWindow::onPrint},
+         shellIcon(ShellImage::Filter),
+         {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)},
+         [this] { focusQuickFilter(); }},
+        {CommandId::About, "About", "Show the program's name, version and maker", shellIcon(ShellImage::About), {},
+         [this] { onAbout(); }},
+        {CommandId::HelpFile, "Help", "Open the user guide", shellIcon(ShellImage::Help), {}, [this] { onHelpFile(); }},
+        {CommandId::HomePage, "Home Page", "Open the maker's web page for this viewer", shellIcon(ShellImage::HomePage),
+         {}, [this] { onHomePage(); }},
+        {CommandId::ViewSource, "View Source", "Show the raw text of the selected message",
+         shellIcon(ShellImage::ViewSource), key(Qt::CTRL | Qt::Key_U), [this] { onViewSource(); }},
+        {CommandId::Print, "Print...", "Print the previewed message with its header", shellIcon(ShellImage::Print),
+         key(Qt::CTRL | Qt::Key_P), [this] { onPrint(); }},
         {CommandId::ExportPdf, "Export to PDF...", "Save the previewed message with its header as a PDF file",
-         ShellImage::ExportPdf, &MainWindow::onExportPdf},
-        {CommandId::Exit, "Exit", "Close the application", ShellImage::Exit, nullptr},
+         shellIcon(ShellImage::ExportPdf), key(Qt::CTRL | Qt::SHIFT | Qt::Key_E), [this] { onExportPdf(); }},
+        {CommandId::Exit, "Exit", "Close the application", shellIcon(ShellImage::Exit), {}, [this] { close(); }},
+        // Ctrl+= is Ctrl++ without Shift on many keyboards.
+        {CommandId::ZoomIn, "Zoom In", "Zoom In on the message page", QIcon(),
+         {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+         browser(&MessageWebView::zoomIn)},
+        {CommandId::ZoomOut, "Zoom Out", "Zoom Out on the message page", QIcon(), key(Qt::CTRL | Qt::Key_Minus),
+         browser(&MessageWebView::zoomOut)},
+        {CommandId::ZoomReset, "Actual Size", "Actual Size on the message page", QIcon(), key(Qt::CTRL | Qt::Key_0),
+         browser(&MessageWebView::resetZoom)},
+        {CommandId::PreviousMessage, "Previous Message", "Select the message above in the list", QIcon(),
+         key(Qt::ALT | Qt::Key_Up), [this] { m_itemView->list()->choosePreviousRow(); }},
+        {CommandId::NextMessage, "Next Message", "Select the message below in the list", QIcon(),
+         key(Qt::ALT | Qt::Key_Down), [this] { m_itemView->list()->chooseNextRow(); }},
+        {CommandId::NextPane, "Next Pane", "Move to the next of folder tree, message list and preview", QIcon(),
+         key(Qt::Key_F6), [this] { focusPane(1); }},
+        {CommandId::PreviousPane, "Previous Pane", "Move to the previous of folder tree, message list and preview",
+         QIcon(), key(Qt::SHIFT | Qt::Key_F6), [this] { focusPane(-1); }},
     };
-    for (const Command& command : commands) {
-        const QString text = QString::fromLatin1(command.text);
-        QAction* action = addCommand(static_cast<int>(command.id), text, text, QString::fromLatin1(command.description));
-        action->setIcon(shellIcon(command.image));
-        if (command.handler)
-            connect(action, &QAction::triggered, this, command.handler);
-    }
-    connect(action(CommandId::Exit), &QAction::triggered, this, &QWidget::close);
-    setShortcut(action(CommandId::ViewSource), QKeySequence(Qt::CTRL | Qt::Key_U));
-    setShortcut(action(CommandId::Print), QKeySequence(Qt::CTRL | Qt::Key_P));
-    setShortcut(action(CommandId::ExportPdf), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    for (const Command& command : commands)
+        addCommand(command);
     enableMessageCommands(false, false);
-    action(CommandId::Filter)->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)});
-    addAction(action(CommandId::Filter));
     createCharsetCommands();
-    createZoomCommands();
-    createMovingCommands();
 
     m_styleActions = new QActionGroup(this);
     m_styleActions->setExclusive(true);
@@ -573,61 +580,21 @@ void MainWindow::createCommands()
     }
 }
 
-// Window commands without a ribbon button: the keys work wherever the focus is.
-void MainWindow::createZoomCommands()
+// A command with keys is a window action, so they work without the ribbon, and its
+// tooltip tells the first of them.
+void MainWindow::addCommand(const Command& command)
 {
-    struct Zoom {
-        CommandId id;
-        const char* text;
-        QKeySequence key;
-        void (MessageWebView::*change)();
-    };
-    const Zoom zooms[] = {
-        {CommandId::ZoomIn, "Zoom In", QKeySequence(Qt::CTRL | Qt::Key_Plus), &MessageWebView::zoomIn},
-        {CommandId::ZoomOut, "Zoom Out", QKeySequence(Qt::CTRL | Qt::Key_Minus), &MessageWebView::zoomOut},
-        {CommandId::ZoomReset, "Actual Size", QKeySequence(Qt::CTRL | Qt::Key_0), &MessageWebView::resetZoom},
-    };
-    for (const Zoom& zoom : zooms) {
-        const QString text = QString::fromLatin1(zoom.text);
-        QAction* command = addCommand(static_cast<int>(zoom.id), text, text,
-                                      QStringLiteral("%1 on the message page").arg(text));
-        setShortcut(command, zoom.key);
-        const auto change = zoom.change;
-        connect(command, &QAction::triggered, this, [this, change] {
-            m_previewView->itemPage()->prepareBrowser();
-            (m_previewView->itemPage()->browser()->*change)();
-        });
-    }
-    // Ctrl+= is Ctrl++ without Shift on many keyboards.
-    action(CommandId::ZoomIn)->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-}
-
-// Window commands without a ribbon button for moving through the window without the mouse.
-void MainWindow::createMovingCommands()
-{
-    struct Moving {
-        CommandId id;
-        const char* text;
-        const char* description;
-        QKeySequence key;
-        std::function<void()> move;
-    };
-    const Moving movings[] = {
-        {CommandId::PreviousMessage, "Previous Message", "Select the message above in the list",
-         QKeySequence(Qt::ALT | Qt::Key_Up), [this] { m_itemView->list()->choosePreviousRow(); }},
-        {CommandId::NextMessage, "Next Message", "Select the message below in the list",
-         QKeySequence(Qt::ALT | Qt::Key_Down), [this] { m_itemView->list()->chooseNextRow(); }},
-        {CommandId::NextPane, "Next Pane", "Move to the next of folder tree, message list and preview",
-         QKeySequence(Qt::Key_F6), [this] { focusPane(1); }},
-        {CommandId::PreviousPane, "Previous Pane", "Move to the previous of folder tree, message list and preview",
-         QKeySequence(Qt::SHIFT | Qt::Key_F6), [this] { focusPane(-1); }},
-    };
-    for (const Moving& moving : movings) {
-        const QString text = QString::fromLatin1(moving.text);
-        QAction* command = addCommand(static_cast<int>(moving.id), text, text, QString::fromLatin1(moving.description));
-        setShortcut(command, moving.key);
-        connect(command, &QAction::triggered, this, moving.move);
-    }
+    const QString text = QString::fromLatin1(command.text);
+    QAction* action = addCommand(static_cast<int>(command.id), text, text, QString::fromLatin1(command.description));
+    action->setIcon(command.icon);
+    connect(action, &QAction::triggered, this, command.run);
+    if (command.keys.isEmpty())
+        return;
+    action->setShortcuts(command.keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setToolTip(text + QStringLiteral(" (") + command.keys.first().toString(QKeySequence::NativeText) +
+                       QLatin1Char(')'));
+    addAction(action);
 }
 
 // The pane `step` places after the one with the focus (the list when none has it), skipping hidden panes.
@@ -1000,16 +967,6 @@ void MainWindow::onExportPdf()
     writeLastSaveFolder(target.absolutePath());
     printer().exportPdf(m_printPage, m_printHeader, target.absoluteFilePath(),
                         [this](bool ok, const QString& reason) { tellPrintResult(ok, reason); });
-}
-
-// The key goes into the tooltip, so the ribbon tells it.
-void MainWindow::setShortcut(QAction* command, const QKeySequence& key)
-{
-    command->setShortcut(key);
-    command->setShortcutContext(Qt::WindowShortcut);
-    command->setToolTip(command->text() + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
-                        QLatin1Char(')'));
-    addAction(command);
 }
 
 // A result of a selection that another has replaced since is dropped.

@@ -10,6 +10,9 @@
 
 #include <QColor>
 #include <QHash>
+#include <QIcon>
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QString>
 
@@ -27,7 +30,6 @@ class MessageListPane;
 class PreviewPane;
 class QAction;
 class QActionGroup;
-class QKeySequence;
 class QMenu;
 class QPrinter;
 class QTreeWidgetItem;
@@ -95,11 +97,19 @@ private:
     WindowLayout currentLayout() const;
     bool isPreviewBeside() const;  // docked left or right of the list
     void notePreviewShare();
+    // One command of the window: its icon puts it on the ribbon, its keys make it a window shortcut.
+    struct Command {
+        CommandId id;
+        const char* text;
+        const char* description;
+        QIcon icon;
+        QList<QKeySequence> keys;
+        std::function<void()> run;
+    };
     QAction* addCommand(int commandId, const QString& text, const QString& toolTip, const QString& description);
+    void addCommand(const Command& command);
     void createCommands();
     void createCharsetCommands();
-    void createZoomCommands();
-    void createMovingCommands();
     void focusPane(int step);
     void applyTextWithoutCharset(unsigned codePage);
     QMenu* createStyleMenu();
@@ -134,7 +144,6 @@ private:
     void enableMessageCommands(bool message, bool page);
     MessagePrinter& printer();
     void tellPrintResult(bool ok, const QString& reason);
-    void setShortcut(QAction* command, const QKeySequence& key);
     void openPreviewSession();
     void tellRefusedTempFolder(const TempFolderState& temp);
     PreviewWorker& previews();
