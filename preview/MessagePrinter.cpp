@@ -1,5 +1,6 @@
 #include "preview/MessagePrinter.h"
 
+#include "preview/rendering/PreviewFiles.h"
 #include "preview/web/PreviewWebEngine.h"
 #include "preview/web/PreviewWebPage.h"
 
@@ -53,16 +54,6 @@ QString readPage(const QString& path, bool& ok)
     return QString::fromUtf8(bytes);
 }
 
-QByteArray utf16WithMark(const QString& text)
-{
-    QByteArray bytes("\xFF\xFE", 2);
-    for (const QChar c : text) {
-        bytes.append(static_cast<char>(c.unicode() & 0xFF));
-        bytes.append(static_cast<char>(c.unicode() >> 8));
-    }
-    return bytes;
-}
-
 }  // namespace
 
 MessagePrinter::MessagePrinter(QObject* parent) : QObject(parent), m_view(new QWebEngineView)
@@ -103,7 +94,7 @@ bool MessagePrinter::loadPrintPage(const QString& pagePath, const PrintHeader& h
     m_printPagePath = QFileInfo(pagePath).absolutePath() + QStringLiteral("/print-") +
                       QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".html");
     QFile out(m_printPagePath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(utf16WithMark(printPageHtml(page, header))) < 0) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(QByteArray::fromStdString(pageFileBytes(printPageHtml(page, header).toStdU16String()))) < 0) {
         finish(false, QStringLiteral("The print page %1 cannot be written (%2).").arg(m_printPagePath, out.errorString()));
         return false;
     }

@@ -319,3 +319,16 @@ bool pathExists(const std::u16string& path)
     struct stat info {};
     return ::lstat(pathToNative(path).c_str(), &info) == 0;
 }
+
+std::string pageFileBytes(std::u16string_view html)
+{
+    std::string bytes;
+    bytes.reserve(2 + html.size() * 2);
+    bytes += '\xFF';
+    bytes += '\xFE';
+    for (char16_t unit : html) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <string>
+#include <string_view>
 
 // Temporary files and folders of the message preview. Paths use "/" and the
 // lossless conversion to file-system bytes; failures give "" or false, and where
@@ -42,3 +43,5 @@ bool copyFileNoOverwrite(const std::u16string& source, const std::u16string& tar
                          const std::atomic<bool>* cancel = nullptr);
 bool moveFileNoOverwrite(const std::u16string& source, const std::u16string& target);
 bool pathExists(const std::u16string& path);  // anything at the path, a broken link included
+// A page's bytes: UTF-16LE code units after a byte-order mark, so the browser knows the encoding.
+std::string pageFileBytes(std::u16string_view html);

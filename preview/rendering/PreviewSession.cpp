@@ -1,5 +1,7 @@
 #include "preview/rendering/PreviewSession.h"
 
+#include "preview/rendering/PreviewFiles.h"
+
 #include "base/FileWrite.h"
 #include "preview/dispatch/MailSessionInterface.h"
 #include "base/NativePath.h"
@@ -200,15 +202,7 @@ void PreviewSession::writePage(const std::u16string& pagePath, const std::u16str
     int handle = ::open(pathToNative(pagePath).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (handle < 0)
         return;
-    std::string bytes;
-    bytes.reserve(2 + html.size() * 2);
-    bytes += '\xFF';
-    bytes += '\xFE';
-    for (char16_t unit : html) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    writeAll(handle, bytes);
+    writeAll(handle, pageFileBytes(html));
     ::close(handle);
 }
 
