@@ -25,6 +25,7 @@ const char* fileName(ShellImage image)
     case ShellImage::CloseFolders: return "close-folders";
     case ShellImage::FolderProperty: return "properties";
     case ShellImage::Filter: return "filter";
+    case ShellImage::Search: return "search";
     case ShellImage::Application: return "application";
     case ShellImage::ViewSource: return "view-source";
     case ShellImage::Print: return "print";

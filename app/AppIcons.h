@@ -13,6 +13,7 @@ enum class ShellImage {
     CloseFolders,    // a folder with a red cross
     FolderProperty,  // a property sheet
     Filter,          // a funnel over a list
+    Search,          // a magnifier over a stack of folders
     Application,     // an envelope under a magnifier: window icon and application button
     ViewSource,      // a page with angle brackets
     Print,           // a printer

@@ -21,11 +21,11 @@ CaptionBar::CaptionBar(QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-void CaptionBar::setText(const QString& text)
+void CaptionBar::setText(const QString& text, const QString& toolTip)
 {
     const bool redrawNow = m_text.isEmpty() || text.isEmpty();
     m_text = text;
-    setToolTip(plainToolTip(text));
+    setToolTip(plainToolTip(toolTip.isEmpty() ? text : toolTip));
     if (redrawNow)
         repaint();
     else

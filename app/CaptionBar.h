@@ -11,7 +11,8 @@ public:
 
     QString text() const { return m_text; }
     // Replaces the text; when the old or the new text is empty the bar is redrawn at once.
-    void setText(const QString& text);
+    // The tooltip shows `toolTip`, or the whole text when that is empty.
+    void setText(const QString& text, const QString& toolTip = QString());
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -22,5 +22,6 @@ enum class CommandId : int {
     NextMessage = 32927,
     NextPane = 32928,
     PreviousPane = 32929,
+    Search = 32930,
     Exit = 57665,
 };

@@ -13,6 +13,7 @@
 #include "views/ListingProgressDialog.h"
 #include "uibase/MessageBoxes.h"
 #include "preview/rendering/PreviewCycle.h"
+#include "preview/mailcomponent/MessageTextReader.h"
 #include "preview/rendering/PreviewFiles.h"
 #include "uibase/ProductInfo.h"
 #include "app/RibbonBar.h"
@@ -23,6 +24,7 @@
 #include "views/MessageListView.h"
 #include "views/MessageListPane.h"
 #include "views/QuickFilterBar.h"
+#include "views/SearchBar.h"
 #include "preview/PreviewPane.h"
 #include "preview/MessagePrinter.h"
 #include "preview/SourceWindow.h"
@@ -131,6 +133,8 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_previewView->itemPage(), &MessagePage::previewZoomChanged, this, &writePreviewZoom);
     connect(m_itemView, &MessageListPane::captionChanged, this, &MainWindow::setCaptionBarText);
     m_itemView->setCaption(QString());
+    m_itemView->setTextSource(std::make_shared<MessageTextReader>());
+    connect(m_itemView->searchBar(), &SearchBar::searchRequested, this, &MainWindow::startSearch);
     connectSelections();
     updateCommandStates();
 
@@ -334,6 +338,8 @@ void MainWindow::bringToFront()
 
 void MainWindow::onFolderSelected(QTreeWidgetItem* node)
 {
+    m_itemView->leaveSearch();
+    m_itemView->searchBar()->setScope(searchScopeName(node == foldersTree()->rootNode() ? nullptr : node));
     MessageListView* list = m_itemView->list();
     list->removeAllRows();
     if (m_previews)
@@ -369,7 +375,7 @@ void MainWindow::onItemSelected(int row)
 
 void MainWindow::setCaptionBarText(const QString& text)
 {
-    m_captionBar->setText(text);
+    m_captionBar->setText(text, m_itemView->captionToolTip());
 }
 
 void MainWindow::setVisualStyle(int storedValue)
@@ -411,8 +417,10 @@ void MainWindow::restoreLayout(const WindowLayout& layout)
         keepOnScreen();
     if (!layout.dockState.isEmpty())
         restoreState(layout.dockState);
-    if (!layout.listHeader.isEmpty())
+    if (!layout.listHeader.isEmpty()) {
         m_itemView->list()->horizontalHeader()->restoreState(layout.listHeader);
+        m_itemView->list()->setFolderColumnShown(false);  // stored while search results showed
+    }
     if (layout.previewShare > 0.0)
         m_previewShare = layout.previewShare;
 }
@@ -533,6 +541,8 @@ void MainWindow::createCommands()
          shellIcon(ShellImage::Filter),
          {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)},
          [this] { focusQuickFilter(); }},
+        {CommandId::Search, "Search", "Find messages in every added folder, or in the folders of the selected tree node",
+         shellIcon(ShellImage::Search), key(Qt::CTRL | Qt::SHIFT | Qt::Key_F), [this] { openSearchBar(); }},
         {CommandId::About, "About", "Show the program's name, version and maker", shellIcon(ShellImage::About), {},
          [this] { onAbout(); }},
         {CommandId::HelpFile, "Help", "Open the user guide", shellIcon(ShellImage::Help), {}, [this] { onHelpFile(); }},
@@ -663,6 +673,7 @@ void MainWindow::createRibbon()
     actions->addLargeButton(action(CommandId::CloseFolders));
     actions->addLargeButton(action(CommandId::FolderProperties));
     actions->addLargeButton(action(CommandId::Filter));
+    actions->addLargeButton(action(CommandId::Search));
     RibbonPanel* message = category->addPanel(QStringLiteral("Message"), shellIcon(ShellImage::ViewSource));
     message->addLargeButton(action(CommandId::ViewSource));
     message->addLargeButton(action(CommandId::Print));
@@ -748,6 +759,7 @@ void MainWindow::updateCommandStates()
     const bool hasFolders = foldersTree()->hasFolders();
     action(CommandId::CloseFolders)->setEnabled(hasFolders);
     action(CommandId::FolderProperties)->setEnabled(hasFolders);
+    action(CommandId::Search)->setEnabled(hasFolders);
 }
 
 void MainWindow::onVisualStyleChanged()
@@ -783,6 +795,44 @@ void MainWindow::showFolderProperty()
 void MainWindow::focusQuickFilter()
 {
     m_itemView->filterBar()->focusField();
+}
+
+void MainWindow::openSearchBar()
+{
+    m_itemView->searchBar()->open(searchScopeName(searchScopeNode()));
+}
+
+// The preview is emptied as for a new folder; the matches then replace the list's rows.
+void MainWindow::startSearch()
+{
+    const QTreeWidgetItem* node = searchScopeNode();
+    onItemSelected(-1);
+    m_itemView->startSearch(searchScopeName(node), foldersUnder(node));
+}
+
+QTreeWidgetItem* MainWindow::searchScopeNode() const
+{
+    QTreeWidgetItem* node = foldersTree()->selectedItems().value(0);
+    return node == foldersTree()->rootNode() ? nullptr : node;
+}
+
+QString MainWindow::searchScopeName(const QTreeWidgetItem* node) const
+{
+    return node ? node->text(0) : QStringLiteral("all folders");
+}
+
+// The added folders whose nodes are `node` or lie below it, in the order they were added.
+std::vector<std::u16string> MainWindow::foldersUnder(const QTreeWidgetItem* node) const
+{
+    std::vector<std::u16string> folders;
+    for (const auto& record : foldersTree()->folders()) {
+        const auto* shown = static_cast<const QTreeWidgetItem*>(record->treeNode);
+        while (node && shown && shown != node)
+            shown = shown->parent();
+        if (!node || shown)
+            folders.push_back(record->folderPath);
+    }
+    return folders;
 }
 
 void MainWindow::onAbout()

@@ -135,6 +135,12 @@ private:
     void closeFolders();
     void showFolderProperty();
     void focusQuickFilter();
+    void openSearchBar();
+    void startSearch();
+    // The tree node whose folders a search reads: the selected one; null for all folders.
+    QTreeWidgetItem* searchScopeNode() const;
+    QString searchScopeName(const QTreeWidgetItem* node) const;
+    std::vector<std::u16string> foldersUnder(const QTreeWidgetItem* node) const;
     void onAbout();
     void onHelpFile();
     void onHomePage();

@@ -34,6 +34,14 @@ void MessageSearch::run(const std::vector<std::u16string>& roots, MessageSearchT
     m_target = nullptr;
 }
 
+void MessageSearch::runInFolders(const std::vector<std::u16string>& folders, MessageSearchTarget& target)
+{
+    m_target = &target;
+    for (const std::u16string& folder : folders)
+        appendFolderRow(folder);
+    m_target = nullptr;
+}
+
 // Asked between steps: waits while paused, and passes a stop on to both scanners.
 bool MessageSearch::goOn()
 {

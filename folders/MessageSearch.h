@@ -25,6 +25,9 @@ public:
 
     RunControl& runControl() { return m_control; }
     void run(const std::vector<std::u16string>& roots, MessageSearchTarget& target);
+    // Searches exactly these folders, not the folders below them: the viewer
+    // searches the folders its tree shows, each as a selection of it lists.
+    void runInFolders(const std::vector<std::u16string>& folders, MessageSearchTarget& target);
 
     size_t messagesRead() const { return m_read; }
     size_t matchCount() const { return m_matches; }

@@ -21,7 +21,7 @@ constexpr ColumnInfo kColumns[MessageListView::kColumnCount] = {
     {"Importance", 20, 1, true}, {"Icon", 20, 0, true},   {"Attachment", 20, 2, true},
     {"From", 200, -1, false},    {"Subject", 200, -1, false}, {"Date/Time", 200, -1, false},
     {"To", 200, -1, false},      {"Icon", 0, -1, true},   {"Icon", 0, -1, true},
-    {"Attachments", 0, -1, true}, {"File Name", 0, -1, true},
+    {"Attachments", 0, -1, true}, {"File Name", 0, -1, true}, {"Folder", 200, -1, false},
 };
 
 constexpr int kEnvelopeImage = 0;
@@ -69,6 +69,11 @@ QString MessageListModel::text(const Row& row, int column) const
         return own(0, row.toEnd);
     case MessageListView::kColumnAttachments:
         return own(row.dateTextEnd, row.attachmentsEnd);
+    case MessageListView::kColumnFolder: {
+        const QByteArray& folder = m_shared[row.folder];
+        const bool slashEnds = folder.size() > 1 && folder.endsWith('/');
+        return fromBytes(folder.constData(), folder.size() - (slashEnds ? 1 : 0));
+    }
     case MessageListView::kColumnFileName: {
         const QByteArray path = m_shared[row.folder] + row.ownBytes.mid(row.attachmentsEnd);
         return fromBytes(path.constData(), path.size());
@@ -142,9 +147,10 @@ bool MessageListModel::isWidthLocked(int column)
     return validColumn(column) && kColumns[column].widthLocked;
 }
 
+// The Folder column is shown only while the list holds search results.
 bool MessageListModel::isHiddenColumn(int column)
 {
-    return validColumn(column) && kColumns[column].width == 0;
+    return validColumn(column) && (kColumns[column].width == 0 || column == MessageListView::kColumnFolder);
 }
 
 uint32_t MessageListModel::shared(std::string bytes)
@@ -274,15 +280,19 @@ void MessageListModel::sortOrder(int column, Qt::SortOrder order)
     // compare; a shared text once for all rows that show it.
     std::vector<QString> keys(m_rows.size());
     std::vector<QString> folded(m_rows.size());
-    std::vector<int> keyOfShared(column == MessageListView::kColumnFrom || column == MessageListView::kColumnSubject
-                                     ? m_shared.size()
-                                     : 0,
-                                 -1);
+    const auto sharedText = [column](const Row& row) {
+        return column == MessageListView::kColumnFrom ? row.from
+               : column == MessageListView::kColumnSubject ? row.subject
+                                                             : row.folder;
+    };
+    const bool keyedByShared = column == MessageListView::kColumnFrom || column == MessageListView::kColumnSubject ||
+                               column == MessageListView::kColumnFolder;
+    std::vector<int> keyOfShared(keyedByShared ? m_shared.size() : 0, -1);
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const Row& row = m_rows[i];
         int* made = nullptr;
         if (!keyOfShared.empty()) {
-            made = &keyOfShared[column == MessageListView::kColumnFrom ? row.from : row.subject];
+            made = &keyOfShared[sharedText(row)];
             if (*made >= 0) {
                 keys[i] = keys[*made];
                 folded[i] = folded[*made];

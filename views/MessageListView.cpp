@@ -36,10 +36,11 @@ void MessageListView::setUpColumns()
     header->setHighlightSections(false);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (int column = 0; column < kColumnCount; ++column) {
+        // A hidden section keeps the width it is given for when it is shown.
+        if (MessageListModel::columnWidth(column) > 0)
+            header->resizeSection(column, MessageListModel::columnWidth(column));
         if (MessageListModel::isHiddenColumn(column))
             setColumnHidden(column, true);
-        else
-            header->resizeSection(column, MessageListModel::columnWidth(column));
         header->setSectionResizeMode(column,
                                      MessageListModel::isWidthLocked(column) ? QHeaderView::Fixed : QHeaderView::Interactive);
     }
@@ -61,6 +62,8 @@ void MessageListView::appendRow(const ListRow& row)
 
 int MessageListView::appendRows(const std::vector<ListRow>& rows)
 {
+    for (const ListRow& row : rows)
+        m_filter->addRow(row);
     return m_model->appendRows(rows);
 }
 
@@ -68,6 +71,16 @@ void MessageListView::removeAllRows()
 {
     m_model->removeAllRows();
     m_lastRow = QPersistentModelIndex();
+}
+
+void MessageListView::setFolderColumnShown(bool shown)
+{
+    setColumnHidden(kColumnFolder, !shown);
+}
+
+bool MessageListView::isFolderColumnShown() const
+{
+    return !isColumnHidden(kColumnFolder);
 }
 
 int MessageListView::numberOfRows() const

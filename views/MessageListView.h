@@ -11,15 +11,16 @@ class MessageFilterModel;
 class MessageListModel;
 
 // The report of one folder's messages: a table view over our own model with
-// the eleven columns (3 From, 4 Subject, 5 Date/Time, 6 To, 9 Attachments and
-// 10 File Name hidden).
+// the twelve columns (3 From, 4 Subject, 5 Date/Time, 6 To, 9 Attachments and
+// 10 File Name hidden, 11 Folder shown only for search results).
 class MessageListView : public QTableView, public ListRowTarget {
     Q_OBJECT
 public:
     // Column numbers as the model and the header use them.
     static constexpr int kColumnImportance = 0, kColumnIcon = 1, kColumnAttachment = 2, kColumnFrom = 3,
                          kColumnSubject = 4, kColumnDateTime = 5, kColumnTo = 6, kColumnHiddenIcon1 = 7,
-                         kColumnHiddenIcon2 = 8, kColumnAttachments = 9, kColumnFileName = 10, kColumnCount = 11;
+                         kColumnHiddenIcon2 = 8, kColumnAttachments = 9, kColumnFileName = 10, kColumnFolder = 11,
+                         kColumnCount = 12;
 
     explicit MessageListView(QWidget* parent = nullptr);
 
@@ -28,6 +29,9 @@ public:
     // Those of `rows` that show something, in one insertion; returns their number.
     int appendRows(const std::vector<ListRow>& rows);
     void removeAllRows();  // also forgets m_lastRow
+    // The Folder column, for rows from many folders (search results).
+    void setFolderColumnShown(bool shown);
+    bool isFolderColumnShown() const;
     int numberOfRows() const;  // the rows shown, those the quick filter lets through
     int numberOfAllRows() const;
     MessageFilterModel* filter() const { return m_filter; }

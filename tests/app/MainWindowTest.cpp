@@ -11,6 +11,8 @@
 #include "views/MessageListView.h"
 #include "views/MessageListPane.h"
 #include "views/QuickFilterBar.h"
+#include "views/MessageSearchRunner.h"
+#include "views/SearchBar.h"
 #include "preview/MessagePage.h"
 #include "preview/PreviewPane.h"
 #include "preview/web/MessageWebView.h"
@@ -323,6 +325,7 @@ TEST_F(ShellTest, CommandsHaveTheirShortcutsInTheirTooltips)
         {CommandId::ZoomOut, "Ctrl+-"},          {CommandId::ZoomReset, "Ctrl+0"},
         {CommandId::PreviousMessage, "Alt+Up"},  {CommandId::NextMessage, "Alt+Down"},
         {CommandId::NextPane, "F6"},             {CommandId::PreviousPane, "Shift+F6"},
+        {CommandId::Search, "Ctrl+Shift+F"},
     };
     for (const auto& [id, key] : table) {
         QAction* command = frame->action(id);
@@ -437,4 +440,86 @@ TEST_F(ShellTest, TextWithoutACharsetIsChosenOnTheRibbonAndRemembered)
     MainWindow* third = newFrame();
     EXPECT_EQ(third->textWithoutCharset(), AnsiCodePage::kWestern);
     EXPECT_EQ(AnsiCodePage::choice(), AnsiCodePage::kWestern);
+}
+
+// Ctrl+Shift+F opens the search bar; a search reads the folders of the selected node (all of them
+// for the root), streams its matches into the list with a Folder column, and selecting a folder
+// lists it again without that column.
+TEST_F(ShellTest, SearchReadsTheFoldersOfTheSelectedNode)
+{
+    const auto message = [](const std::string& subject, const std::string& body) {
+        return "From: Ann <ann@example.com>\r\nSubject: " + subject + "\r\n\r\n" + body + "\r\n";
+    };
+    m_dir.write("mail/Work/A/1.eml", message("Budget", "Figures"));
+    m_dir.write("mail/Work/A/2.eml", message("Lunch", "Soup"));
+    m_dir.write("mail/Work/B/3.eml", message("Final budget", "Figures"));
+    m_dir.write("mail/Work/B/4.eml", message("Numbers", "<p>The <b>budget</b> is attached</p>"));
+    m_dir.write("mail/Home/5.eml", message("Budget at home", "Figures"));
+    MainWindow* frame = newFrame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    QAction* searchCommand = frame->action(CommandId::Search);
+    EXPECT_FALSE(searchCommand->isEnabled());
+    FolderRecordList added;
+    added.append(m_dir.path16() + u"/mail/Work/A", u"Work\\A");
+    added.append(m_dir.path16() + u"/mail/Work/B", u"Work\\B");
+    added.append(m_dir.path16() + u"/mail/Home", u"Home");
+    FolderTree* tree = frame->foldersTree();
+    tree->addFolders(added);
+    EXPECT_TRUE(searchCommand->isEnabled());
+    QTreeWidgetItem* work = tree->findChildNode(QStringLiteral("Work"), tree->rootNode());
+    ASSERT_NE(work, nullptr);
+    tree->setCurrentItem(work);
+
+    MessageListPane* pane = frame->itemView();
+    MessageListView* list = pane->list();
+    SearchBar* bar = pane->searchBar();
+    EXPECT_FALSE(bar->isVisible());
+    QTest::keyClick(frame, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(bar->isVisible());
+    auto* field = bar->findChild<QLineEdit*>(QStringLiteral("SearchField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->hasFocus());
+    const auto searchFor = [&](const char* query, bool messageText) {
+        field->setText(QString::fromUtf8(query));
+        bar->setSearchesMessageText(messageText);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !pane->searchRunner()->isRunning(); }, 30000));
+    };
+    const auto subjects = [&] {
+        QStringList texts;
+        for (int row = 0; row < list->numberOfRows(); ++row)
+            texts << list->cellText(row, MessageListView::kColumnSubject);
+        texts.sort();
+        return texts;
+    };
+    struct Case {
+        QTreeWidgetItem* node;
+        const char* query;
+        bool messageText;
+        QStringList subjects;
+        QString caption;
+    };
+    const Case cases[] = {
+        {work, "budget", false, {"Budget", "Final budget"}, "Search \"budget\" in Work: 2 matches in 4 messages"},
+        {work, "budget", true, {"Budget", "Final budget", "Numbers"}, "Search \"budget\" in Work: 3 matches in 4 messages"},
+        {tree->rootNode(), "budget", false, {"Budget", "Budget at home", "Final budget"},
+         "Search \"budget\" in all folders: 3 matches in 5 messages"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
+        tree->setCurrentItem(c.node);
+        searchFor(c.query, c.messageText);
+        EXPECT_EQ(subjects(), c.subjects);
+        EXPECT_EQ(frame->captionBar()->text(), c.caption);
+        EXPECT_TRUE(list->isFolderColumnShown());
+    }
+    EXPECT_TRUE(list->cellText(0, MessageListView::kColumnFolder).startsWith(str(m_dir.path16()) + "/mail/"));
+
+    QTreeWidgetItem* home = tree->findChildNode(QStringLiteral("Home"), tree->rootNode());
+    ASSERT_NE(home, nullptr);
+    tree->setCurrentItem(home);
+    EXPECT_FALSE(list->isFolderColumnShown());
+    EXPECT_EQ(list->numberOfRows(), 1);
+    EXPECT_EQ(frame->captionBar()->text(), QStringLiteral("Home (Item Count = 1)"));
+    delete frame;
 }

@@ -8,6 +8,9 @@
 #include "views/FolderTree.h"
 #include "views/MessageListView.h"
 #include "views/MessageListPane.h"
+#include "views/MessageSearchRunner.h"
+#include "views/SearchBar.h"
+#include "app/CommandIds.h"
 #include "preview/PreviewPane.h"
 #include "preview/SourceWindow.h"
 #include "preview/rendering/PreviewFiles.h"
@@ -19,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QListWidget>
@@ -466,3 +470,27 @@ TEST_F(PreviewFrameTest, EnclosedMessagesOpenInThePaneThreeLevelsDeepAndBack)
 }
 
 }  // namespace
+
+// A search result is previewed as a listed message is: its header at once, then its page.
+TEST_F(PreviewFrameTest, SearchResultPreviewsAsAListedMessageDoes)
+{
+    writeBothMessages();
+    MainWindow* frame = newFrame();
+    startUp(frame);
+    addInbox(frame);
+    MessageListPane* pane = frame->itemView();
+    pane->searchBar()->setQuery(QStringLiteral("subject:quarterly"));
+    frame->action(CommandId::Search)->trigger();
+    QTest::keyClick(pane->searchBar()->findChild<QLineEdit*>(QStringLiteral("SearchField")), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([pane] { return !pane->searchRunner()->isRunning(); }, 30000));
+    MessageListView* list = pane->list();
+    ASSERT_EQ(list->numberOfRows(), 1);
+
+    list->chooseRow(0);
+    MessagePage* page = frame->previewView()->itemPage();
+    EXPECT_EQ(child<QLabel>(page, "subjectLabel")->text(), QStringLiteral("Quarterly report"));
+    ASSERT_TRUE(waitForPreview(frame));
+    EXPECT_TRUE(pageText(page->pagePath()).contains(QStringLiteral("<p>Hello <b>wörld</b></p>")));
+    EXPECT_EQ(child<QListWidget>(page, "attachmentList")->count(), 1);
+    EXPECT_TRUE(frame->action(CommandId::Print)->isEnabled());
+}

@@ -112,6 +112,21 @@ TEST(MessageSearch, FindsMatchesInEveryFolderBelowTheRoot)
     EXPECT_EQ(all.found.size(), 5u);
 }
 
+// The viewer's search: only the folders named, not those below them; a missing one is named and passed over.
+TEST(MessageSearch, RunInFoldersSearchesOnlyTheFoldersNamed)
+{
+    TempDir dir;
+    writeTree(dir);
+    RecordingTarget target(dir.path() + "/root");
+    MessageSearch search(MessageQuery::parse(u"budget"));
+    search.runInFolders({U16(dir.join("root/archive")), U16(dir.join("root/gone")), U16(dir.join("root/archive/2023")),
+                         U16(dir.join("root/inbox")), U16(dir.join("root/inbox"))},
+                        target);
+    EXPECT_EQ(target.found, (std::vector<std::string>{"archive/2023/3.eml", "inbox/1.eml"}));
+    EXPECT_EQ(target.skipped, (Skipped{{"gone", "No such file or directory"}}));
+    EXPECT_EQ(search.messagesRead(), 3u);  // the inbox once, though named twice
+}
+
 // A missing root and a folder removed after the walk found it are named; the rest is searched.
 TEST(MessageSearch, VanishedFoldersAreSkippedAndNamed)
 {

@@ -64,10 +64,11 @@ TEST(ItemList, ColumnsWidthsAndHeaderImages)
         {3, "From", 200, false, -1},    {4, "Subject", 200, false, -1}, {5, "Date/Time", 200, false, -1},
         {6, "To", 200, false, -1},      {7, "Icon", 0, true, -1},       {8, "Icon", 0, true, -1},
         {9, "Attachments", 0, true, -1}, {10, "File Name", 0, true, -1},
+        {11, "Folder", 0, false, -1},  // hidden until the list shows search results
     };
     QAbstractItemModel* model = list.model();
     QHeaderView* header = list.horizontalHeader();
-    ASSERT_EQ(model->columnCount(), 11);
+    ASSERT_EQ(model->columnCount(), 12);
     for (const ColumnCase& c : cases) {
         SCOPED_TRACE(c.column);
         EXPECT_EQ(MessageListModel::columnName(c.column), c.name);
@@ -83,6 +84,8 @@ TEST(ItemList, ColumnsWidthsAndHeaderImages)
             EXPECT_EQ(model->headerData(c.column, Qt::Horizontal).toString(), c.name);
         }
     }
+    list.setFolderColumnShown(true);
+    EXPECT_EQ(list.columnWidth(MessageListView::kColumnFolder), 200);
     EXPECT_TRUE(header->sectionsMovable());
     EXPECT_TRUE(header->isVisible() || !list.isVisible());
     EXPECT_EQ(list.selectionBehavior(), QAbstractItemView::SelectRows);
@@ -105,6 +108,7 @@ TEST(ItemList, AppendRowFillsCellsAndImages)
         {MessageListView::kColumnHiddenIcon1, {"", ""}},
         {MessageListView::kColumnAttachments, {"a.pdf; b.txt", ""}},
         {MessageListView::kColumnFileName, {"/mail/1.eml", "/mail/2.eml"}},
+        {MessageListView::kColumnFolder, {"/mail", "/mail"}},
     };
     for (const auto& [column, texts] : columns)
         EXPECT_EQ(Column(list, column), texts) << column;

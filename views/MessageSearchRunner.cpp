@@ -1,0 +1,199 @@
+#include "views/MessageSearchRunner.h"
+
+#include "folders/MessageQuery.h"
+#include "folders/MessageSearch.h"
+#include "folders/MessageSearchTarget.h"
+#include "views/MessageListView.h"
+
+#include <QHeaderView>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+// How often the found rows are taken: the first matches show at once, and
+// each batch is worth the model's insertion.
+constexpr int kTakeIntervalMs = 20;
+// The worker waits while this many rows are queued, so that a query matching
+// everything on a busy machine does not pile rows up in transit.
+constexpr size_t kMostQueuedRows = 2048;
+
+}  // namespace
+
+// What the worker and the user-interface thread share; the worker holds it
+// too, so an abandoned run may end after its runner has let it go.
+struct MessageSearchRunner::Run : MessageSearchTarget {
+    Run(const QString& query, std::shared_ptr<MessageTextSource> source)
+        : textSource(std::move(source)), search(MessageQuery::parse(query.toStdU16String()), textSource.get())
+    {
+    }
+
+    // A match queued while a stop comes in is kept: the count already has it.
+    void messageFound(const ListRow& row, const std::u16string&) override
+    {
+        std::unique_lock lock(mutex);
+        hasRoom.wait(lock, [this] { return queue.size() < kMostQueuedRows || stopping; });
+        queue.push_back(row);
+    }
+    void progress(size_t messagesRead, size_t matches, const std::u16string& current) override
+    {
+        const std::lock_guard lock(mutex);
+        read = messagesRead;
+        matchCount = matches;
+        folder = current;
+    }
+    void folderSkipped(const std::u16string& path, const std::u16string& reason) override
+    {
+        const std::lock_guard lock(mutex);
+        skipped.emplace_back(path, reason);
+    }
+    void stop()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            stopping = true;
+            search.runControl().stop();
+        }
+        hasRoom.notify_all();
+    }
+
+    std::shared_ptr<MessageTextSource> textSource;
+    MessageSearch search;
+    std::mutex mutex;
+    std::condition_variable hasRoom;
+    // Under the mutex:
+    std::vector<ListRow> queue;
+    size_t read = 0;
+    size_t matchCount = 0;
+    std::u16string folder;
+    std::vector<std::pair<std::u16string, std::u16string>> skipped;
+    bool stopping = false;
+    bool ended = false;
+};
+
+MessageSearchRunner::MessageSearchRunner(MessageListView* list, QObject* parent)
+    : QObject(parent)
+    , m_list(list)
+{
+    m_takeTimer.setInterval(kTakeIntervalMs);
+    connect(&m_takeTimer, &QTimer::timeout, this, &MessageSearchRunner::takeFound);
+}
+
+MessageSearchRunner::~MessageSearchRunner()
+{
+    for (Worker& worker : m_workers)
+        worker.run->stop();
+    for (Worker& worker : m_workers)
+        worker.thread.join();
+}
+
+void MessageSearchRunner::start(const QString& query, const std::vector<std::u16string>& folders,
+                                std::shared_ptr<MessageTextSource> textSource)
+{
+    abandon();
+    m_stopped = false;
+    m_read = m_matches = 0;
+    m_folder.clear();
+    m_skipped.clear();
+    auto run = std::make_shared<Run>(query, std::move(textSource));
+    try {
+        std::thread thread([this, run, folders] {
+            run->search.runInFolders(folders, *run);
+            {
+                const std::lock_guard lock(run->mutex);
+                run->read = run->search.messagesRead();
+                run->matchCount = run->search.matchCount();
+                run->ended = true;
+            }
+            QMetaObject::invokeMethod(this, [this, ended = run.get()] { onWorkerEnded(ended); }, Qt::QueuedConnection);
+        });
+        m_workers.push_back({run, std::move(thread)});
+    } catch (const std::system_error&) {
+        // No thread to be had: the search ends at once, having read nothing.
+        m_running = false;
+        emit finished();
+        return;
+    }
+    m_current = std::move(run);
+    m_running = true;
+    m_takeTimer.start();
+    emit progressChanged();
+}
+
+void MessageSearchRunner::stop()
+{
+    if (!m_current)
+        return;
+    m_stopped = true;
+    m_current->stop();
+}
+
+void MessageSearchRunner::abandon()
+{
+    if (m_current)
+        m_current->stop();
+    m_current.reset();
+    m_running = false;
+    m_takeTimer.stop();
+}
+
+void MessageSearchRunner::takeFound()
+{
+    if (!m_current)
+        return;
+    std::vector<ListRow> rows;
+    std::vector<std::pair<std::u16string, std::u16string>> skipped;
+    size_t read = 0;
+    size_t matches = 0;
+    QString folder;
+    {
+        const std::lock_guard lock(m_current->mutex);
+        rows.swap(m_current->queue);
+        skipped.swap(m_current->skipped);
+        read = m_current->read;
+        matches = m_current->matchCount;
+        folder = QString::fromStdU16String(m_current->folder);
+    }
+    m_current->hasRoom.notify_one();
+    if (!rows.empty())
+        m_list->appendRows(rows);
+    for (const auto& [path, reason] : skipped)
+        m_skipped.push_back({QString::fromStdU16String(path), QString::fromStdU16String(reason)});
+    const bool changed = !rows.empty() || !skipped.empty() || read != m_read || matches != m_matches || folder != m_folder;
+    m_read = read;
+    m_matches = matches;
+    m_folder = folder;
+    if (changed)
+        emit progressChanged();
+}
+
+void MessageSearchRunner::onWorkerEnded(const Run* run)
+{
+    const auto worker = std::find_if(m_workers.begin(), m_workers.end(),
+                                     [run](const Worker& candidate) { return candidate.run.get() == run; });
+    if (worker == m_workers.end())
+        return;
+    worker->thread.join();  // it has posted this as its last step
+    m_workers.erase(worker);
+    if (m_current.get() != run)
+        return;  // abandoned
+    m_takeTimer.stop();
+    takeFound();  // posted after the worker's last row: the queue now holds all that is left
+    m_current.reset();
+    m_running = false;
+    reapplyListSort();
+    emit progressChanged();
+    emit finished();
+}
+
+// Rows found while the list was sorted were added at its end; put them in place.
+void MessageSearchRunner::reapplyListSort()
+{
+    const QHeaderView* header = m_list->horizontalHeader();
+    if (header->sortIndicatorSection() >= 0)
+        m_list->model()->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
+}
