@@ -117,6 +117,11 @@ TEST(QuickFilter, FollowsNewRowsAndSorting)
     EXPECT_EQ(list.numberOfRows(), 0);
     list.appendRow(Row(u"8.eml", u"x <x@x>", u"after"));
     EXPECT_EQ(shownFiles(list), QStringList{"8.eml"});
+
+    // Rows handed over in batches, as the listing and the search do.
+    list.filter()->setQuery(QStringLiteral("from:ann"));
+    list.appendRows({Row(u"9.eml", u"Ann <ann@x>", u"in a batch"), Row(u"10.eml", u"Bob <bob@x>", u"in a batch")});
+    EXPECT_EQ(shownFiles(list), QStringList{"9.eml"});
 }
 
 TEST(QuickFilter, SelectionHandsOverTheShownRow)
