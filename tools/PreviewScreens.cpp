@@ -1,9 +1,12 @@
 // A developer's aid, not a test: previews message files in the viewer's frame
 // and saves a picture of the window for each (and one while it shows "Loading...",
 // and one of its View Source window), to look at what users see.
-//   preview_screens OUTDIR STYLE [--filter QUERY] [--size WxH] FILE...   (STYLE: a stored look value, e.g. 27)
-// With --filter, QUERY is typed into the quick filter first and only the rows it shows are taken;
-// --size gives the window's size (1400x900 by default).
+//   preview_screens OUTDIR STYLE [--filter QUERY] [--search QUERY] [--size WxH] FILE...
+// (STYLE: a stored look value, e.g. 27.) With --filter, QUERY is typed into the quick filter first
+// and only the rows it shows are taken; with --search, the files are shared out among three
+// folders (with a fourth that does not exist), QUERY is searched for in all of them and one
+// picture, search.png, shows the result with its first row previewed. --size gives the window's
+// size (1400x900 by default).
 #include "preview/mailcomponent/MailComponent.h"
 #include "app/MainWindow.h"
 #include "preview/web/PreviewWebEngine.h"
@@ -11,7 +14,9 @@
 #include "views/FolderTree.h"
 #include "views/MessageListView.h"
 #include "views/MessageListPane.h"
+#include "views/MessageSearchRunner.h"
 #include "views/QuickFilterBar.h"
+#include "views/SearchBar.h"
 #include "preview/PreviewPane.h"
 #include "preview/MessagePage.h"
 #include "preview/SourceWindow.h"
@@ -34,16 +39,19 @@
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: preview_screens OUTDIR STYLE [--filter QUERY] [--size WxH] FILE...\n");
+        std::fprintf(stderr, "usage: preview_screens OUTDIR STYLE [--filter QUERY] [--search QUERY] [--size WxH] FILE...\n");
         return 2;
     }
     int firstFile = 3;
     QString filter;
+    QString search;
     QSize size(1400, 900);
     for (; firstFile + 2 < argc; firstFile += 2) {
         const std::string option = argv[firstFile];
         if (option == "--filter") {
             filter = QString::fromLocal8Bit(argv[firstFile + 1]);
+        } else if (option == "--search") {
+            search = QString::fromLocal8Bit(argv[firstFile + 1]);
         } else if (option == "--size") {
             const QStringList parts = QString::fromLocal8Bit(argv[firstFile + 1]).split(QLatin1Char('x'));
             if (parts.size() == 2)
@@ -60,10 +68,13 @@ int main(int argc, char** argv)
     const QString outDir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(outDir);
     const QString inbox = QString::fromStdString(work.makeDir("Inbox"));
+    const QStringList folders = search.isEmpty() ? QStringList{inbox}
+                                                 : QStringList{inbox, QString::fromStdString(work.makeDir("Archive")),
+                                                               QString::fromStdString(work.makeDir("Sent"))};
     for (int i = firstFile; i < argc; ++i) {
         const QString source = QString::fromLocal8Bit(argv[i]);
         const QString target = QStringLiteral("%1/%2-%3")
-                                   .arg(inbox)
+                                   .arg(folders[(i - firstFile) % folders.size()])
                                    .arg(i - firstFile + 1, 2, 10, QLatin1Char('0'))
                                    .arg(QFileInfo(source).fileName());
         // A pipe or a device is linked, not copied, to show how the viewer takes it.
@@ -83,6 +94,25 @@ int main(int argc, char** argv)
     });
     frame.onStartup();
     FolderRecordList added;
+    if (!search.isEmpty()) {
+        for (const QString& folder : folders)
+            added.append(folder.toStdU16String(), u"Mail\\" + QFileInfo(folder).fileName().toStdU16String());
+        added.append(U16(work.join("Removed")), u"Mail\\Removed");  // a folder that is not there
+        frame.foldersTree()->addFolders(added);
+        frame.foldersTree()->setCurrentItem(frame.foldersTree()->rootNode());
+        frame.action(CommandId::Search)->trigger();
+        QTest::keyClicks(frame.itemView()->searchBar()->findChild<QLineEdit*>(QStringLiteral("SearchField")), search);
+        QTest::keyClick(frame.itemView()->searchBar()->findChild<QLineEdit*>(QStringLiteral("SearchField")), Qt::Key_Return);
+        if (!QTest::qWaitFor([&frame] { return !frame.itemView()->searchRunner()->isRunning(); }, 60000))
+            std::fprintf(stderr, "the search did not end\n");
+        frame.itemView()->list()->chooseRow(0);
+        if (!QTest::qWaitFor([&frame] { return !frame.previewView()->itemPage()->isLoading(); }, 20000))
+            std::fprintf(stderr, "the preview did not finish\n");
+        QTest::qWait(1500);
+        frame.grab().save(QStringLiteral("%1/search.png").arg(outDir));
+        std::printf("%s\n", qPrintable(frame.itemView()->caption()));
+        return 0;
+    }
     added.append(inbox.toStdU16String(), u"Inbox");
     frame.foldersTree()->addFolders(added);
     frame.onFolderSelected(frame.foldersTree()->findChildNode(QStringLiteral("Inbox"), frame.foldersTree()->rootNode()));

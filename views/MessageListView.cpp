@@ -1,5 +1,6 @@
 #include "views/MessageListView.h"
 
+#include "views/FolderColumnDelegate.h"
 #include "views/MessageFilterModel.h"
 #include "views/MessageListModel.h"
 
@@ -44,6 +45,9 @@ void MessageListView::setUpColumns()
         header->setSectionResizeMode(column,
                                      MessageListModel::isWidthLocked(column) ? QHeaderView::Fixed : QHeaderView::Interactive);
     }
+    setItemDelegateForColumn(kColumnFolder, new FolderColumnDelegate(this));
+    // Search results show where each message lies next to what it is, not beyond the list's right edge.
+    header->moveSection(header->visualIndex(kColumnFolder), header->visualIndex(kColumnDateTime));
     header->setSectionsMovable(true);
     // Sorting: no column at first; the header flips the order on a second
     // click of the same column and starts ascending on another (the model's

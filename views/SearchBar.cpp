@@ -1,6 +1,7 @@
 #include "views/SearchBar.h"
 
 #include "folders/MessageQuery.h"
+#include "uibase/InputOutlines.h"
 #include "uibase/PlainToolTip.h"
 
 #include <QCheckBox>
@@ -32,6 +33,7 @@ SearchBar::SearchBar(QWidget* parent)
     m_field->setToolTip(QStringLiteral("Finds the messages whose From, To, Subject, attachment names or file name hold "
                                        "every word typed; case and accents are ignored"));
     m_field->installEventFilter(this);
+    new InputOutlines(this, {m_field, m_messageText});
     m_messageText->setObjectName(QStringLiteral("SearchMessageText"));
     m_messageText->setToolTip(QStringLiteral("Also look for words without a prefix in the text of the messages "
                                              "(reads every message whole: slower)"));

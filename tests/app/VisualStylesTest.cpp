@@ -9,9 +9,13 @@
 #include "views/FolderTreeDelegate.h"
 #include "views/MessageListPane.h"
 #include "views/MessageListView.h"
+#include "views/QuickFilterBar.h"
+#include "views/SearchBar.h"
 #include "views/ViewIcons.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QApplication>
 #include <QHash>
@@ -142,6 +146,41 @@ TEST_F(ShellTest, ListIconsAndTreeCheckBoxKeepAContrastOfThreeToOneInEveryLook)
         const QRect box = delegate->checkBoxRect(option, tree->model()->index(0, 0));
         EXPECT_GE(strongestContrast(tree->viewport()->grab(box.adjusted(-2, -2, 2, 2)).toImage()), 3.0)
             << "root check box";
+    }
+}
+
+// The frames of the search and filter bars' check boxes and fields stand out from the bar by 3:1 in every
+// look, also after the looks were switched (each resets the inputs' palettes).
+TEST_F(ShellTest, BarInputsKeepAVisibleFrameInEveryLook)
+{
+    MainWindow* frame = newFrame();
+    QMenu* menu = styleMenu(frame);
+    ASSERT_NE(menu, nullptr);
+    frame->itemView()->searchBar()->open(QStringLiteral("all folders"));
+    frame->itemView()->list()->setFocus();  // a focused field's frame is the highlight colour
+    const QList<QWidget*> inputs = {
+        frame->itemView()->searchBar()->findChild<QLineEdit*>(QStringLiteral("SearchField")),
+        frame->itemView()->searchBar()->findChild<QCheckBox*>(QStringLiteral("SearchMessageText")),
+        frame->itemView()->filterBar()->findChild<QLineEdit*>(QStringLiteral("QuickFilterField")),
+        frame->itemView()->filterBar()->findChild<QCheckBox*>(),
+    };
+    for (QAction* item : menu->actions()) {
+        SCOPED_TRACE(item->text().toStdString());
+        item->trigger();
+        QCoreApplication::processEvents();
+        for (QWidget* input : inputs) {
+            ASSERT_NE(input, nullptr);
+            QRect frameArea = input->rect();
+            if (auto* box = qobject_cast<QCheckBox*>(input)) {
+                QStyleOptionButton option;
+                option.initFrom(box);
+                frameArea = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+            }
+            // The frame's left edge and the bar beside it.
+            const QPoint left = input->mapToParent(QPoint(frameArea.left(), frameArea.center().y()));
+            const QImage image = input->parentWidget()->grab(QRect(left.x() - 2, left.y() - 2, 3, 5)).toImage();
+            EXPECT_GE(strongestContrast(image), 3.0) << input->objectName().toStdString();
+        }
     }
 }
 

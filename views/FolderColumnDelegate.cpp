@@ -1,0 +1,7 @@
+#include "views/FolderColumnDelegate.h"
+
+void FolderColumnDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->textElideMode = Qt::ElideLeft;
+}
