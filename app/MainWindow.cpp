@@ -746,6 +746,11 @@ void MainWindow::connectSelections()
 {
     FolderTree* tree = foldersTree();
     connect(tree, &FolderTree::folderSelected, this, &MainWindow::onFolderSelected);
+    // A click on the node already selected leaves a search result for that node's listing.
+    connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) {
+        if (m_itemView->isShowingSearchResult() && node->isSelected())
+            onFolderSelected(node);
+    });
     connect(m_itemView->list(), &MessageListView::itemSelected, this, &MainWindow::onItemSelected);
 
     QAbstractItemModel* model = tree->model();

@@ -102,6 +102,7 @@ void MessageListPane::leaveSearch()
     m_searchBar->setRunning(false);
     m_list->setFolderColumnShown(false);
     m_showsSearch = false;
+    setCaption(QStringLiteral("Item List"));  // until the folder's own caption
 }
 
 // Closing the bar ends a running search; its result stays listed.

@@ -40,7 +40,8 @@ public:
     // Empties the list and fills it with the matches of the search bar's query in
     // `folders` as they are found; `scope` names those folders in the caption.
     void startSearch(const QString& scope, const std::vector<std::u16string>& folders);
-    // Back to a folder's listing: a running search is abandoned and the Folder column goes.
+    // Back to a folder's listing: a running search is abandoned, the Folder column goes and
+    // the caption is "Item List" again.
     void leaveSearch();
     bool isShowingSearchResult() const { return m_showsSearch; }
 

@@ -521,5 +521,12 @@ TEST_F(ShellTest, SearchReadsTheFoldersOfTheSelectedNode)
     EXPECT_FALSE(list->isFolderColumnShown());
     EXPECT_EQ(list->numberOfRows(), 1);
     EXPECT_EQ(frame->captionBar()->text(), QStringLiteral("Home (Item Count = 1)"));
+
+    // A click on the selected node lists it again after a search of its own folders.
+    searchFor("budget", false);
+    EXPECT_EQ(frame->captionBar()->text(), QStringLiteral("Search \"budget\" in Home: 1 match in 1 message"));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(home).center());
+    EXPECT_FALSE(list->isFolderColumnShown());
+    EXPECT_EQ(frame->captionBar()->text(), QStringLiteral("Home (Item Count = 1)"));
     delete frame;
 }
