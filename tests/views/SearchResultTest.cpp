@@ -2,11 +2,13 @@
 #include "views/MessageListPane.h"
 #include "views/MessageListView.h"
 #include "views/MessageSearchRunner.h"
+#include "views/QuickFilterBar.h"
 #include "views/SearchBar.h"
 
 #include "tests/support/TempDir.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -116,6 +118,10 @@ TEST_F(SearchResult, MatchesOfEveryFolderStreamIntoTheListWithTheirFolder)
     EXPECT_EQ(column(MessageListView::kColumnFolder),
               (QStringList{QString::fromStdU16String(folder("C")), QString::fromStdU16String(folder("B")),
                            QString::fromStdU16String(folder("A")), QString::fromStdU16String(folder("A"))}));
+    // The quick filter narrows the result, and the caption counts what it shows.
+    m_pane.filterBar()->findChild<QLineEdit*>(QStringLiteral("QuickFilterField"))->setText(QStringLiteral("subject:final"));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return list()->numberOfRows() == 1; }, 5000));
+    EXPECT_EQ(m_pane.caption(), QStringLiteral("Search \"budget\" in Mail: 4 matches (1 shown) in 5 messages"));
     m_pane.leaveSearch();
     EXPECT_FALSE(list()->isFolderColumnShown());
     EXPECT_FALSE(m_pane.isShowingSearchResult());
