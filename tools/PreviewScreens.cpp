@@ -4,8 +4,9 @@
 //   preview_screens OUTDIR STYLE [--filter QUERY] [--search QUERY] [--size WxH] FILE...
 // (STYLE: a stored look value, e.g. 27.) With --filter, QUERY is typed into the quick filter first
 // and only the rows it shows are taken; with --search, the files are shared out among three
-// folders (with a fourth that does not exist), QUERY is searched for in all of them and one
-// picture, search.png, shows the result with its first row previewed. --size gives the window's
+// folders (with a fourth that does not exist), QUERY is searched for in all of them and
+// search.png shows the result with its first row previewed (search-running.png the search
+// running, when it takes long enough). --size gives the window's
 // size (1400x900 by default).
 #include "preview/mailcomponent/MailComponent.h"
 #include "app/MainWindow.h"
@@ -103,6 +104,9 @@ int main(int argc, char** argv)
         frame.action(CommandId::Search)->trigger();
         QTest::keyClicks(frame.itemView()->searchBar()->findChild<QLineEdit*>(QStringLiteral("SearchField")), search);
         QTest::keyClick(frame.itemView()->searchBar()->findChild<QLineEdit*>(QStringLiteral("SearchField")), Qt::Key_Return);
+        QTest::qWait(300);
+        if (frame.itemView()->searchRunner()->isRunning())
+            frame.grab().save(QStringLiteral("%1/search-running.png").arg(outDir));
         if (!QTest::qWaitFor([&frame] { return !frame.itemView()->searchRunner()->isRunning(); }, 60000))
             std::fprintf(stderr, "the search did not end\n");
         frame.itemView()->list()->chooseRow(0);
