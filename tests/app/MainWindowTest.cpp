@@ -528,5 +528,10 @@ TEST_F(ShellTest, SearchReadsTheFoldersOfTheSelectedNode)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(home).center());
     EXPECT_FALSE(list->isFolderColumnShown());
     EXPECT_EQ(frame->captionBar()->text(), QStringLiteral("Home (Item Count = 1)"));
+
+    // Escape in the field closes the bar when no search runs.
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(bar->isVisible());
     delete frame;
 }
