@@ -17,6 +17,7 @@ MessageListPane::MessageListPane(QWidget* parent)
     layout->addWidget(m_filterBar);
     layout->addWidget(m_list);
     connect(m_filterBar, &QuickFilterBar::filterChanged, this, &MessageListPane::applyFilter);
+    connect(m_filterBar, &QuickFilterBar::fieldFocused, m_list->filter(), &MessageFilterModel::foldAhead);
 }
 
 void MessageListPane::applyFilter()

@@ -55,7 +55,6 @@ void MessageListView::setUpColumns()
 
 void MessageListView::appendRow(const ListRow& row)
 {
-    m_filter->addRow(row);
     m_model->appendRow(row);
 }
 
