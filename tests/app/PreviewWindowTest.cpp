@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -410,10 +411,11 @@ TEST_F(PreviewFrameTest, PlainTextShowsInTheLooksColours)
 }
 
 // The pane's Print and Export buttons are the ribbon's commands: disabled without a previewed
-// message, and Export writes the PDF of the message on show.
+// message, and Export writes the PDF of the message on show, black on white in a dark look too.
 TEST_F(PreviewFrameTest, PaneButtonsRunPrintAndExport)
 {
     MainWindow* frame = frameListingBothMessages();
+    frame->setVisualStyle(kBlackLook);
     const QList<QToolButton*>& buttons = frame->previewView()->itemPage()->pageCommandButtons();
     ASSERT_EQ(buttons.size(), 2);
     EXPECT_EQ(buttons[0]->defaultAction(), frame->action(CommandId::Print));
@@ -437,10 +439,31 @@ TEST_F(PreviewFrameTest, PaneButtonsRunPrintAndExport)
     const QString shown = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(shown.contains("Quarterly report")) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Hello w\u00F6rld"))) << shown.toStdString();
+    QProcess picture;
+    picture.start("pdftoppm", {"-r", "50", "-png", "-singlefile", written, written});
+    ASSERT_TRUE(picture.waitForFinished(30000));
+    const QImage printed(written + ".png");
+    ASSERT_FALSE(printed.isNull());
+    // The short message leaves the lower half of the page empty: white, not the look's ground. Its
+    // texts are dark: dark dots beside the rule under the header, which is a row of its own.
+    int notWhite = 0;
+    int darkTextDots = 0;
+    for (int y = 0; y < printed.height(); ++y) {
+        int darkDots = 0;
+        for (int x = 0; x < printed.width(); ++x) {
+            const QColor dot = printed.pixelColor(x, y);
+            darkDots += dot.lightness() < 100 ? 1 : 0;
+            notWhite += y >= printed.height() / 2 && dot != QColor(Qt::white) ? 1 : 0;
+        }
+        darkTextDots += darkDots < printed.width() / 2 ? darkDots : 0;
+    }
+    EXPECT_EQ(notWhite, 0);
+    EXPECT_GT(darkTextDots, 50);
 
     frame->onItemSelected(-1);
     for (QToolButton* button : buttons)
         EXPECT_FALSE(button->isEnabled());
+    frame->setVisualStyle(VisualStyles::DefaultStoredValue);
 }
 
 // In a narrow pane the buttons at the top right stay inside the page and keep off the header's texts.
