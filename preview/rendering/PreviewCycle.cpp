@@ -43,7 +43,8 @@ PreviewPage previewMessageFile(MessageRenderer& renderer, const std::u16string& 
         lookPage = LookPage{*look, page.copyPath + u".look.html"};
     {
         const CallCancellation abandon(cancel);
-        page.rendered = renderer.render(page.copyPath, page.pagePath, page.attachmentNames, lookPage ? &*lookPage : nullptr);
+        page.rendered =
+            renderer.render(page.copyPath, page.pagePath, page.attachmentNames, lookPage ? &*lookPage : nullptr);
         auto message = std::make_shared<OpenedMessage>();
         if (page.rendered && message->load(pathToNative(page.copyPath), pathToNative(temp.path), pathToNative(messageFile)))
             page.message = std::move(message);

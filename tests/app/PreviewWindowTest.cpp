@@ -336,7 +336,8 @@ TEST_F(PreviewFrameTest, DarkLookDarkensHtmlUntilLightBackgroundIsChosenForThatM
     MessagePage* page = frame->previewView()->itemPage();
     QToolButton* light = page->lightBackgroundButton();
     const auto isDark = [](const QString& html) {
-        return html.contains("Hello") && html.contains("color-scheme:dark") && html.contains("background-color:#262626");
+        return html.contains("Hello") && html.contains("color-scheme:dark") &&
+               html.contains("background-color:#262626");
     };
     const auto isAsWritten = [](const QString& html) { return html.contains("Hello") && !html.contains("<style>"); };
     const auto showReport = [&] {
@@ -394,7 +395,8 @@ TEST_F(PreviewFrameTest, PlainTextShowsInTheLooksColours)
         frame->setVisualStyle(c.look);
         frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Plain")));
         ASSERT_TRUE(waitForPreview(frame));
-        const QString colours = QStringLiteral("background-color:%1!important;color:%2!important").arg(c.background, c.text);
+        const QString colours =
+            QStringLiteral("background-color:%1!important;color:%2!important").arg(c.background, c.text);
         EXPECT_TRUE(viewHtmlComesTo(page->browser(), [&](const QString& html) {
             return html.contains("Just text.") && html.contains(colours);
         }));
@@ -485,7 +487,8 @@ TEST_F(PreviewFrameTest, HeaderButtonsKeepOffTheTextsInANarrowPane)
         for (QToolButton* button : buttons) {
             ASSERT_TRUE(button->isVisible());
             EXPECT_TRUE(page->rect().contains(button->geometry())) << button->objectName().toStdString();
-            for (const char* name : {"subjectLabel", "dateCaption", "dateLabel", "attachmentCaption", "attachmentList"}) {
+            for (const char* name :
+                 {"subjectLabel", "dateCaption", "dateLabel", "attachmentCaption", "attachmentList"}) {
                 QWidget* text = child<QWidget>(page, name);
                 if (text->isVisible()) {
                     EXPECT_FALSE(button->geometry().intersects(text->geometry())) << name;

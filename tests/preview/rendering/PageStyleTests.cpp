@@ -19,7 +19,8 @@ TEST(PageStyle, StyleSheetGoesWhereThePagesContentStarts)
         {"<!DOCTYPE html>\n<html lang=\"de\"><body>x", "<!DOCTYPE html>\n<style>S</style><html lang=\"de\"><body>x"},
         {"  <!-- a --><!doctype html><html>", "  <!-- a --><!doctype html><style>S</style><html>"},
         {"<?xml version=\"1.0\"?>\r\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0//EN\" \"x.dtd\"><html>",
-         "<?xml version=\"1.0\"?>\r\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0//EN\" \"x.dtd\"><style>S</style><html>"},
+         "<?xml version=\"1.0\"?>\r\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0//EN\" \"x.dtd\">"
+         "<style>S</style><html>"},
         {"<html><!DOCTYPE html>", "<style>S</style><html><!DOCTYPE html>"},  // a late one counts for nothing
         {"<!-- never closed <p>x", "<style>S</style><!-- never closed <p>x"},
         {"<!DOCTYPE html", "<style>S</style><!DOCTYPE html"},
@@ -54,7 +55,8 @@ TEST(PageStyle, PlainTextPagesAreTheMailComponentsOwn)
 {
     EXPECT_TRUE(isPlainTextPage(U16(plainTextToHtml("hello <b>"))));
     EXPECT_TRUE(isPlainTextPage(U16(htmlPage("<div>cut</div>"))));
-    for (const char* html : {"<p>hello</p>", "", "<!DOCTYPE html>\n<html><body>x", "<!DOCTYPE html>\n<html class=\"plain"})
+    for (const char* html :
+         {"<p>hello</p>", "", "<!DOCTYPE html>\n<html><body>x", "<!DOCTYPE html>\n<html class=\"plain"})
         EXPECT_FALSE(isPlainTextPage(U16(html))) << html;
 }
 

@@ -64,7 +64,8 @@ TEST_F(PreviewCycleTest, DarkLookWritesTheDarkRenderingBesideThePage)
     EXPECT_TRUE(plain.lookPagePath.empty());
     EXPECT_FALSE(plain.darkRendering);
 
-    const PreviewPage page = previewMessageFile(session, message, nullptr, PageLook{"#f0f0f0", "#262626", "#4ce54c", true});
+    const PageLook dark{"#f0f0f0", "#262626", "#4ce54c", true};
+    const PreviewPage page = previewMessageFile(session, message, nullptr, dark);
     EXPECT_EQ(page.lookPagePath, page.copyPath + u".look.html");
     EXPECT_TRUE(page.darkRendering);
     EXPECT_TRUE(pathExists(page.pagePath));
