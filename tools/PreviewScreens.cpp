@@ -1,6 +1,7 @@
 // A developer's aid, not a test: previews message files in the viewer's frame
 // and saves a picture of the window for each (and one while it shows "Loading...",
-// and one of its View Source window), to look at what users see.
+// one of its View Source window and, in a dark look, one with "Light background" on), to look at
+// what users see.
 //   preview_screens OUTDIR STYLE [--filter QUERY] [--size WxH] FILE...   (STYLE: a stored look value, e.g. 27)
 // With --filter, QUERY is typed into the quick filter first and only the rows it shows are taken;
 // --size gives the window's size (1400x900 by default).
@@ -27,6 +28,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 #include <string>
@@ -109,6 +111,13 @@ int main(int argc, char** argv)
         const double loadedMs = shown.nsecsElapsed() / 1e6;
         QTest::qWait(500);
         frame.grab().save(QStringLiteral("%1/%2.png").arg(outDir, name));
+        if (QToolButton* light = frame.previewView()->itemPage()->lightBackgroundButton(); light->isVisible()) {
+            QSignalSpy lightLoaded(browser, &QWebEngineView::loadFinished);
+            light->click();
+            lightLoaded.wait(20000);
+            QTest::qWait(500);
+            frame.grab().save(QStringLiteral("%1/%2-light.png").arg(outDir, name));
+        }
         frame.action(CommandId::ViewSource)->trigger();
         if (auto* source = frame.findChild<SourceWindow*>()) {
             if (!QTest::qWaitFor([source] { return !source->isLoading(); }, 20000))
