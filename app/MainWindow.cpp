@@ -25,6 +25,7 @@
 #include "views/MessageListPane.h"
 #include "views/QuickFilterBar.h"
 #include "views/SearchBar.h"
+#include "preview/PreviewLook.h"
 #include "preview/PreviewPane.h"
 #include "preview/MessagePrinter.h"
 #include "preview/SourceWindow.h"
@@ -388,6 +389,9 @@ void MainWindow::setVisualStyle(int storedValue)
     if (QAction* styleAction = action(style->commandId))
         styleAction->setChecked(true);
     onVisualStyleChanged();
+    // The message on show was written in the former look's colours.
+    if (!m_previewFile.isEmpty() && !m_previewView->isShowingDefault())
+        requestPreview();
 }
 
 void MainWindow::setTextWithoutCharset(unsigned codePage)
@@ -723,6 +727,8 @@ void MainWindow::createPanes()
     connect(attachments, &AttachmentActions::saveFolderChanged, this, &writeLastSaveFolder);
     connect(attachments, &AttachmentActions::enclosedMessageOpened, this, &MainWindow::openEnclosedMessage);
     connect(m_previewView->itemPage(), &MessagePage::backRequested, this, &MainWindow::backToEnclosingMessage);
+    // The pane's own buttons run the ribbon's commands, enabled as they are.
+    m_previewView->itemPage()->setPageCommands({action(CommandId::Print), action(CommandId::ExportPdf)});
 
     // The folder pane runs the full height; the preview pane sits under the list only.
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
@@ -925,7 +931,7 @@ void MainWindow::requestPreview()
     m_previewView->itemPage()->setEnclosingSubject(enclosing);
     m_previewView->showLoading();
     enableMessageCommands(true, false);
-    previews().request(m_previewFile.toStdU16String());
+    previews().request(m_previewFile.toStdU16String(), pageLook(QApplication::palette()));
 }
 
 // An attached message shows in the pane as a message; Back returns to the one that encloses it.
@@ -1042,7 +1048,8 @@ void MainWindow::onPreviewReady(std::uint64_t request, const PreviewPage& page)
     if (page.emptyBody)
         m_previewView->showEmptyPage();
     else if (page.notice.empty())
-        m_previewView->showPage(QString::fromStdU16String(page.pagePath));
+        m_previewView->showPage(QString::fromStdU16String(page.pagePath), QString::fromStdU16String(page.lookPagePath),
+                                page.darkRendering);
     else
         m_previewView->showNotice(QString::fromStdU16String(page.notice));
 }

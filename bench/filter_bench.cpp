@@ -1,5 +1,5 @@
-// Quick filter benchmark: folds 100,000 generated rows once (as rows arrive in
-// the item list), then re-filters all of them for each keystroke of a few
+// Quick filter benchmark: folds 100,000 generated rows once (as the item list
+// does when a query first needs them), then re-filters all of them for each keystroke of a few
 // typed queries, first with the matcher alone, then through the item list's
 // filter model in a shown list (offscreen), and prints the time per keystroke.
 // Usage: filter_bench [ROWS]        (default 100000)
@@ -116,6 +116,12 @@ int main(int argc, char** argv)
         list.appendRow(row);
     QApplication::processEvents();
     std::printf("adding the rows to the shown list: %.1f ms\n", millisecondsSince(start));
+    // The list folds its rows when a query first needs them; later keystrokes find them folded.
+    start = Clock::now();
+    list.filter()->setQuery(QStringLiteral("a"));
+    list.repaint();
+    std::printf("first query in the shown list (folds every row once): %.1f ms\n", millisecondsSince(start));
+    list.filter()->setQuery(QString());
     const double listWorst = typeQueries("filter model in the shown list (filter, then repaint):", [&](const std::u16string& text) {
         list.filter()->setQuery(QString::fromStdU16String(text));
         list.repaint();

@@ -18,6 +18,8 @@
 #include <QProcess>
 #include <QThread>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <random>
 
@@ -27,16 +29,22 @@ constexpr int kSortRows = 100000;
 constexpr double kCloseDelayMs = 400.0;
 
 // Resident memory of this process in KiB (VmRSS of /proc/self/status), 0 when unknown.
-long residentKiB()
+// A "Name:   123 kB" line of /proc/self/status, in KiB.
+long statusKiB(const QByteArray& name)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toLong();
     }
     return 0;
+}
+
+long residentKiB()
+{
+    return statusKiB("VmRSS");
 }
 
 double milliseconds(const QElapsedTimer& timer)
@@ -64,6 +72,14 @@ double timeListTool(const QString& tool, const QString& folder)
     if (!process.waitForStarted() || !process.waitForFinished(-1) || process.exitCode() != 0)
         return -1;
     return milliseconds(timer);
+}
+
+// Bytes the main allocator arena (the window's thread) and mmap hand out at this moment:
+// what the rows hold, without what the readers' threads freed into their own arenas.
+size_t heldByMalloc()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 std::u16string text(const QString& text)
@@ -138,6 +154,8 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
 
     const long rssBeforeListing = residentKiB();
+    const long fileBackedBeforeListing = statusKiB("RssFile");
+    const size_t heldBeforeListing = heldByMalloc();
     ListingProgressDialog dialog(&view);
     dialog.setFolderPath(folder);
     dialog.setItemList(&list);
@@ -152,6 +170,8 @@ int main(int argc, char** argv)
     const double dialogMs = milliseconds(timer);
     const int listedRows = list.numberOfRows();
     const long rssAfterListing = residentKiB();
+    const long fileBackedAfterListing = statusKiB("RssFile");
+    const size_t heldAfterListing = heldByMalloc();
 
     const double toolMs = haveTool ? timeListTool(tool, folder) : -1;
     const double listingMs = dialogMs - kCloseDelayMs;
@@ -170,6 +190,11 @@ int main(int argc, char** argv)
                 rssAfterListing - rssBeforeListing,
                 listedRows > 0 ? (rssAfterListing - rssBeforeListing) * 1024.0 / listedRows : 0.0, rssBeforeListing,
                 rssAfterListing);
+    std::printf("  of it file-backed:         %ld KiB (fonts the rows' scripts needed, RssFile %ld -> %ld KiB)\n",
+                fileBackedAfterListing - fileBackedBeforeListing, fileBackedBeforeListing, fileBackedAfterListing);
+    std::printf("held by the listed rows:     %zu KiB, %.0f bytes a row (allocated on the window's thread)\n",
+                (heldAfterListing - heldBeforeListing) / 1024,
+                listedRows > 0 ? double(heldAfterListing - heldBeforeListing) / listedRows : 0.0);
 
     const int synthetic = qMax(0, kSortRows - listedRows);
     const long rssBeforeFill = residentKiB();

@@ -1,7 +1,8 @@
 // Preview benchmark: times the whole preview cycle without the view (empty the
 // preview folder, copy the message, import it into our mail component, write
 // the page) for every message file below each folder, next to a plain copy of
-// the same file, and prints medians, 95th percentiles and the slowest file.
+// the same file, and prints medians, 95th percentiles and the slowest file. A second
+// pass times the cycle as a dark look asks it (the page in the look written too).
 //
 // Usage: preview_bench [FOLDER...]
 //   Default: the small corpus next to the sources, and /tmp/zoz-bench-corpus
@@ -38,6 +39,7 @@ struct FileTiming {
     std::string path;
     std::uintmax_t bytes = 0;
     double cycleMs = 0;
+    double darkCycleMs = 0;  // the second pass's, with the page in a dark look
     double copyMs = 0;
     bool rendered = false;
 };
@@ -105,6 +107,14 @@ FileTiming timeFile(PreviewSession& session, const std::string& path, const std:
     return timing;
 }
 
+double timeDarkCycle(PreviewSession& session, const std::string& path)
+{
+    const std::u16string source = pathFromNative(path);
+    Clock::time_point start = Clock::now();
+    previewMessageFile(session, source, nullptr, PageLook{"#f0f0f0", "#262626", "#4ce54c", true});
+    return millisecondsSince(start);
+}
+
 // Nearest-rank percentile of the values (sorted here); 0 for none.
 double percentile(std::vector<double> values, double fraction)
 {
@@ -123,15 +133,17 @@ void printRow(const char* label, const std::vector<double>& values)
 
 void printFolder(const std::string& folder, const std::vector<FileTiming>& timings)
 {
-    std::vector<double> cycleAll, cycleSmall, copyAll, copySmall;
+    std::vector<double> cycleAll, cycleSmall, darkAll, darkSmall, copyAll, copySmall;
     const FileTiming* slowest = nullptr;
     int failed = 0;
     for (const FileTiming& timing : timings) {
         bool small = timing.bytes < kSmallFileBytes;
         cycleAll.push_back(timing.cycleMs);
+        darkAll.push_back(timing.darkCycleMs);
         copyAll.push_back(timing.copyMs);
         if (small) {
             cycleSmall.push_back(timing.cycleMs);
+            darkSmall.push_back(timing.darkCycleMs);
             copySmall.push_back(timing.copyMs);
         }
         failed += timing.rendered ? 0 : 1;
@@ -143,6 +155,8 @@ void printFolder(const std::string& folder, const std::vector<FileTiming>& timin
     std::printf("  %-28s %9s %12s %12s\n", "", "files", "median ms", "p95 ms");
     printRow("preview cycle, all", cycleAll);
     printRow("preview cycle, under 1 MB", cycleSmall);
+    printRow("dark look cycle, all", darkAll);
+    printRow("dark look cycle, under 1 MB", darkSmall);
     printRow("plain copy, all", copyAll);
     printRow("plain copy, under 1 MB", copySmall);
     if (slowest)
@@ -200,6 +214,8 @@ int main(int argc, char** argv)
         timings.reserve(files.size());
         for (const std::string& file : files)
             timings.push_back(timeFile(session, file, copyTarget));
+        for (FileTiming& timing : timings)
+            timing.darkCycleMs = timeDarkCycle(session, timing.path);
         printFolder(folder, timings);
         std::fflush(stdout);
     }

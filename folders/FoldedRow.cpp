@@ -19,14 +19,18 @@ FoldedRow::FoldedRow(const ListRow& row)
     foldInto(row, m_text, m_starts);
 }
 
-bool FoldedRow::foldInto(const ListRow& row, std::string& store, ColumnStarts& starts)
+namespace {
+
+// Both forms fold column by column into the store and undo a row that would
+// take the store past what the starts can address.
+template <typename Column, typename AppendFolded>
+bool foldColumns(const std::array<Column, FoldedRow::kColumns>& columns, std::string& store,
+                 FoldedRow::ColumnStarts& starts, AppendFolded appendFolded)
 {
-    const std::u16string_view columns[kColumns] = {row.from, row.to, row.subject, fileName(row.filePath),
-                                                   row.attachments};
     const size_t first = store.size();
-    for (size_t i = 0; i < kColumns; ++i) {
+    for (size_t i = 0; i < FoldedRow::kColumns; ++i) {
         starts[i] = static_cast<unsigned>(store.size());
-        store += searchtext::fold(columns[i]);
+        appendFolded(store, columns[i]);
         store += '\n';
     }
     if (store.size() > std::numeric_limits<unsigned>::max()) {
@@ -34,8 +38,24 @@ bool FoldedRow::foldInto(const ListRow& row, std::string& store, ColumnStarts& s
         starts.fill(static_cast<unsigned>(first));
         return false;
     }
-    starts[kColumns] = static_cast<unsigned>(store.size());
+    starts[FoldedRow::kColumns] = static_cast<unsigned>(store.size());
     return true;
+}
+
+}  // namespace
+
+bool FoldedRow::foldInto(const ListRow& row, std::string& store, ColumnStarts& starts)
+{
+    const std::array<std::u16string_view, kColumns> columns = {row.from, row.to, row.subject,
+                                                               fileName(row.filePath), row.attachments};
+    return foldColumns(columns, store, starts,
+                       [](std::string& out, std::u16string_view text) { out += searchtext::fold(text); });
+}
+
+bool FoldedRow::foldInto(const std::array<std::string_view, kColumns>& utf8Columns, std::string& store,
+                         ColumnStarts& starts)
+{
+    return foldColumns(utf8Columns, store, starts, searchtext::appendFoldedUtf8);
 }
 
 std::string_view FoldedRow::text(std::string_view store, const ColumnStarts& starts, QueryField field)

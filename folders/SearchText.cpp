@@ -54,6 +54,12 @@ std::string foldUtf8(std::string_view utf8)
 {
     std::string out;
     out.reserve(utf8.size());
+    appendFoldedUtf8(out, utf8);
+    return out;
+}
+
+void appendFoldedUtf8(std::string& out, std::string_view utf8)
+{
     auto bytes = reinterpret_cast<const utf8proc_uint8_t*>(utf8.data());
     utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(utf8.size());
     while (left > 0) {
@@ -75,7 +81,6 @@ std::string foldUtf8(std::string_view utf8)
         bytes += length;
         left -= length;
     }
-    return out;
 }
 
 }  // namespace searchtext

@@ -11,5 +11,7 @@ namespace searchtext {
 std::string fold(std::u16string_view text);
 // UTF-8 input; bytes that are not valid UTF-8 are kept with ASCII letters lowered.
 std::string foldUtf8(std::string_view utf8);
+// The same, appended to `out`.
+void appendFoldedUtf8(std::string& out, std::string_view utf8);
 
 }  // namespace searchtext

@@ -31,6 +31,8 @@ constexpr int kPageTopWithHeader = 82;
 constexpr int kCaptionGap = 3;
 constexpr int kButtonSize = 24;
 constexpr int kButtonIconSize = 16;
+// From this page width on the "Light background" button shows its name beside its icon.
+constexpr int kWidePage = 720;
 
 // The icon of a file type, found from the name (else the MIME type the message gives); no file is
 // touched. Icons are kept per type, as a theme lookup takes long enough to notice on long lists.
@@ -144,6 +146,19 @@ void MessagePage::createControls()
     m_backButton->hide();
     connect(m_backButton, &QToolButton::clicked, this, &MessagePage::backRequested);
 
+    // A dark look shows an HTML body darkened; this shows the message as written instead, until
+    // another page is shown.
+    m_lightButton = new QToolButton(this);
+    m_lightButton->setObjectName(QStringLiteral("lightBackgroundButton"));
+    m_lightButton->setText(QStringLiteral("Light background"));
+    m_lightButton->setIcon(QIcon(QStringLiteral(":/preview/light-background.svg")));
+    m_lightButton->setToolTip(QStringLiteral("Show this message as it was written, on a light background "
+                                             "(for this message only)"));
+    m_lightButton->setCheckable(true);
+    m_lightButton->setAutoRaise(true);
+    m_lightButton->hide();
+    connect(m_lightButton, &QToolButton::clicked, this, &MessagePage::showLightBackground);
+
     // The view's bordered place; the view itself comes with the first page.
     m_pageArea = new QFrame(this);
     m_pageArea->setObjectName(QStringLiteral("pageArea"));
@@ -256,9 +271,9 @@ void MessagePage::fitCaptions()
         rect.moveLeft(m_attachments->x() - kCaptionGap - rect.width());
     m_attachmentCaption->setGeometry(rect);
 
-    // The date may run on to the page's edge (or the Back button).
+    // The date may run on to the page's edge (or the buttons at the top right).
     const QRect date = m_dateLabelRect.translated(-m_columnShift, 0);
-    const int dateRight = m_hasBackLink ? m_backButton->x() - kCaptionGap : right;
+    const int dateRight = qMin(right, m_topButtonsLeft - kCaptionGap);
     m_dateLabel->setGeometry(date.left(), date.top(), qMax(0, dateRight + 1 - date.left()), date.height());
     // The texts left of the column end before it.
     const int textsRight = qMin(m_dateCaption->x(), m_attachmentCaption->isHidden() ? right + 1 : rect.left()) - kCaptionGap;
@@ -300,18 +315,40 @@ void MessagePage::placeAttachmentControls()
     if (line > 0 && list.height() - frame >= 2 * line)
         list.setHeight((list.height() - frame) / line * line + frame);
     m_attachments->setGeometry(list);
-    if (m_backButton) {
-        // Above the attachment buttons, never reaching into their row.
-        const QSize size = m_backButton->sizeHint();
-        const int height = qMin(size.height(), list.top() - m_subjectLabel->y() - 1);
-        m_backButton->setGeometry(right - size.width(), m_subjectLabel->y(), size.width(), height);
-    }
+    placeTopButtons(right, list.top() - m_subjectLabel->y() - 1);
     int left = list.right() + 1 + kCaptionGap;
     for (QToolButton* button : m_attachmentButtons) {
         button->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
         button->setGeometry(left, list.top(), kButtonSize, kButtonSize);
         left += kButtonSize;
     }
+}
+
+// Back (at the right edge), the page's commands and "Light background" stand in a row at the top
+// right, above the attachment buttons and never reaching into their row.
+void MessagePage::placeTopButtons(int right, int height)
+{
+    if (!m_lightButton)
+        return;  // still being made
+    const int top = m_subjectLabel->y();
+    int left = right + 1;
+    const QSize back = m_backButton->sizeHint();
+    m_backButton->setGeometry(left - back.width(), top, back.width(), qMin(back.height(), height));
+    if (m_hasBackLink)
+        left -= back.width() + kCaptionGap;
+    for (auto button = m_pageButtons.crbegin(); button != m_pageButtons.crend(); ++button) {
+        left -= kButtonSize;
+        (*button)->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
+        (*button)->setGeometry(left, top, kButtonSize, qMin(kButtonSize, height));
+    }
+    m_lightButton->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
+    m_lightButton->setToolButtonStyle(width() >= kWidePage ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    const int lightWidth = qMax(kButtonSize, m_lightButton->sizeHint().width());
+    if (m_darkRendering) {
+        left -= lightWidth;
+        m_lightButton->setGeometry(left, top, lightWidth, qMin(kButtonSize, height));
+    }
+    m_topButtonsLeft = left;
 }
 
 void MessagePage::showHeader(bool show)
@@ -322,6 +359,9 @@ void MessagePage::showHeader(bool show)
         label->setVisible(show);
     showAttachmentList(show && !m_attachmentNames.isEmpty());
     m_backButton->setVisible(show && m_hasBackLink);
+    for (QToolButton* button : m_pageButtons)
+        button->setVisible(show);
+    m_lightButton->setVisible(show && m_darkRendering);
     m_headerHidden = !show;
 }
 
@@ -410,9 +450,39 @@ void MessagePage::layoutBrowser()
                             qMax(0, area.bottom() + 1 - kPageMargin - top));
 }
 
-void MessagePage::showPage(const QString& pagePath)
+void MessagePage::showPage(const QString& pagePath, const QString& lookPagePath, bool darkRendering)
 {
-    showContent(pagePath, QString(), false);
+    showContent(pagePath, QString(), false, lookPagePath, darkRendering);
+}
+
+QString MessagePage::shownPagePath() const
+{
+    if (m_pagePath.isEmpty() || !m_notice.isEmpty() || isLoading())
+        return {};
+    return m_lookPagePath.isEmpty() || m_lightButton->isChecked() ? m_pagePath : m_lookPagePath;
+}
+
+// The same message again, as written or in its dark rendering: remote content loaded for it stays.
+void MessagePage::showLightBackground()
+{
+    if (m_browser && !shownPagePath().isEmpty())
+        m_browser->showOtherRendering(shownPagePath());
+}
+
+void MessagePage::setPageCommands(const QList<QAction*>& commands)
+{
+    qDeleteAll(m_pageButtons);
+    m_pageButtons.clear();
+    for (QAction* command : commands) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("pageCommandButton"));
+        button->setDefaultAction(command);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setVisible(!m_headerHidden);
+        m_pageButtons.append(button);
+    }
+    layoutBrowser();
 }
 
 void MessagePage::showLoading()
@@ -437,12 +507,17 @@ bool MessagePage::isLoading() const
 
 // The header texts, and below them the page, the notice (or with neither an
 // empty page) or the loading line.
-void MessagePage::showContent(const QString& pagePath, const QString& notice, bool loading)
+void MessagePage::showContent(const QString& pagePath, const QString& notice, bool loading,
+                              const QString& lookPagePath, bool darkRendering)
 {
     // A long subject ends in an ellipsis before the date; the tooltip holds all of it.
     m_shown = {m_subject, m_from, m_to, m_date};
-    layoutBrowser();
     m_pagePath = pagePath;
+    m_lookPagePath = lookPagePath;
+    m_darkRendering = darkRendering && !lookPagePath.isEmpty();
+    m_lightButton->setChecked(false);  // each page starts in the look
+    m_lightButton->setVisible(m_darkRendering && !m_headerHidden);
+    layoutBrowser();
     m_notice = notice;
     m_loading->setVisible(loading);
     if (loading) {
@@ -460,7 +535,7 @@ void MessagePage::showContent(const QString& pagePath, const QString& notice, bo
     else if (pagePath.isEmpty())
         m_browser->setHtml(lookPage(QString(), palette()));
     else
-        m_browser->showFile(pagePath);
+        m_browser->showFile(shownPagePath());
 }
 
 void MessagePage::prepareBrowser()

@@ -38,9 +38,11 @@ public:
     void showHeader(bool show);
     // Places the page area below the header (or near the top while the header is hidden).
     void layoutBrowser();
-    // Shows the stored header texts and loads `pagePath` into the HTML view,
-    // which is created on the first page.
-    void showPage(const QString& pagePath);
+    // Shows the stored header texts and loads the page into the HTML view, which is created
+    // on the first page: the page in the look (`lookPagePath`) when there is one, else the page
+    // as written (`pagePath`). With `darkRendering` the look's page darkens an HTML body, and
+    // the "Light background" button shows the page as written instead, for this page only.
+    void showPage(const QString& pagePath, const QString& lookPagePath = QString(), bool darkRendering = false);
     // The stored header texts above "Loading..." while the page is being made.
     void showLoading();
     // The stored header texts above a page that says why the message cannot be shown.
@@ -50,11 +52,16 @@ public:
     // Creates the HTML view ahead of the first page: starting the web engine takes a
     // noticeable moment, better spent at start-up than when a message is selected.
     void prepareBrowser();
+    // The commands on the shown message (print, export), as small buttons at the header's top right.
+    void setPageCommands(const QList<QAction*>& commands);
 
     QWidget* pageArea() const;
     MessageWebView* browser() const { return m_browser; }
     RemoteContentBar* remoteContentBar() const { return m_remoteBar; }
-    QString pagePath() const { return m_pagePath; }
+    QString pagePath() const { return m_pagePath; }  // the page as written
+    QString shownPagePath() const;                    // the page the view shows ("" for none)
+    QToolButton* lightBackgroundButton() const { return m_lightButton; }
+    const QList<QToolButton*>& pageCommandButtons() const { return m_pageButtons; }
     QString notice() const { return m_notice; }  // "" unless a notice is shown
     bool isLoading() const;
     bool isHeaderHidden() const { return m_headerHidden; }
@@ -77,11 +84,14 @@ private:
     void updateAttachmentCommands();
     void showAttachmentMenu(const QPoint& position);
     void placeAttachmentControls();
+    void placeTopButtons(int right, int height);
+    void showLightBackground();
     QLabel* newLabel(const QString& name, const QString& text, const QRect& rect);
     void fillAttachmentList();
     void showAttachmentList(bool show);
     void createBrowser();
-    void showContent(const QString& pagePath, const QString& notice, bool loading);
+    void showContent(const QString& pagePath, const QString& notice, bool loading,
+                     const QString& lookPagePath = QString(), bool darkRendering = false);
     void fitCaptions();
     void showFitted(QLabel* label, const QString& text);
 
@@ -102,6 +112,9 @@ private:
     QAction* m_copyCommand = nullptr;
     QList<QToolButton*> m_attachmentButtons;
     QToolButton* m_backButton = nullptr;
+    QToolButton* m_lightButton = nullptr;
+    QList<QToolButton*> m_pageButtons;
+    int m_topButtonsLeft = 0;  // where the buttons at the top right begin
     bool m_hasBackLink = false;
     // The template's places of the header texts; a narrow page moves the date and attachment column left.
     QRect m_subjectRect;
@@ -128,6 +141,8 @@ private:
         QString subject, from, to, date;
     } m_shown;
     QString m_pagePath;
+    QString m_lookPagePath;
+    bool m_darkRendering = false;
     QString m_notice;
     bool m_headerHidden = true;
     bool m_layoutReady = false;

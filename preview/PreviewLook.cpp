@@ -3,6 +3,7 @@
 #include "uibase/ProductInfo.h"
 
 #include <QFontMetrics>
+#include <QPalette>
 
 // Resources of a static library must be registered by name, outside any namespace.
 static void registerPreviewResources()
@@ -35,4 +36,11 @@ QFont cellHeightFont(const QString& family, int cellHeight, bool bold, bool ital
     if (measured > 0 && measured != cellHeight)
         font.setPixelSize(qMax(1, qRound(cellHeight * static_cast<double>(cellHeight) / measured)));
     return font;
+}
+
+PageLook pageLook(const QPalette& palette)
+{
+    const QColor base = palette.color(QPalette::Base);
+    return {palette.color(QPalette::Text).name().toStdString(), base.name().toStdString(),
+            palette.color(QPalette::Link).name().toStdString(), base.lightness() < 128};
 }

@@ -30,14 +30,14 @@ void PreviewPane::setAttachments(std::shared_ptr<OpenedMessage> message)
     m_itemDialog->setAttachments(std::move(message));
 }
 
-void PreviewPane::showPage(const QString& pagePath)
+void PreviewPane::showPage(const QString& pagePath, const QString& lookPagePath, bool darkRendering)
 {
     m_showDefault = pagePath.isEmpty();
     if (m_showDefault)
         m_itemDialog->setAttachments(nullptr);
     showCurrentPanel();
     if (!m_showDefault)
-        m_itemDialog->showPage(pagePath);
+        m_itemDialog->showPage(pagePath, lookPagePath, darkRendering);
 }
 
 void PreviewPane::showLoading()

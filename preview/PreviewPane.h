@@ -22,9 +22,10 @@ public:
                      const QStringList& attachmentNames);
     // The shown message's attachments, to list with their sizes, open and save (null: none).
     void setAttachments(std::shared_ptr<OpenedMessage> message);
-    // A non-empty path shows the message page and loads the file; an empty one the default
-    // panel, and lets go of the last message's attachments.
-    void showPage(const QString& pagePath);
+    // A non-empty path shows the message page and loads the file (or its page in the look, when
+    // there is one: see MessagePage::showPage); an empty one the default panel, and lets go of
+    // the last message's attachments.
+    void showPage(const QString& pagePath, const QString& lookPagePath = QString(), bool darkRendering = false);
     // The message page with "Loading..." where the page goes, until showPage or showNotice.
     void showLoading();
     // The message page with a page that says why the message cannot be shown.

@@ -1,13 +1,13 @@
 // A developer's aid, not a test: previews message files in the viewer's frame
 // and saves a picture of the window for each (and one while it shows "Loading...",
-// and one of its View Source window), to look at what users see.
+// one of its View Source window and, in a dark look, one with "Light background" on), to look at
+// what users see.
 //   preview_screens OUTDIR STYLE [--filter QUERY] [--search QUERY] [--size WxH] FILE...
 // (STYLE: a stored look value, e.g. 27.) With --filter, QUERY is typed into the quick filter first
 // and only the rows it shows are taken; with --search, the files are shared out among three
 // folders (with a fourth that does not exist), QUERY is searched for in all of them and
 // search.png shows the result with its first row previewed (search-running.png the search
-// running, when it takes long enough). --size gives the window's
-// size (1400x900 by default).
+// running, when it takes long enough). --size gives the window's size (1400x900 by default).
 #include "preview/mailcomponent/MailComponent.h"
 #include "app/MainWindow.h"
 #include "preview/web/PreviewWebEngine.h"
@@ -33,6 +33,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cstdio>
 #include <string>
@@ -143,6 +144,13 @@ int main(int argc, char** argv)
         const double loadedMs = shown.nsecsElapsed() / 1e6;
         QTest::qWait(500);
         frame.grab().save(QStringLiteral("%1/%2.png").arg(outDir, name));
+        if (QToolButton* light = frame.previewView()->itemPage()->lightBackgroundButton(); light->isVisible()) {
+            QSignalSpy lightLoaded(browser, &QWebEngineView::loadFinished);
+            light->click();
+            lightLoaded.wait(20000);
+            QTest::qWait(500);
+            frame.grab().save(QStringLiteral("%1/%2-light.png").arg(outDir, name));
+        }
         frame.action(CommandId::ViewSource)->trigger();
         if (auto* source = frame.findChild<SourceWindow*>()) {
             if (!QTest::qWaitFor([source] { return !source->isLoading(); }, 20000))

@@ -3,6 +3,10 @@
 #include "views/MessageListModel.h"
 #include "views/MessageListView.h"
 
+#include <QTimer>
+
+#include <algorithm>
+
 namespace {
 
 // Days as yyyymmdd, so that a range check compares two integers; -1 for none.
@@ -11,18 +15,21 @@ int dayNumber(const QDate& date)
     return date.isValid() ? date.year() * 10000 + date.month() * 100 + date.day() : -1;
 }
 
-int dayNumber(const ListRow& row)
-{
-    return row.dateKnown && row.date.valid ? row.date.year * 10000 + row.date.month * 100 + row.date.day : -1;
-}
-
 }  // namespace
 
 MessageFilterModel::MessageFilterModel(MessageListModel* source, QObject* parent)
     : QAbstractProxyModel(parent)
     , m_source(source)
+    , m_foldAheadTimer(new QTimer(this))
 {
     setSourceModel(source);
+    m_foldAheadTimer->setSingleShot(true);
+    connect(m_foldAheadTimer, &QTimer::timeout, this, &MessageFilterModel::foldNextSlice);
+    // Without a filter the rows show as they come, announced as the list model announces them.
+    connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex&, int first, int last) {
+        if (!m_filtering)
+            beginInsertRows(QModelIndex(), first, last);
+    });
     connect(source, &QAbstractItemModel::rowsInserted, this, &MessageFilterModel::addSourceRows);
     connect(source, &QAbstractItemModel::modelAboutToBeReset, this, &MessageFilterModel::beginResetModel);
     connect(source, &QAbstractItemModel::modelReset, this, [this] {
@@ -30,36 +37,25 @@ MessageFilterModel::MessageFilterModel(MessageListModel* source, QObject* parent
         rebuildShownRows();
         endResetModel();
     });
-    connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] {
-        rememberSourceOrder();
-        beginLayoutChange();
-    });
-    connect(source, &QAbstractItemModel::layoutChanged, this, [this] {
-        followSourceOrder();
-        endLayoutChange();
-    });
+    connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, &MessageFilterModel::beginLayoutChange);
+    connect(source, &QAbstractItemModel::layoutChanged, this, &MessageFilterModel::endLayoutChange);
     connect(source, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
-                if (!m_shownRows.empty())
+                if (rowCount() > 0)
                     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), roles);
             });
 }
 
-void MessageFilterModel::addRow(const ListRow& row)
-{
-    if (row.showsNothing())
-        return;  // the list model refuses such a row
-    Entry added{{}, dayNumber(row), !row.attachments.empty()};
-    FoldedRow::foldInto(row, m_foldedTexts, added.folded);
-    m_entries.push_back(added);
-}
-
-// The list model adds rows at the end of its display order, in the order addRow saw them.
+// The list model adds rows at the end of its display order.
 void MessageFilterModel::addSourceRows(const QModelIndex&, int first, int last)
 {
+    if (!m_filtering) {
+        endInsertRows();
+        return;
+    }
+    foldNewRows();
     std::vector<int> shown;
     for (int row = first; row <= last; ++row) {
-        m_entryOfRow.push_back(row < static_cast<int>(m_entries.size()) ? row : static_cast<int>(m_entries.size()) - 1);
         m_shownRowOf.push_back(-1);
         if (accepts(row))
             shown.push_back(row);
@@ -75,30 +71,41 @@ void MessageFilterModel::addSourceRows(const QModelIndex&, int first, int last)
     endInsertRows();
 }
 
+// Folds the rows the list model added since the last call, when a query needs them.
+void MessageFilterModel::foldNewRows()
+{
+    if (!m_query.isEmpty())
+        foldRowsUpTo(m_source->rowCount());
+}
+
+void MessageFilterModel::foldRowsUpTo(int rows)
+{
+    m_folded.reserve(static_cast<size_t>(m_source->rowCount()));
+    for (int index = static_cast<int>(m_folded.size()); index < rows; ++index) {
+        FoldedRow::ColumnStarts starts{};
+        m_source->foldInto(index, m_foldedTexts, starts);
+        m_folded.push_back(starts);
+    }
+}
+
+void MessageFilterModel::foldAhead()
+{
+    if (static_cast<int>(m_folded.size()) < m_source->rowCount())
+        m_foldAheadTimer->start(0);
+}
+
+void MessageFilterModel::foldNextSlice()
+{
+    constexpr int kRowsPerSlice = 2000;  // a few milliseconds, so typing stays smooth
+    foldRowsUpTo(std::min(m_source->rowCount(), static_cast<int>(m_folded.size()) + kRowsPerSlice));
+    foldAhead();
+}
+
 void MessageFilterModel::forgetRows()
 {
-    std::vector<Entry>().swap(m_entries);
+    m_foldAheadTimer->stop();
+    std::vector<FoldedRow::ColumnStarts>().swap(m_folded);
     std::string().swap(m_foldedTexts);
-    std::vector<int>().swap(m_entryOfRow);
-    m_entryOfPath.clear();
-}
-
-// Before the list model sorts: which entry each file path has (the paths share the list's texts).
-void MessageFilterModel::rememberSourceOrder()
-{
-    m_entryOfPath.clear();
-    m_entryOfPath.reserve(static_cast<qsizetype>(m_entryOfRow.size()));
-    for (int row = 0; row < static_cast<int>(m_entryOfRow.size()); ++row)
-        m_entryOfPath.insert(m_source->cellText(row, MessageListView::kColumnFileName), m_entryOfRow[row]);
-}
-
-// After it sorted: its display rows are found again by their file paths.
-void MessageFilterModel::followSourceOrder()
-{
-    const int rows = std::min(m_source->rowCount(), static_cast<int>(m_entryOfRow.size()));
-    for (int row = 0; row < rows; ++row)
-        m_entryOfRow[row] = m_entryOfPath.value(m_source->cellText(row, MessageListView::kColumnFileName), row);
-    QHash<QString, int>().swap(m_entryOfPath);
 }
 
 void MessageFilterModel::beginLayoutChange()
@@ -126,8 +133,13 @@ void MessageFilterModel::endLayoutChange()
 
 void MessageFilterModel::rebuildShownRows()
 {
-    const int rows = static_cast<int>(m_entryOfRow.size());
-    m_shownRows.clear();
+    m_filtering = isFiltering();
+    std::vector<int>().swap(m_shownRows);
+    std::vector<int>().swap(m_shownRowOf);
+    if (!m_filtering)
+        return;
+    foldNewRows();
+    const int rows = m_source->rowCount();
     m_shownRowOf.assign(rows, -1);
     for (int row = 0; row < rows; ++row) {
         if (accepts(row)) {
@@ -174,14 +186,15 @@ int MessageFilterModel::sourceRowCount() const
 
 bool MessageFilterModel::accepts(int sourceRow) const
 {
-    const Entry& entry = m_entries[m_entryOfRow[sourceRow]];
-    if (m_attachmentsOnly && !entry.hasAttachments)
+    const int index = m_source->additionIndex(sourceRow);
+    if (m_attachmentsOnly && !m_source->hasAttachments(index))
         return false;
-    if ((m_fromDay >= 0 || m_toDay >= 0) && entry.day < 0)
-        return false;
-    if ((m_fromDay >= 0 && entry.day < m_fromDay) || (m_toDay >= 0 && entry.day > m_toDay))
-        return false;
-    return m_query.matches(m_foldedTexts, entry.folded);
+    if (m_fromDay >= 0 || m_toDay >= 0) {
+        const int day = m_source->dayNumber(index);
+        if (day < 0 || (m_fromDay >= 0 && day < m_fromDay) || (m_toDay >= 0 && day > m_toDay))
+            return false;
+    }
+    return m_query.isEmpty() || m_query.matches(m_foldedTexts, m_folded[index]);
 }
 
 QModelIndex MessageFilterModel::index(int row, int column, const QModelIndex& parent) const
@@ -198,7 +211,9 @@ QModelIndex MessageFilterModel::parent(const QModelIndex&) const
 
 int MessageFilterModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_shownRows.size());
+    if (parent.isValid())
+        return 0;
+    return m_filtering ? static_cast<int>(m_shownRows.size()) : m_source->rowCount();
 }
 
 int MessageFilterModel::columnCount(const QModelIndex& parent) const
@@ -210,12 +225,16 @@ QModelIndex MessageFilterModel::mapToSource(const QModelIndex& proxyIndex) const
 {
     if (!proxyIndex.isValid() || proxyIndex.row() >= rowCount())
         return QModelIndex();
-    return m_source->index(m_shownRows[proxyIndex.row()], proxyIndex.column());
+    return m_source->index(m_filtering ? m_shownRows[proxyIndex.row()] : proxyIndex.row(), proxyIndex.column());
 }
 
 QModelIndex MessageFilterModel::mapFromSource(const QModelIndex& sourceIndex) const
 {
-    if (!sourceIndex.isValid() || sourceIndex.row() >= static_cast<int>(m_shownRowOf.size()))
+    if (!sourceIndex.isValid())
+        return QModelIndex();
+    if (!m_filtering)
+        return index(sourceIndex.row(), sourceIndex.column());
+    if (sourceIndex.row() >= static_cast<int>(m_shownRowOf.size()))
         return QModelIndex();
     const int shown = m_shownRowOf[sourceIndex.row()];
     return shown < 0 ? QModelIndex() : index(shown, sourceIndex.column());

@@ -2,6 +2,7 @@
 
 #include "base/NativePath.h"
 #include "folders/ListRow.h"
+#include "mailread/MessageDates.h"
 #include "views/MessageListView.h"
 #include "views/ViewIcons.h"
 
@@ -53,34 +54,50 @@ int MessageListModel::columnCount(const QModelIndex& parent) const
 
 QString MessageListModel::text(const Row& row, int column) const
 {
-    const auto fromBytes = [](const char* bytes, size_t size) {
-        return QString::fromStdU16String(pathFromNative(std::string_view(bytes, size)));
-    };
-    const auto own = [&](uint32_t start, uint32_t end) { return fromBytes(row.ownBytes.constData() + start, end - start); };
-    const auto shared = [&](uint32_t index) { return fromBytes(m_shared[index].constData(), m_shared[index].size()); };
+    const auto shown = [](std::string_view bytes) { return QString::fromStdU16String(pathFromNative(bytes)); };
     switch (column) {
     case MessageListView::kColumnFrom:
-        return shared(row.from);
+        return shown(m_shared[row.from]);
     case MessageListView::kColumnSubject:
-        return shared(row.subject);
+        return shown(m_shared[row.subject]);
     case MessageListView::kColumnDateTime:
-        return own(row.toEnd, row.dateTextEnd);
+        if (row.dateTextFromTime)
+            return QString::fromStdU16String(dateTextOfTime(row.timeKey));
+        return shown(own(row, row.toEnd, row.dateTextEnd));
     case MessageListView::kColumnTo:
-        return own(0, row.toEnd);
+        return shown(own(row, 0, row.toEnd));
     case MessageListView::kColumnAttachments:
-        return own(row.dateTextEnd, row.attachmentsEnd);
+        return shown(own(row, row.dateTextEnd, row.attachmentsEnd));
     case MessageListView::kColumnFolder: {
-        const QByteArray& folder = m_shared[row.folder];
-        const bool slashEnds = folder.size() > 1 && folder.endsWith('/');
-        return fromBytes(folder.constData(), folder.size() - (slashEnds ? 1 : 0));
+        std::string_view folder = m_shared[row.folder];
+        if (folder.size() > 1 && folder.back() == '/')
+            folder.remove_suffix(1);
+        return shown(folder);
     }
-    case MessageListView::kColumnFileName: {
-        const QByteArray path = m_shared[row.folder] + row.ownBytes.mid(row.attachmentsEnd);
-        return fromBytes(path.constData(), path.size());
-    }
+    case MessageListView::kColumnFileName:
+        return shown(std::string(m_shared[row.folder]).append(own(row, row.attachmentsEnd, row.fileNameEnd)));
     default:
         return QString();
     }
+}
+
+bool MessageListModel::foldInto(int index, std::string& store, FoldedRow::ColumnStarts& starts) const
+{
+    const Row& row = m_rows[index];
+    return FoldedRow::foldInto({m_shared[row.from], own(row, 0, row.toEnd), m_shared[row.subject],
+                                own(row, row.attachmentsEnd, row.fileNameEnd),
+                                own(row, row.dateTextEnd, row.attachmentsEnd)},
+                               store, starts);
+}
+
+int MessageListModel::dayNumber(int index) const
+{
+    const qint64 key = m_rows[index].timeKey;
+    if (key == kUnknownTime)
+        return -1;
+    const qint64 days = key / (24 * 60 * 60);  // (year * 13 + month) * 32 + day, as timeKey builds it
+    const qint64 yearMonth = days / 32;
+    return static_cast<int>((yearMonth / 13) * 10000 + (yearMonth % 13) * 100 + days % 32);
 }
 
 const MessageListModel::Row* MessageListModel::rowAt(int displayRow) const
@@ -153,17 +170,38 @@ bool MessageListModel::isHiddenColumn(int column)
     return validColumn(column) && (kColumns[column].width == 0 || column == MessageListView::kColumnFolder);
 }
 
-uint32_t MessageListModel::shared(std::string bytes)
+const char* MessageListModel::keep(std::string_view bytes)
+{
+    if (bytes.empty())
+        return nullptr;
+    constexpr size_t kBlockSize = 64 * 1024;
+    char* kept = nullptr;
+    if (bytes.size() > kBlockSize / 4) {
+        m_longTexts.push_back(std::make_unique_for_overwrite<char[]>(bytes.size()));
+        kept = m_longTexts.back().get();
+    } else {
+        if (m_textBlocks.empty() || kBlockSize - m_textBlockUsed < bytes.size()) {
+            m_textBlocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
+            m_textBlockUsed = 0;
+        }
+        kept = m_textBlocks.back().get() + m_textBlockUsed;
+        m_textBlockUsed += bytes.size();
+    }
+    std::copy(bytes.begin(), bytes.end(), kept);
+    return kept;
+}
+
+uint32_t MessageListModel::shared(std::string_view bytes)
 {
     if (bytes.empty())
         return 0;
-    QByteArray value(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    const auto found = m_sharedIndex.constFind(value);
+    const auto found = m_sharedIndex.constFind(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (found != m_sharedIndex.constEnd())
         return found.value();
+    const std::string_view kept(keep(bytes), bytes.size());
     const auto index = static_cast<uint32_t>(m_shared.size());
-    m_sharedIndex.insert(value, index);
-    m_shared.push_back(std::move(value));
+    m_sharedIndex.insert(QByteArrayView(kept.data(), static_cast<qsizetype>(kept.size())), index);
+    m_shared.push_back(kept);
     return index;
 }
 
@@ -174,18 +212,22 @@ MessageListModel::Row MessageListModel::makeRow(const ListRow& record)
     const size_t nameStart = slash == std::u16string::npos ? 0 : slash + 1;
     const std::u16string_view path(record.filePath);
     Row row;
+    row.timeKey = timeKey(record);
+    // Most date texts are the time in the usual form, which is made again when shown.
+    row.dateTextFromTime = row.timeKey != kUnknownTime && dateTextOfTime(row.timeKey) == record.dateText;
     std::string own = pathToNative(record.to);
     row.toEnd = static_cast<uint32_t>(own.size());
-    own += pathToNative(record.dateText);
+    if (!row.dateTextFromTime)
+        own += pathToNative(record.dateText);
     row.dateTextEnd = static_cast<uint32_t>(own.size());
     own += pathToNative(record.attachments);
     row.attachmentsEnd = static_cast<uint32_t>(own.size());
     own += pathToNative(path.substr(nameStart));
-    row.ownBytes = QByteArray(own.data(), static_cast<qsizetype>(own.size()));
+    row.fileNameEnd = static_cast<uint32_t>(own.size());
+    row.ownBytes = keep(own);
     row.from = shared(pathToNative(record.from));
     row.subject = shared(pathToNative(record.subject));
     row.folder = shared(pathToNative(path.substr(0, nameStart)));
-    row.timeKey = timeKey(record);
     return row;
 }
 
@@ -217,8 +259,11 @@ void MessageListModel::removeAllRows()
     beginResetModel();
     std::deque<Row>().swap(m_rows);
     std::vector<int>().swap(m_order);
-    std::vector<QByteArray>(1).swap(m_shared);
-    QHash<QByteArray, uint32_t>().swap(m_sharedIndex);
+    std::vector<std::string_view>(1).swap(m_shared);
+    QHash<QByteArrayView, uint32_t>().swap(m_sharedIndex);
+    std::vector<std::unique_ptr<char[]>>().swap(m_textBlocks);
+    std::vector<std::unique_ptr<char[]>>().swap(m_longTexts);
+    m_textBlockUsed = 0;
     endResetModel();
 }
 
@@ -261,6 +306,24 @@ qint64 MessageListModel::timeKey(const ListRow& record)
     if (!record.dateKnown || !d.valid)
         return kUnknownTime;
     return ((((qint64(d.year) * 13 + d.month) * 32 + d.day) * 24 + d.hour) * 60 + d.minute) * 60 + d.second;
+}
+
+std::u16string MessageListModel::dateTextOfTime(qint64 timeKey)
+{
+    if (timeKey < 0 || timeKey == kUnknownTime)
+        return std::u16string();
+    LocalDateTime time;
+    time.second = static_cast<int>(timeKey % 60);
+    timeKey /= 60;
+    time.minute = static_cast<int>(timeKey % 60);
+    timeKey /= 60;
+    time.hour = static_cast<int>(timeKey % 24);
+    timeKey /= 24;
+    time.day = static_cast<int>(timeKey % 32);
+    timeKey /= 32;
+    time.month = static_cast<int>(timeKey % 13);
+    time.year = static_cast<int>(timeKey / 13);
+    return formatDateText(time);
 }
 
 void MessageListModel::sortOrder(int column, Qt::SortOrder order)

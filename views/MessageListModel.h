@@ -1,15 +1,19 @@
 #pragma once
 
+#include "folders/FoldedRow.h"
+
 #include <QAbstractTableModel>
-#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QIcon>
 #include <QString>
 
 #include <cstdint>
 #include <deque>
-#include <string>
 #include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 struct ListRow;
@@ -17,7 +21,8 @@ struct ListRow;
 // The rows of the item list. Each row keeps only the texts its columns show,
 // in as little memory as a folder of a hundred thousand messages needs: the
 // texts that repeat (sender, subject, the folder of the file) once for all
-// rows, the others of a row in one block. The images are shared by all rows. Rows stay in the order they were added;
+// rows, the others of a row one after the other, all in large blocks rather
+// than an allocation per row. The images are shared by all rows. Rows stay in the order they were added;
 // sorting changes only the display order (a permutation), so that sorting a
 // hundred thousand rows is quick and a sort by an empty column keeps that order.
 class MessageListModel : public QAbstractTableModel {
@@ -47,32 +52,53 @@ public:
     static bool isWidthLocked(int column);
     static bool isHiddenColumn(int column);
 
+    // For the quick filter, by the order of addition (which a sort does not change).
+    int additionIndex(int displayRow) const { return m_order[displayRow]; }
+    // Appends the searchable texts of the row added `index`-th to `store` (FoldedRow::foldInto).
+    bool foldInto(int index, std::string& store, FoldedRow::ColumnStarts& starts) const;
+    // yyyymmdd of the message's date; -1 when it is not known.
+    int dayNumber(int index) const;
+    bool hasAttachments(int index) const { return hasAttachments(m_rows[index]); }
+
 private:
     // A row's texts are kept as UTF-8 (paths as the file system's bytes), which
     // halves them for the common Latin text; they become QStrings when shown.
     struct Row {
-        QByteArray ownBytes;  // To, date text, attachments and file name, one after the other
+        const char* ownBytes;  // in m_textBlocks or m_longTexts: To, date text, attachments and file name, one after the other
         uint32_t toEnd;
         uint32_t dateTextEnd;
         uint32_t attachmentsEnd;
+        uint32_t fileNameEnd;
         uint32_t from;     // indexes into m_shared
         uint32_t subject;
         uint32_t folder;   // the file path up to its last '/'
+        bool dateTextFromTime;  // the date text is the usual form of timeKey's time and is not kept
         qint64 timeKey;    // orders by the message's local time; kUnknownTime without one
     };
     QString text(const Row& row, int column) const;
+    std::string_view own(const Row& row, uint32_t start, uint32_t end) const
+    {
+        return std::string_view(row.ownBytes + start, end - start);
+    }
     static bool hasAttachments(const Row& row) { return row.attachmentsEnd > row.dateTextEnd; }
     static constexpr qint64 kUnknownTime = std::numeric_limits<qint64>::max();
     static qint64 timeKey(const ListRow& record);
+    static std::u16string dateTextOfTime(qint64 timeKey);
     void sortOrder(int column, Qt::SortOrder order);
     const Row* rowAt(int displayRow) const;
     Row makeRow(const ListRow& record);
-    uint32_t shared(std::string bytes);
+    uint32_t shared(std::string_view bytes);
+    const char* keep(std::string_view bytes);
 
+    // Every row's bytes, in blocks that never move (views into them stay valid),
+    // freed all at once; a block of fixed size wastes at most its unused end.
+    std::vector<std::unique_ptr<char[]>> m_textBlocks;
+    size_t m_textBlockUsed = 0;  // of the last block
+    std::vector<std::unique_ptr<char[]>> m_longTexts;  // a block each
     std::deque<Row> m_rows;    // in the order added; a deque grows without copying
     std::vector<int> m_order;  // display row -> index into m_rows
-    std::vector<QByteArray> m_shared{QByteArray()};  // each repeated text once; 0 is the empty text
-    QHash<QByteArray, uint32_t> m_sharedIndex;
+    std::vector<std::string_view> m_shared{std::string_view()};  // each repeated text once; 0 is the empty text
+    QHash<QByteArrayView, uint32_t> m_sharedIndex;  // views into the text blocks
     QIcon m_envelope;
     QIcon m_clip;
 };

@@ -45,6 +45,7 @@ MessageListPane::MessageListPane(QWidget* parent)
     layout->addWidget(m_filterBar);
     layout->addWidget(m_list);
     connect(m_filterBar, &QuickFilterBar::filterChanged, this, &MessageListPane::applyFilter);
+    connect(m_filterBar, &QuickFilterBar::fieldFocused, m_list->filter(), &MessageFilterModel::foldAhead);
     connect(m_searchBar, &SearchBar::stopRequested, m_runner, &MessageSearchRunner::stop);
     connect(m_searchBar, &SearchBar::closeRequested, this, &MessageListPane::closeSearchBar);
     connect(m_runner, &MessageSearchRunner::progressChanged, this, &MessageListPane::showSearchProgress);

@@ -60,14 +60,11 @@ void MessageListView::setUpColumns()
 
 void MessageListView::appendRow(const ListRow& row)
 {
-    m_filter->addRow(row);
     m_model->appendRow(row);
 }
 
 int MessageListView::appendRows(const std::vector<ListRow>& rows)
 {
-    for (const ListRow& row : rows)
-        m_filter->addRow(row);
     return m_model->appendRows(rows);
 }
 

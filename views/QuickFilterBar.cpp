@@ -112,6 +112,8 @@ void QuickFilterBar::clear()
 
 bool QuickFilterBar::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_field && event->type() == QEvent::FocusIn)
+        emit fieldFocused();
     if (watched == m_field && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         clear();

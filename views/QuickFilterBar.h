@@ -26,6 +26,8 @@ public:
 
 signals:
     void filterChanged();
+    // The field got the focus: a query may follow.
+    void fieldFocused();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

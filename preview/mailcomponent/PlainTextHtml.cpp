@@ -204,7 +204,8 @@ std::string plainTextToHtmlBlock(std::string_view text)
 
 std::string htmlPage(std::string_view bodyHtml)
 {
-    std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head>\n<body>";
+    std::string page = kPlainTextPageStart;
+    page += "<head><meta charset=\"utf-8\"></head>\n<body>";
     page += bodyHtml;
     page += "</body></html>\n";
     return page;

@@ -17,5 +17,8 @@ std::string plainTextToHtml(std::string_view text);
 // the text has one there, since the web view lays out one huge block very slowly.
 std::string plainTextToHtmlBlock(std::string_view text);
 std::string htmlPage(std::string_view bodyHtml);          // a UTF-8 page around body content
+// How every page of plainTextToHtml and htmlPage starts, so that the page's reader can tell
+// a plain-text body, in our own markup, from an HTML body.
+inline constexpr char kPlainTextPageStart[] = "<!DOCTYPE html>\n<html class=\"plain-text\">";
 
 std::string escapeHtml(std::string_view text);

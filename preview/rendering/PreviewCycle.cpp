@@ -26,7 +26,7 @@ bool isEmptyPage(const std::u16string& pagePath)
 }  // namespace
 
 PreviewPage previewMessageFile(MessageRenderer& renderer, const std::u16string& messageFile,
-                               const std::atomic<bool>* cancel)
+                               const std::atomic<bool>* cancel, const std::optional<PageLook>& look)
 {
     PreviewPage page;
     const TempFolderState temp = inspectTempFolder();
@@ -38,9 +38,13 @@ PreviewPage previewMessageFile(MessageRenderer& renderer, const std::u16string& 
     if (!copyFileNoOverwrite(messageFile, page.copyPath, &page.notice, cancel) || cancelled(cancel))
         return page;
     page.pagePath = page.copyPath + u".html";
+    std::optional<LookPage> lookPage;
+    if (look)
+        lookPage = LookPage{*look, page.copyPath + u".look.html"};
     {
         const CallCancellation abandon(cancel);
-        page.rendered = renderer.render(page.copyPath, page.pagePath, page.attachmentNames);
+        page.rendered =
+            renderer.render(page.copyPath, page.pagePath, page.attachmentNames, lookPage ? &*lookPage : nullptr);
         auto message = std::make_shared<OpenedMessage>();
         if (page.rendered && message->load(pathToNative(page.copyPath), pathToNative(temp.path), pathToNative(messageFile)))
             page.message = std::move(message);
@@ -50,6 +54,10 @@ PreviewPage previewMessageFile(MessageRenderer& renderer, const std::u16string& 
     if (page.rendered) {
         ::unlink(pathToNative(page.copyPath).c_str());
         page.emptyBody = isEmptyPage(page.pagePath);
+        if (lookPage && lookPage->written) {
+            page.lookPagePath = lookPage->path;
+            page.darkRendering = lookPage->darkRendering;
+        }
     } else if (pathExists(page.copyPath)) {
         moveFileNoOverwrite(page.copyPath, page.pagePath);
     } else {

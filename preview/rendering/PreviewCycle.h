@@ -1,7 +1,10 @@
 #pragma once
 
+#include "preview/rendering/PageLook.h"
+
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +15,10 @@ class OpenedMessage;
 struct PreviewPage {
     bool rendered = false;
     std::u16string copyPath;  // preview folder + "/" + GUID + ".eml"
-    std::u16string pagePath;  // what the pane shows; "" when there is a notice instead
+    std::u16string pagePath;  // the page as the message gives it; "" when there is a notice instead
+    // The page in the pane's look, which the pane shows instead: "" when the page shows as written.
+    std::u16string lookPagePath;
+    bool darkRendering = false;  // lookPagePath darkens an HTML body, whose light form is pagePath
     std::u16string notice;    // why the message cannot be shown, in sentences a user reads
     bool emptyBody = false;   // rendered, and the message has no text to show
     std::vector<std::u16string> attachmentNames;
@@ -23,9 +29,11 @@ struct PreviewPage {
 // Empties the preview folder, copies the message file there under a fresh GUID name,
 // renders the copy to copy + ".html", opens the copy for its attachments (which stay
 // readable after the copy's name is gone) and leaves the page to show: after a failed render
-// the copy itself becomes the page. A refused temporary folder or a file that cannot be
+// the copy itself becomes the page. With a `look`, a body the look changes is also written
+// in it beside the page (copy + ".look.html"). A refused temporary folder or a file that cannot be
 // copied (not a regular file, unreadable) gives a notice and no page.
 // Setting `cancel` abandons the cycle at the next point it reaches (between blocks of
 // the copy, between reads of the import); the result is then of no use.
 PreviewPage previewMessageFile(MessageRenderer& renderer, const std::u16string& messageFile,
-                               const std::atomic<bool>* cancel = nullptr);
+                               const std::atomic<bool>* cancel = nullptr,
+                               const std::optional<PageLook>& look = std::nullopt);

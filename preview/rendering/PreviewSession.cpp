@@ -1,5 +1,6 @@
 #include "preview/rendering/PreviewSession.h"
 
+#include "preview/rendering/PageStyle.h"
 #include "preview/rendering/PreviewFiles.h"
 
 #include "base/FileWrite.h"
@@ -148,7 +149,7 @@ bool PreviewSession::ensureItemCollection()
 }
 
 bool PreviewSession::render(const std::u16string& messagePath, const std::u16string& pagePath,
-                            std::vector<std::u16string>& attachmentNames)
+                            std::vector<std::u16string>& attachmentNames, LookPage* lookPage)
 {
     if (!m_session || !ensureItemCollection())
         return false;
@@ -159,8 +160,11 @@ bool PreviewSession::render(const std::u16string& messagePath, const std::u16str
     std::shared_ptr<DispatchObject> message = value.asObject();
     const bool imported = message->call(mail::message::kImport, {messagePath, mail::message::kMimeFormat}, value, error);
     // A message without a body gets an empty page, not a missing one.
-    if (message->get(mail::message::kHtmlBody, value, error))
+    if (message->get(mail::message::kHtmlBody, value, error)) {
         writePage(pagePath, value.asString());
+        if (lookPage)
+            writeLookPage(*lookPage, value.asString());
+    }
     collectAttachmentNames(*message, attachmentNames);
     return imported;
 }
@@ -197,13 +201,24 @@ std::u16string PreviewSession::getAttachmentDisplayName(DispatchObject& attachme
 
 // The page holds the body as UTF-16LE code units after a byte-order mark, so the
 // browser knows the encoding; nothing else is changed.
-void PreviewSession::writePage(const std::u16string& pagePath, const std::u16string& html)
+bool PreviewSession::writePage(const std::u16string& pagePath, const std::u16string& html)
 {
     int handle = ::open(pathToNative(pagePath).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (handle < 0)
+        return false;
+    const bool written = writeAll(handle, pageFileBytes(html));
+    return ::close(handle) == 0 && written;
+}
+
+// A plain-text body (our own markup) takes the look's colours in every look; an HTML body is
+// darkened in a dark look only, and shows as written in a light one.
+void PreviewSession::writeLookPage(LookPage& lookPage, const std::u16string& html)
+{
+    const bool plainText = isPlainTextPage(html);
+    if (html.empty() || (!plainText && !lookPage.look.dark))
         return;
-    writeAll(handle, pageFileBytes(html));
-    ::close(handle);
+    lookPage.written = writePage(lookPage.path, withStyleSheet(html, lookStyleSheet(lookPage.look)));
+    lookPage.darkRendering = lookPage.written && !plainText;
 }
 
 void PreviewSession::close()

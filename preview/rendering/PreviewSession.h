@@ -17,9 +17,10 @@ public:
     explicit PreviewSession(ProgIdRegistry& registry = ProgIdRegistry::global());
 
     bool open(const std::u16string& pstPath, std::u16string& errorText);
-    // Adds a message to the store, imports the file into it and writes its HTML body as the page.
+    // Adds a message to the store, imports the file into it and writes its HTML body as the page
+    // (and as the look's page, when asked for one and the look changes how the body shows).
     bool render(const std::u16string& messagePath, const std::u16string& pagePath,
-                std::vector<std::u16string>& attachmentNames) override;
+                std::vector<std::u16string>& attachmentNames, LookPage* lookPage = nullptr) override;
     void close();
 
     // Named in the text of a failed creation; the product settings provide it.
@@ -40,7 +41,8 @@ private:
     void collectAttachmentNames(DispatchObject& message, std::vector<std::u16string>& attachmentNames);
     static std::shared_ptr<DispatchObject> getObject(DispatchObject* owner, DispId id,
                                                      const std::vector<Variant>& args = {});
-    static void writePage(const std::u16string& pagePath, const std::u16string& html);
+    static bool writePage(const std::u16string& pagePath, const std::u16string& html);
+    static void writeLookPage(LookPage& lookPage, const std::u16string& html);
 
     ProgIdRegistry& m_registry;
     std::u16string m_supportAddress;

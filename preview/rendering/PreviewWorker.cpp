@@ -21,17 +21,17 @@ PreviewWorker::~PreviewWorker()
     stop();
 }
 
-std::uint64_t PreviewWorker::request(std::u16string messageFile)
+std::uint64_t PreviewWorker::request(std::u16string messageFile, std::optional<PageLook> look)
 {
-    return enqueue(false, std::move(messageFile));
+    return enqueue(Job{0, false, std::move(messageFile), std::move(look)});
 }
 
 void PreviewWorker::clear()
 {
-    enqueue(true, {});
+    enqueue(Job{0, true, {}, std::nullopt});
 }
 
-std::uint64_t PreviewWorker::enqueue(bool clearOnly, std::u16string messageFile)
+std::uint64_t PreviewWorker::enqueue(Job job)
 {
     std::uint64_t number;
     {
@@ -39,7 +39,8 @@ std::uint64_t PreviewWorker::enqueue(bool clearOnly, std::u16string messageFile)
         if (m_stopping)
             return 0;
         number = ++m_newest;
-        m_pending = Job{number, clearOnly, std::move(messageFile)};
+        job.number = number;
+        m_pending = std::move(job);
         m_abandon = true;
     }
     m_wake.notify_one();
@@ -87,7 +88,7 @@ void PreviewWorker::run()
 void PreviewWorker::runJob(const Job& job)
 {
     if (!job.clearOnly) {
-        PreviewPage page = previewMessageFile(m_renderer, job.messageFile, &m_abandon);
+        PreviewPage page = previewMessageFile(m_renderer, job.messageFile, &m_abandon, job.look);
         const std::lock_guard lock(m_mutex);
         if (job.number == m_newest && !m_stopping) {
             m_deliver(job.number, std::move(page));

@@ -28,8 +28,9 @@ public:
     PreviewWorker(const PreviewWorker&) = delete;
     PreviewWorker& operator=(const PreviewWorker&) = delete;
 
-    // Queues the cycle for `messageFile` and returns the request's number.
-    std::uint64_t request(std::u16string messageFile);
+    // Queues the cycle for `messageFile` (with its page in `look` too, when given) and returns
+    // the request's number.
+    std::uint64_t request(std::u16string messageFile, std::optional<PageLook> look = std::nullopt);
     // Abandons every request and empties the preview folder.
     void clear();
     bool isNewest(std::uint64_t request) const;
@@ -43,9 +44,10 @@ private:
         std::uint64_t number = 0;
         bool clearOnly = false;  // only empties the preview folder
         std::u16string messageFile;
+        std::optional<PageLook> look;
     };
 
-    std::uint64_t enqueue(bool clearOnly, std::u16string messageFile);
+    std::uint64_t enqueue(Job job);
     void run();
     void runJob(const Job& job);
 

@@ -87,6 +87,13 @@ void MessageWebView::showFile(const QString& path)
     setUrl(mayLoadInPreview(url, previewPageFolder()) ? url : QUrl(QStringLiteral("about:blank")));
 }
 
+void MessageWebView::showOtherRendering(const QString& path)
+{
+    if (mayLoadInPreview(QUrl::fromLocalFile(path), previewPageFolder()))
+        m_page->keepRemoteContentForNextPage();
+    showFile(path);
+}
+
 // The engine makes the title text of what the pointer rests on the view's
 // tooltip: text of the message, shown as written.
 bool MessageWebView::event(QEvent* event)

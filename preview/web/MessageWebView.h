@@ -14,6 +14,9 @@ public:
     // Shows the file at `path`; a missing file gives the view's own error page,
     // a file outside the preview folder an empty page.
     void showFile(const QString& path);
+    // Shows the message on show in another rendering from `path` (its light or dark form),
+    // keeping the web resources loaded for it.
+    void showOtherRendering(const QString& path);
     PreviewWebPage* previewPage() const { return m_page; }
 
     double previewZoom() const { return m_zoom; }

@@ -6,6 +6,8 @@
 
 #include <QWebEngineNewWindowRequest>
 
+#include <utility>
+
 PreviewWebPage::PreviewWebPage(QWebEngineProfile* profile, QString previewFolder, QObject* parent)
     : QWebEnginePage(profile, parent)
     , m_previewFolder(std::move(previewFolder))
@@ -28,10 +30,15 @@ bool PreviewWebPage::isRemoteContentLoaded() const
     return m_requestFilter->isRemoteAllowed();
 }
 
+void PreviewWebPage::keepRemoteContentForNextPage()
+{
+    m_keepRemoteContent = isRemoteContentLoaded();
+}
+
 // A new page starts with no count, and blocked again unless it is the message on show loaded anew.
 void PreviewWebPage::startMessage(NavigationType type)
 {
-    if (type != NavigationTypeReload)
+    if (type != NavigationTypeReload && !std::exchange(m_keepRemoteContent, false))
         m_requestFilter->setRemoteAllowed(false);
     m_blockedRemoteCount = 0;
     emit blockedRemoteCountChanged(0);

@@ -20,6 +20,9 @@ public:
     // Loads the message on show again with its web resources; the next message is blocked again.
     void loadRemoteContent();
     bool isRemoteContentLoaded() const;
+    // The next page loaded is the message on show in another rendering (its light or its dark
+    // form): web resources loaded for the message stay loaded for it.
+    void keepRemoteContentForNextPage();
 
 signals:
     void blockedRemoteCountChanged(int count);
@@ -41,4 +44,5 @@ private:
     const QString m_previewFolder;
     PreviewRequestInterceptor* m_requestFilter;
     int m_blockedRemoteCount = 0;
+    bool m_keepRemoteContent = false;
 };

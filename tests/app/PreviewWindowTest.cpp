@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -35,6 +36,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -141,6 +143,18 @@ protected:
             30000);
     }
 
+    // Whether the view's page comes to satisfy `holds` (its HTML as the view has it now).
+    static bool viewHtmlComesTo(MessageWebView* browser, const std::function<bool(const QString&)>& holds)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                auto html = std::make_shared<std::optional<QString>>();
+                browser->page()->toHtml([html](const QString& text) { *html = text; });
+                return QTest::qWaitFor([&] { return html->has_value(); }, 5000) && holds(**html);
+            },
+            30000);
+    }
+
     static QStringList previewFolderFiles()
     {
         return QDir(QString::fromStdU16String(previewFolderPath())).entryList(QDir::Files);
@@ -237,8 +251,9 @@ TEST_F(PreviewFrameTest, SelectingAnotherMessageWhileOneLoadsShowsOnlyTheLatest)
     EXPECT_EQ(child<QLabel>(page, "subjectLabel")->text(), QStringLiteral("Plain"));
     EXPECT_TRUE(pageText(page->pagePath()).contains(QStringLiteral("Just text.")));
     EXPECT_FALSE(child<QListWidget>(page, "attachmentList")->isVisible());
-    // The first message's files went with it: the folder holds the shown page alone.
-    EXPECT_EQ(previewFolderFiles(), QStringList{QFileInfo(page->pagePath()).fileName()});
+    // The first message's files went with it: the folder holds the page and the page in the look alone.
+    EXPECT_EQ(previewFolderFiles(),
+              (QStringList{QFileInfo(page->pagePath()).fileName(), QFileInfo(page->shownPagePath()).fileName()}));
 
     // The window goes (at the end of the test) while this preview is still being made.
     frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Quarterly report")));
@@ -314,6 +329,178 @@ TEST_F(PreviewFrameTest, DeletedFileAndEmptyBodyShowTheirOwnPagesInTheLooksColou
     EXPECT_TRUE(page->pagePath().isEmpty());  // the viewer's own empty page, not a missing file
     EXPECT_FALSE(frame->previewView()->isShowingDefault());
     VisualStyles::apply(VisualStyles::DefaultStoredValue);
+}
+
+// In a dark look an HTML body shows darkened; "Light background" shows it as written, for that
+// message only: the next message is dark again. Changing the look writes the page on show anew.
+TEST_F(PreviewFrameTest, DarkLookDarkensHtmlUntilLightBackgroundIsChosenForThatMessageOnly)
+{
+    MainWindow* frame = frameListingBothMessages();
+    frame->setVisualStyle(kBlackLook);
+    MessagePage* page = frame->previewView()->itemPage();
+    QToolButton* light = page->lightBackgroundButton();
+    const auto isDark = [](const QString& html) {
+        return html.contains("Hello") && html.contains("color-scheme:dark") &&
+               html.contains("background-color:#262626");
+    };
+    const auto isAsWritten = [](const QString& html) { return html.contains("Hello") && !html.contains("<style>"); };
+    const auto showReport = [&] {
+        frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Quarterly report")));
+        return waitForPreview(frame);
+    };
+
+    ASSERT_TRUE(showReport());
+    EXPECT_TRUE(page->shownPagePath().endsWith(QStringLiteral(".eml.look.html")));
+    EXPECT_FALSE(light->isHidden());
+    EXPECT_FALSE(light->isChecked());
+    EXPECT_TRUE(viewHtmlComesTo(page->browser(), isDark));
+
+    light->click();
+    EXPECT_EQ(page->shownPagePath(), page->pagePath());
+    EXPECT_TRUE(viewHtmlComesTo(page->browser(), isAsWritten));
+    light->click();  // and back
+    EXPECT_TRUE(viewHtmlComesTo(page->browser(), isDark));
+    light->click();
+    EXPECT_TRUE(viewHtmlComesTo(page->browser(), isAsWritten));
+
+    // A plain-text body is in the look's colours, with nothing to switch.
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Plain")));
+    ASSERT_TRUE(waitForPreview(frame));
+    EXPECT_TRUE(light->isHidden());
+    EXPECT_TRUE(viewHtmlComesTo(page->browser(), [](const QString& html) { return html.contains("Just text."); }));
+
+    ASSERT_TRUE(showReport());
+    EXPECT_FALSE(light->isHidden());
+    EXPECT_FALSE(light->isChecked());
+    EXPECT_TRUE(viewHtmlComesTo(page->browser(), isDark));
+
+    frame->setVisualStyle(VisualStyles::DefaultStoredValue);
+    ASSERT_TRUE(waitForPreview(frame));
+    EXPECT_TRUE(light->isHidden());
+    EXPECT_EQ(page->shownPagePath(), page->pagePath());
+    EXPECT_TRUE(viewHtmlComesTo(page->browser(), isAsWritten));
+}
+
+// A plain-text body is shown in the look's text and background colours, light looks and dark.
+TEST_F(PreviewFrameTest, PlainTextShowsInTheLooksColours)
+{
+    MainWindow* frame = frameListingBothMessages();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    MessagePage* page = frame->previewView()->itemPage();
+    const struct {
+        int look;
+        const char* text;
+        const char* background;
+    } cases[] = {{VisualStyles::DefaultStoredValue, "#262626", "#ffffff"}, {5, "#000000", "#ffffff"},
+                 {kBlackLook, "#f0f0f0", "#262626"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.look);
+        frame->setVisualStyle(c.look);
+        frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Plain")));
+        ASSERT_TRUE(waitForPreview(frame));
+        const QString colours =
+            QStringLiteral("background-color:%1!important;color:%2!important").arg(c.background, c.text);
+        EXPECT_TRUE(viewHtmlComesTo(page->browser(), [&](const QString& html) {
+            return html.contains("Just text.") && html.contains(colours);
+        }));
+        // What the user sees: the page's ground, beside the text, is the look's.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QImage shown = page->browser()->grab().toImage();
+                return shown.pixelColor(shown.width() - 20, shown.height() / 2) == QColor(c.background);
+            },
+            10000));
+        EXPECT_TRUE(page->lightBackgroundButton()->isHidden());
+    }
+    frame->setVisualStyle(VisualStyles::DefaultStoredValue);
+}
+
+// The pane's Print and Export buttons are the ribbon's commands: disabled without a previewed
+// message, and Export writes the PDF of the message on show, black on white in a dark look too.
+TEST_F(PreviewFrameTest, PaneButtonsRunPrintAndExport)
+{
+    MainWindow* frame = frameListingBothMessages();
+    frame->setVisualStyle(kBlackLook);
+    const QList<QToolButton*>& buttons = frame->previewView()->itemPage()->pageCommandButtons();
+    ASSERT_EQ(buttons.size(), 2);
+    EXPECT_EQ(buttons[0]->defaultAction(), frame->action(CommandId::Print));
+    EXPECT_EQ(buttons[1]->defaultAction(), frame->action(CommandId::ExportPdf));
+    EXPECT_EQ(buttons[1]->toolTip(), QStringLiteral("Export to PDF... (Ctrl+Shift+E)"));
+    for (QToolButton* button : buttons)
+        EXPECT_FALSE(button->isEnabled());
+
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Quarterly report")));
+    ASSERT_TRUE(waitForPreview(frame));
+    for (QToolButton* button : buttons)
+        EXPECT_TRUE(button->isEnabled());
+    const QString written = QString::fromStdString(m_dir.makeDir("out")) + "/from the pane.pdf";
+    m_desktop.saveFileToChoose = written;
+    buttons[1]->click();
+    ASSERT_EQ(m_desktop.saveRequests.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(written).size() > 0; }, 60000));
+    QProcess text;
+    text.start("pdftotext", {written, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(shown.contains("Quarterly report")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Hello w\u00F6rld"))) << shown.toStdString();
+    QProcess picture;
+    picture.start("pdftoppm", {"-r", "50", "-png", "-singlefile", written, written});
+    ASSERT_TRUE(picture.waitForFinished(30000));
+    const QImage printed(written + ".png");
+    ASSERT_FALSE(printed.isNull());
+    // The short message leaves the lower half of the page empty: white, not the look's ground. Its
+    // texts are dark: dark dots beside the rule under the header, which is a row of its own.
+    int notWhite = 0;
+    int darkTextDots = 0;
+    for (int y = 0; y < printed.height(); ++y) {
+        int darkDots = 0;
+        for (int x = 0; x < printed.width(); ++x) {
+            const QColor dot = printed.pixelColor(x, y);
+            darkDots += dot.lightness() < 100 ? 1 : 0;
+            notWhite += y >= printed.height() / 2 && dot != QColor(Qt::white) ? 1 : 0;
+        }
+        darkTextDots += darkDots < printed.width() / 2 ? darkDots : 0;
+    }
+    EXPECT_EQ(notWhite, 0);
+    EXPECT_GT(darkTextDots, 50);
+
+    frame->onItemSelected(-1);
+    for (QToolButton* button : buttons)
+        EXPECT_FALSE(button->isEnabled());
+    frame->setVisualStyle(VisualStyles::DefaultStoredValue);
+}
+
+// In a narrow pane the buttons at the top right stay inside the page and keep off the header's texts.
+TEST_F(PreviewFrameTest, HeaderButtonsKeepOffTheTextsInANarrowPane)
+{
+    MainWindow* frame = frameListingBothMessages();
+    frame->setVisualStyle(kBlackLook);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Quarterly report")));
+    ASSERT_TRUE(waitForPreview(frame));
+    MessagePage* page = frame->previewView()->itemPage();
+    QList<QToolButton*> buttons = page->pageCommandButtons();
+    buttons.append(page->lightBackgroundButton());
+    for (const int width : {1400, 800, 560}) {
+        SCOPED_TRACE(width);
+        frame->resize(width, 800);
+        QTest::qWait(50);
+        for (QToolButton* button : buttons) {
+            ASSERT_TRUE(button->isVisible());
+            EXPECT_TRUE(page->rect().contains(button->geometry())) << button->objectName().toStdString();
+            for (const char* name :
+                 {"subjectLabel", "dateCaption", "dateLabel", "attachmentCaption", "attachmentList"}) {
+                QWidget* text = child<QWidget>(page, name);
+                if (text->isVisible()) {
+                    EXPECT_FALSE(button->geometry().intersects(text->geometry())) << name;
+                }
+            }
+        }
+    }
+    frame->setVisualStyle(VisualStyles::DefaultStoredValue);
 }
 
 // Shrinking the window and enlarging it again gives the page all the room the pane has.

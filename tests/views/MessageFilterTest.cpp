@@ -117,11 +117,44 @@ TEST(QuickFilter, FollowsNewRowsAndSorting)
     EXPECT_EQ(list.numberOfRows(), 0);
     list.appendRow(Row(u"8.eml", u"x <x@x>", u"after"));
     EXPECT_EQ(shownFiles(list), QStringList{"8.eml"});
+}
 
-    // Rows handed over in batches, as the listing and the search do.
-    list.filter()->setQuery(QStringLiteral("from:ann"));
-    list.appendRows({Row(u"9.eml", u"Ann <ann@x>", u"in a batch"), Row(u"10.eml", u"Bob <bob@x>", u"in a batch")});
-    EXPECT_EQ(shownFiles(list), QStringList{"9.eml"});
+// The listing hands rows over in batches; the filter sees them as it sees single rows,
+// also when it was set before they came and after the list was sorted.
+TEST(QuickFilter, FiltersRowsHandedOverInBatches)
+{
+    MessageListView list;
+    list.appendRows(inbox());
+    list.filter()->setQuery(QStringLiteral("annual"));
+    EXPECT_EQ(shownFiles(list), (QStringList{"2.eml", "3.eml"}));
+    list.appendRows({Row(u"6.eml", u"Ann <ann@x>", u"Annual lunch"), Row(u"7.eml", u"Ann <ann@x>", u"Other")});
+    EXPECT_EQ(shownFiles(list), (QStringList{"2.eml", "3.eml", "6.eml"}));
+    list.model()->sort(MessageListView::kColumnFrom, Qt::DescendingOrder);
+    EXPECT_EQ(shownFiles(list), (QStringList{"3.eml", "2.eml", "6.eml"}));
+    list.filter()->setQuery(QString());
+    list.filter()->setAttachmentsOnly(true);
+    EXPECT_EQ(shownFiles(list), (QStringList{"1.eml", "3.eml"}));
+    list.filter()->setAttachmentsOnly(false);
+    list.filter()->setDateRange(QDate(2024, 3, 5), QDate(2024, 3, 10));
+    EXPECT_EQ(shownFiles(list), (QStringList{"3.eml", "2.eml"}));
+}
+
+// Folding ahead (when the field gets the focus) goes in slices between events;
+// a query that comes before it is done, and rows added meanwhile, are still found.
+TEST(QuickFilter, FoldingAheadIsInterruptedByAQuery)
+{
+    MessageListView list;
+    std::vector<ListRow> rows;
+    for (int i = 0; i < 5000; ++i)
+        rows.push_back(Row(QStringLiteral("m%1.eml").arg(i).toStdU16String(), u"Bob <bob@x>",
+                           i % 10 == 0 ? u"Ärger" : u"plain"));
+    list.appendRows(rows);
+    list.filter()->foldAhead();
+    QCoreApplication::processEvents();
+    list.appendRows({Row(u"late.eml", u"Bob <bob@x>", u"ARGER later")});
+    list.filter()->setQuery(QStringLiteral("arger"));
+    EXPECT_EQ(list.numberOfRows(), 501);
+    EXPECT_EQ(list.cellText(500, MessageListView::kColumnFileName), "/mail/Inbox/late.eml");
 }
 
 TEST(QuickFilter, SelectionHandsOverTheShownRow)

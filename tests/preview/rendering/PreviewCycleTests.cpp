@@ -55,6 +55,24 @@ TEST_F(PreviewCycleTest, RenderedMessageLeavesOnlyItsPage)
     EXPECT_EQ(page.attachmentNames, std::vector<std::u16string>{u"report.pdf"});
 }
 
+// In a dark look the HTML body is also written darkened, beside the page as the message gives it;
+// without a look (as the command line's export asks) only that page is written.
+TEST_F(PreviewCycleTest, DarkLookWritesTheDarkRenderingBesideThePage)
+{
+    start();
+    const PreviewPage plain = previewMessageFile(session, message);
+    EXPECT_TRUE(plain.lookPagePath.empty());
+    EXPECT_FALSE(plain.darkRendering);
+
+    const PageLook dark{"#f0f0f0", "#262626", "#4ce54c", true};
+    const PreviewPage page = previewMessageFile(session, message, nullptr, dark);
+    EXPECT_EQ(page.lookPagePath, page.copyPath + u".look.html");
+    EXPECT_TRUE(page.darkRendering);
+    EXPECT_TRUE(pathExists(page.pagePath));
+    EXPECT_NE(readFileBytes(U8(page.lookPagePath)).find(std::string("c\0o\0l\0o\0r\0-\0s\0c\0h\0e\0m\0e\0", 24)),
+              std::string::npos);
+}
+
 TEST_F(PreviewCycleTest, NextSelectionDeletesThePreviousPreview)
 {
     start();

@@ -1,4 +1,6 @@
 #include "preview/dispatch/MailSessionInterface.h"
+#include "preview/mailcomponent/PlainTextHtml.h"
+#include "preview/rendering/PageStyle.h"
 #include "preview/rendering/PreviewSession.h"
 #include "preview/rendering/PreviewFiles.h"
 #include "tests/preview/rendering/ScriptedMail.h"
@@ -182,6 +184,64 @@ TEST_F(PreviewSessionTest, PageIsUtf16LittleEndianWithByteOrderMark)
         expected += static_cast<char>(unit >> 8);
     }
     EXPECT_EQ(readFileBytes(dir.join("m.html")), expected);
+}
+
+// A page file's text (UTF-16LE after the byte-order mark).
+std::u16string pageText(const std::string& path)
+{
+    const std::string bytes = readFileBytes(path);
+    std::u16string text;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const auto low = static_cast<unsigned char>(bytes[i]);
+        const auto high = static_cast<unsigned char>(bytes[i + 1]);
+        text += static_cast<char16_t>(low | high << 8);
+    }
+    return text;
+}
+
+// A plain-text body takes the look's colours in every look, an HTML body only in a dark look
+// (its dark rendering); the page as written stays as the body gives it, for printing and for
+// "Light background".
+TEST_F(PreviewSessionTest, LookPageIsWrittenWhereTheLookChangesTheBody)
+{
+    const PageLook light{"#262626", "#ffffff", "#217821", false};
+    const PageLook dark{"#f0f0f0", "#262626", "#4ce54c", true};
+    const std::u16string plain = U16(plainTextToHtml("hello"));
+    const std::u16string html = u"<!DOCTYPE html><html><body bgcolor=\"#fff\"><p>hello</p></body></html>";
+    const struct {
+        const char* name;
+        const std::u16string& body;
+        const PageLook& look;
+        bool written;
+        bool darkRendering;
+    } cases[] = {
+        {"plain text, light look", plain, light, true, false},
+        {"plain text, dark look", plain, dark, true, false},
+        {"HTML, light look", html, light, false, false},
+        {"HTML, dark look", html, dark, true, true},
+        {"no body, dark look", std::u16string(), dark, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMailScript script;
+        script.htmlBody = c.body;
+        start(script);
+        std::u16string errorText;
+        ASSERT_TRUE(openSession(errorText));
+        dir.write("m.eml", "x");
+        std::filesystem::remove(dir.join("m.look.html"));
+        std::vector<std::u16string> names;
+        LookPage lookPage{c.look, dir.path16() + u"/m.look.html"};
+        ASSERT_TRUE(session.render(dir.path16() + u"/m.eml", dir.path16() + u"/m.html", names, &lookPage));
+        EXPECT_EQ(pageText(dir.join("m.html")), c.body);
+        EXPECT_EQ(lookPage.written, c.written);
+        EXPECT_EQ(lookPage.darkRendering, c.darkRendering);
+        EXPECT_EQ(std::filesystem::exists(dir.join("m.look.html")), c.written);
+        if (c.written) {
+            EXPECT_EQ(pageText(dir.join("m.look.html")), withStyleSheet(c.body, lookStyleSheet(c.look)));
+        }
+        session.close();
+    }
 }
 
 TEST_F(PreviewSessionTest, EmptyBodyWritesAnEmptyPageAndImports)

@@ -1,3 +1,4 @@
+#include "preview/rendering/PageStyle.h"
 #include "preview/rendering/PreviewFiles.h"
 #include "tests/support/ShownText.h"
 #include "tests/support/gui/ScriptedDesktop.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWebEngineScript>
@@ -287,6 +289,80 @@ TEST_F(MessagePageView, RemoteContentLoadsOnRequestForThatMessageOnly)
     EXPECT_EQ(server.connections(), afterClick);
     EXPECT_FALSE(page->isRemoteContentLoaded());
     EXPECT_TRUE(bar->isVisible());
+}
+
+// The dark rendering gives the page and the body's own colours (its style, bgcolor and color attributes,
+// a class rule marked !important, a dark design) the look's colours and leaves pictures as they are;
+// "Light background" shows the page as written and keeps the remote content loaded for the message.
+TEST_F(MessagePageView, DarkRenderingOverridesTheBodysColoursUntilLightBackgroundIsChosen)
+{
+    LoopbackServer server;
+    const QString body = QStringLiteral(
+        "<!DOCTYPE html><html><head><style>.note{color:#333 !important;background-color:#fffbe6 !important}"
+        "</style></head><body bgcolor='#ffffff' style='color:#222'><p class='note' id='note'>note</p>"
+        "<table id='design' bgcolor='#000000'><tr><td><font id='font' color='#ffffff'>own dark design</font></td></tr>"
+        "</table><a id='link' href='https://example.com/'>link</a>"
+        "<img id='picture' src='%1pixel.png' style='background-color:#ff0000'></body></html>").arg(server.base());
+    const PageLook look{"#f0f0f0", "#262626", "#4ce54c", true};
+    const QString written = writePage(QStringLiteral("dark-written.html"), body);
+    const QString dark = writePage(QStringLiteral("dark-look.html"),
+        QString::fromStdU16String(withStyleSheet(body.toStdU16String(), lookStyleSheet(look))));
+    MessagePage messagePage;
+    messagePage.resize(600, 500);
+    messagePage.show();
+    messagePage.setHeader(QStringLiteral("Newsletter"), QStringLiteral("Ann"), QStringLiteral("Bob"), QString(), {});
+    messagePage.showPage(written, dark, true);
+    MessageWebView* view = messagePage.browser();
+    PreviewWebPage* page = view->previewPage();
+    QToolButton* light = messagePage.lightBackgroundButton();
+
+    // The computed colours of the body and its elements, as the test's own script reads them.
+    const auto colours = [&] {
+        QString shown;
+        bool answered = false;
+        page->runJavaScript(
+            QStringLiteral("(() => { const s = id => getComputedStyle(id ? document.getElementById(id) : document.body);"
+                           "return [s('').backgroundColor, s('').color, s('note').color, s('note').backgroundColor,"
+                           "s('design').backgroundColor, s('font').color, s('link').color, s('picture').backgroundColor,"
+                           "s('picture').filter].join(' | '); })()"),
+            QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
+                shown = result.toString();
+                answered = true;
+            });
+        return QTest::qWaitFor([&] { return answered; }, 10000) ? shown : QStringLiteral("no answer");
+    };
+    const QString darkColours = QStringLiteral(
+        "rgb(38, 38, 38) | rgb(240, 240, 240) | rgb(240, 240, 240) | rgba(0, 0, 0, 0) | rgba(0, 0, 0, 0) | "
+        "rgb(240, 240, 240) | rgb(76, 229, 76) | rgb(255, 0, 0) | none");
+    const QString writtenColours = QStringLiteral(
+        "rgb(255, 255, 255) | rgb(34, 34, 34) | rgb(51, 51, 51) | rgb(255, 251, 230) | rgb(0, 0, 0) | "
+        "rgb(255, 255, 255) | rgb(0, 0, 238) | rgb(255, 0, 0) | none");
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->blockedRemoteCount() >= 1; }, 30000));
+    EXPECT_EQ(messagePage.shownPagePath(), dark);
+    EXPECT_TRUE(light->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return colours() == darkColours; }, 10000)) << colours().toStdString();
+    QSignalSpy reloaded(view, &QWebEngineView::loadFinished);
+    QTest::mouseClick(messagePage.remoteContentBar()->findChild<QPushButton*>(QStringLiteral("loadRemoteContent")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(reloaded.wait(30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connections() > 0; }, 10000));
+
+    QSignalSpy switched(view, &QWebEngineView::loadFinished);
+    light->click();
+    ASSERT_TRUE(switched.wait(30000));
+    EXPECT_EQ(view->url(), QUrl::fromLocalFile(written));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return colours() == writtenColours; }, 10000)) << colours().toStdString();
+    EXPECT_TRUE(page->isRemoteContentLoaded());
+    EXPECT_EQ(page->blockedRemoteCount(), 0);
+    EXPECT_FALSE(messagePage.remoteContentBar()->isVisible());
+
+    // The next page starts dark and blocked again.
+    messagePage.showPage(written, dark, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->blockedRemoteCount() >= 1; }, 30000));
+    EXPECT_FALSE(light->isChecked());
+    EXPECT_FALSE(page->isRemoteContentLoaded());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return colours() == darkColours; }, 10000)) << colours().toStdString();
 }
 
 // Ctrl+wheel zooms by the view's levels, a plain wheel does not, and the zoom holds for the next page.
