@@ -619,6 +619,20 @@ void MainWindow::focusPane(int step)
     }
 }
 
+// Space reads on: a page down through the preview, and at its end the next message. Shift+Space
+// pages back up and stays at the top. While the page is being made the key waits for it.
+void MainWindow::pagePreview(bool up)
+{
+    MessagePage* page = m_previewView->itemPage();
+    MessageWebView* browser = page->browser();
+    if (page->isLoading())
+        return;
+    if (browser && browser->isVisible() && (up || !browser->isAtPageEnd()))
+        browser->scrollPage(up);
+    else if (!up)
+        m_itemView->list()->chooseNextRow();
+}
+
 void MainWindow::createCharsetCommands()
 {
     m_charsetActions = new QActionGroup(this);
@@ -736,6 +750,7 @@ void MainWindow::connectSelections()
     FolderTree* tree = foldersTree();
     connect(tree, &FolderTree::folderSelected, this, &MainWindow::onFolderSelected);
     connect(m_itemView->list(), &MessageListView::itemSelected, this, &MainWindow::onItemSelected);
+    connect(m_itemView->list(), &MessageListView::previewPageRequested, this, &MainWindow::pagePreview);
 
     QAbstractItemModel* model = tree->model();
     connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::updateCommandStates);
