@@ -51,6 +51,8 @@ QString readPage(const QString& path, bool& ok)
 {
     QFile file(path);
     ok = file.open(QIODevice::ReadOnly);
+    if (!ok)
+        return {};
     const QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xFF\xFE"))
         return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);

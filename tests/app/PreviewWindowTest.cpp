@@ -526,6 +526,36 @@ TEST_F(PreviewFrameTest, SpaceInTheListReadsOnThroughThePreviewAndTheNextMessage
     EXPECT_EQ(top(), 0);
 }
 
+// An export started just before another message is selected gives the PDF of the message it was
+// started for, or says why it could not; the next message shows and no print page stays behind.
+TEST_F(PreviewFrameTest, ExportStartedBeforeAnotherMessageIsSelectedStaysWithItsMessage)
+{
+    MainWindow* frame = frameListingBothMessages();
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Quarterly report")));
+    ASSERT_TRUE(waitForPreview(frame));
+    const QString target = QString::fromStdString(m_dir.makeDir("out")) + "/report.pdf";
+    m_desktop.saveFileToChoose = target;
+    frame->action(CommandId::ExportPdf)->trigger();
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Plain")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(target).size() > 0 || !m_desktop.notices().empty(); }, 60000));
+    if (m_desktop.notices().empty()) {
+        QProcess text;
+        text.start("pdftotext", {target, "-"});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_TRUE(shown.contains("Quarterly report"));
+        EXPECT_TRUE(shown.contains(QStringLiteral("Hello w\u00F6rld")));
+        EXPECT_FALSE(shown.contains("Just text."));
+    } else {
+        EXPECT_FALSE(QFile::exists(target));
+        EXPECT_TRUE(m_desktop.notices().front().text.contains("Another message was selected") ||
+                    m_desktop.notices().front().text.contains("could not be laid out"));
+    }
+    ASSERT_TRUE(waitForPreview(frame));
+    EXPECT_TRUE(pageShows(frame->previewView()->itemPage()->browser(), QStringLiteral("Just text.")));
+    EXPECT_TRUE(QTest::qWaitFor([] { return previewFolderFiles().filter("print-").isEmpty(); }, 10000));
+}
+
 // No key removes a message: Delete and Shift+Delete in the tree, the list, the page and the
 // attachment list leave every file, row, folder and attachment where it was.
 TEST_F(PreviewFrameTest, DeleteKeysRemoveNothing)
