@@ -73,13 +73,12 @@ void MessageWebView::scrollPage(bool up)
     QCoreApplication::sendEvent(engine, &release);
 }
 
-// The position and the size are the page's own pixels; the view shows height / zoom of them.
+// The position and the size are in the view's pixels, the zoom applied.
 bool MessageWebView::isAtPageEnd() const
 {
     if (m_loading)
         return false;
-    const double shownTo = page()->scrollPosition().y() + height() / zoomFactor();
-    return shownTo + 1.0 >= page()->contentsSize().height();
+    return page()->scrollPosition().y() + height() + 1.0 >= page()->contentsSize().height();
 }
 
 // The engine's own widget gets the wheel; Ctrl+wheel zooms by the view's levels instead.

@@ -500,7 +500,6 @@ TEST_F(PreviewFrameTest, SpaceInTheListReadsOnThroughThePreviewAndTheNextMessage
 
     QTest::keyClick(list, Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return top() > 0; }, 10000));
-    const double onePage = top();
     QTest::keyClick(list, Qt::Key_Space, Qt::ShiftModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return top() == 0; }, 10000));
     QTest::keyClick(list, Qt::Key_Space, Qt::ShiftModifier);  // at the top it stays
@@ -509,17 +508,21 @@ TEST_F(PreviewFrameTest, SpaceInTheListReadsOnThroughThePreviewAndTheNextMessage
     EXPECT_EQ(list->getFirstSelectedRow(), first);
     EXPECT_TRUE(list->selectionModel()->isRowSelected(first, {}));  // Space never toggles the selection
 
-    // Page by page to the end, then the next message from its top.
-    bool reachedEnd = false;
-    for (int press = 0; press < 60 && list->getFirstSelectedRow() == first; ++press) {
-        const double before = top();
-        reachedEnd = page->browser()->isAtPageEnd();
+    // Page by page to the end (zoomed, which scales the page and its scrolling), each press
+    // moving the page, then the next message from its top.
+    page->browser()->setPreviewZoom(1.5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return web->contentsSize().height() > 1.4 * 400 * 10; }, 10000));
+    bool endShown = false;
+    for (int press = 0; press < 200 && list->getFirstSelectedRow() == first; ++press) {
+        const double lastTop = top();
+        endShown = lastTop + page->browser()->height() + 1 >= web->contentsSize().height();
         QTest::keyClick(list, Qt::Key_Space);
-        QTest::qWaitFor([&] { return top() != before || list->getFirstSelectedRow() != first; }, 5000);
+        QTest::qWaitFor([&] { return top() != lastTop || list->getFirstSelectedRow() != first; }, 5000);
         if (list->getFirstSelectedRow() == first)
-            EXPECT_NEAR(top() - before, onePage, onePage) << press;  // a page, the last one shorter
+            EXPECT_GT(top(), lastTop) << press;
     }
-    EXPECT_TRUE(reachedEnd);
+    // It moved on from the end of the page, not before.
+    EXPECT_TRUE(endShown);
     ASSERT_EQ(list->getFirstSelectedRow(), first + 1);
     ASSERT_TRUE(waitForPreview(frame));
     ASSERT_TRUE(pageShows(page->browser(), QStringLiteral("Line 1 of ") + nextSubject));
