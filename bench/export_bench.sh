@@ -16,8 +16,13 @@ VIEWER=${ZOZ_VIEWER:-$REPO_DIR/build/bin/zozadizuv}
 case "$(cd "$(dirname "$OUT_DIR")" && pwd)/" in
     "$REPO_DIR"/*) die "refusing an output folder inside the source tree: $OUT_DIR" ;;
 esac
+# Only a folder this script made (it holds the marker) is emptied; any other must be new or empty.
+if [ -d "$OUT_DIR" ] && [ ! -e "$OUT_DIR/.zoz-export-bench" ] && [ -n "$(ls -A "$OUT_DIR")" ]; then
+    die "$OUT_DIR is not empty and was not made by this script"
+fi
 rm -rf "$OUT_DIR"
 mkdir -p "$OUT_DIR"
+touch "$OUT_DIR/.zoz-export-bench"
 
 mapfile -d '' FILES < <(find "$CORPUS_DIR" -type f \( -name '*.eml' -o -name '*.emlx' \) -print0 | sort -z)
 [ "${#FILES[@]}" -gt 0 ] || die "no message files under $CORPUS_DIR"
