@@ -61,6 +61,7 @@
 #include <QScreen>
 #include <QResizeEvent>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -633,6 +634,20 @@ void MainWindow::focusPane(int step)
     }
 }
 
+// Space reads on: a page down through the preview, and at its end the next message. Shift+Space
+// pages back up and stays at the top. While the page is being made the key waits for it.
+void MainWindow::pagePreview(bool up)
+{
+    MessagePage* page = m_previewView->itemPage();
+    MessageWebView* browser = page->browser();
+    if (page->isLoading())
+        return;
+    if (browser && browser->isVisible() && (up || !browser->isAtPageEnd()))
+        browser->scrollPage(up);
+    else if (!up)
+        m_itemView->list()->chooseNextRow();
+}
+
 void MainWindow::createCharsetCommands()
 {
     m_charsetActions = new QActionGroup(this);
@@ -665,29 +680,32 @@ void MainWindow::createRibbon()
     connect(m_recentMenu, &QMenu::aboutToShow, this, &MainWindow::fillRecentFoldersMenu);
     mainMenu->addSeparator();
     mainMenu->addAction(action(CommandId::Exit));
+    // The button has no text to mark: Alt+F opens it, as the first tab of many programs.
     m_ribbonBar->setApplicationButton(
-        shellIcon(ShellImage::Application), QStringLiteral("Main Button"),
+        shellIcon(ShellImage::Application), QStringLiteral("Main Button (Alt+F)"),
         QStringLiteral("Click here to see everything you can do with your selected OST file, including item saving, "
                        "exporting or search etc."),
         mainMenu);
+    m_ribbonBar->applicationButton()->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F));
 
-    RibbonCategory* category = m_ribbonBar->addCategory(QStringLiteral("ZOZ Adizuv"));
+    // Alt with the underlined letter presses a button; each letter once in the window.
+    RibbonCategory* category = m_ribbonBar->addCategory(QStringLiteral("ZOZ Adizuv"), u'Z');
     RibbonPanel* actions = category->addPanel(QStringLiteral("Actions"), shellIcon(ShellImage::Add));
-    actions->addLargeButton(action(CommandId::AddEmlFolders));
-    actions->addLargeButton(action(CommandId::CloseFolders));
-    actions->addLargeButton(action(CommandId::FolderProperties));
-    actions->addLargeButton(action(CommandId::Filter));
-    actions->addLargeButton(action(CommandId::Search));
+    actions->addLargeButton(action(CommandId::AddEmlFolders), u'A');
+    actions->addLargeButton(action(CommandId::CloseFolders), u'C');
+    actions->addLargeButton(action(CommandId::FolderProperties), u'R');
+    actions->addLargeButton(action(CommandId::Filter), u'I');
+    actions->addLargeButton(action(CommandId::Search), u'S');
     RibbonPanel* message = category->addPanel(QStringLiteral("Message"), shellIcon(ShellImage::ViewSource));
-    message->addLargeButton(action(CommandId::ViewSource));
-    message->addLargeButton(action(CommandId::Print));
-    message->addLargeButton(action(CommandId::ExportPdf));
+    message->addLargeButton(action(CommandId::ViewSource), u'U');
+    message->addLargeButton(action(CommandId::Print), u'P');
+    message->addLargeButton(action(CommandId::ExportPdf), u'E');
     RibbonPanel* help = category->addPanel(QStringLiteral("Help"), shellIcon(ShellImage::About));
-    help->addLargeButton(action(CommandId::About));
-    help->addLargeButton(action(CommandId::HelpFile));
-    help->addLargeButton(action(CommandId::HomePage));
+    help->addLargeButton(action(CommandId::About), u'B');
+    help->addLargeButton(action(CommandId::HelpFile), u'H');
+    help->addLargeButton(action(CommandId::HomePage), u'M');
     RibbonPanel* exit = category->addPanel(QStringLiteral("Exit"), shellIcon(ShellImage::Exit));
-    exit->addLargeButton(action(CommandId::Exit));
+    exit->addLargeButton(action(CommandId::Exit), u'X');
 
     m_ribbonBar->addTabRowButton(action(CommandId::About));
     m_ribbonBar->addTabRowButton(action(CommandId::HelpFile));
@@ -698,10 +716,10 @@ void MainWindow::createRibbon()
     charsetMenu->addSeparator();
     charsetMenu->addAction(charsetItems.last());  // Automatic
     m_ribbonBar->addTabRowMenuButton(
-        QStringLiteral("Text without a character set"), charsetMenu, QStringLiteral("Text without a character set"),
+        QStringLiteral("Text without a character set"), u'T', charsetMenu, QStringLiteral("Text without a character set"),
         QStringLiteral("Choose the character set of header text that does not name its own; the selected folder is "
                        "listed again"));
-    m_ribbonBar->addTabRowMenuButton(QStringLiteral("Style"), createStyleMenu(),
+    m_ribbonBar->addTabRowMenuButton(QStringLiteral("Style"), u'Y', createStyleMenu(),
                                         QStringLiteral("Modify Visual Style"),
                                         QStringLiteral("Choose one of the following looks:\nBlue, Black, Silver or Aqua"));
     setMenuWidget(m_ribbonBar);
@@ -758,6 +776,7 @@ void MainWindow::connectSelections()
             onFolderSelected(node);
     });
     connect(m_itemView->list(), &MessageListView::itemSelected, this, &MainWindow::onItemSelected);
+    connect(m_itemView->list(), &MessageListView::previewPageRequested, this, &MainWindow::pagePreview);
 
     QAbstractItemModel* model = tree->model();
     connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::updateCommandStates);

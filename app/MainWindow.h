@@ -111,6 +111,7 @@ private:
     void createCommands();
     void createCharsetCommands();
     void focusPane(int step);
+    void pagePreview(bool up);
     void applyTextWithoutCharset(unsigned codePage);
     QMenu* createStyleMenu();
     void createRibbon();

@@ -34,14 +34,22 @@ std::string shown(const std::u16string& text)
 
 }  // namespace
 
-PdfExporter::PdfExporter(std::u16string outputFolder)
-    : m_outputFolder(std::move(outputFolder)), m_printer(new MessagePrinter)
+PdfExporter::PdfExporter(std::u16string outputFolder) : m_outputFolder(std::move(outputFolder))
 {
+    for (MessagePrinter*& printer : m_printers) {
+        printer = new MessagePrinter(this);
+        connect(printer, &MessagePrinter::pageLaidOut, this, [this, printer] {
+            if (m_folderUser == printer)
+                m_folderUser = nullptr;
+            startNext();
+        });
+    }
 }
 
 PdfExporter::~PdfExporter()
 {
-    delete m_printer;
+    for (MessagePrinter* printer : m_printers)
+        delete printer;
     m_session.close();
 }
 
@@ -60,46 +68,90 @@ bool PdfExporter::start(std::u16string& reason)
     return m_session.open(temp.path + u"/export.pst", reason) || m_session.hasSession();
 }
 
-// The subject's name, numbered while a file of that name exists in the output folder.
-std::u16string PdfExporter::freeTarget(const std::u16string& subject) const
+void PdfExporter::exportFiles(const std::vector<std::u16string>& files, Report report)
 {
-    const std::string name = messageFileName(shown(subject), ".pdf");
-    for (unsigned n = 0;; ++n) {
-        const std::u16string target = m_outputFolder + u"/" + pathFromNative(numberedFileName(name, n));
-        if (!pathExists(target))
-            return target;
+    m_files = files;
+    m_results.assign(files.size(), std::nullopt);
+    m_nextFile = 0;
+    m_reported = 0;
+    m_report = std::move(report);
+    QEventLoop wait;
+    m_allDone = [&wait] { wait.quit(); };
+    startNext();
+    if (m_reported < m_files.size())
+        wait.exec();
+    m_allDone = nullptr;
+}
+
+// Starts files while the preview folder is free and a printer is idle.
+void PdfExporter::startNext()
+{
+    while (m_nextFile < m_files.size() && !m_folderUser) {
+        MessagePrinter* printer = idlePrinter();
+        if (!printer)
+            return;
+        const size_t index = m_nextFile++;
+        if (startFile(index, printer))
+            m_folderUser = printer;
     }
 }
 
-std::u16string PdfExporter::exportFile(const std::u16string& messageFile, std::u16string& reason)
+MessagePrinter* PdfExporter::idlePrinter() const
 {
+    for (MessagePrinter* printer : m_printers) {
+        if (!printer->isBusy())
+            return printer;
+    }
+    return nullptr;
+}
+
+// Renders the file into the preview folder and hands its page to `printer`; false when
+// the file is done already (it could not be rendered).
+bool PdfExporter::startFile(size_t index, MessagePrinter* printer)
+{
+    const std::u16string& messageFile = m_files[index];
     MessageHeader header;
     ListRow row;
     readListRow(header, messageFile, row);
     const PreviewPage page = previewMessageFile(m_session, messageFile);
     if (!page.notice.empty() || page.pagePath.empty()) {
-        reason = page.notice.empty() ? messageFile + u" could not be rendered." : page.notice;
-        return {};
+        finishFile(index, {{}, page.notice.empty() ? messageFile + u" could not be rendered." : page.notice});
+        return false;
     }
     PrintHeader printed{qt(row.subject), qt(row.from), qt(row.to), qt(row.dateText), {}};
     for (const std::u16string& name : page.attachmentNames)
         printed.attachments.append(qt(name));
     const std::u16string target = freeTarget(row.subject);
-    bool ok = false;
-    QString why;
-    QEventLoop wait;
-    m_printer->exportPdf(qt(page.pagePath), printed, qt(target), [&](bool done, const QString& failure) {
-        ok = done;
-        why = failure;
-        wait.quit();
+    m_reservedTargets.insert(target);
+    printer->exportPdf(qt(page.pagePath), printed, qt(target), [this, index, printer, target](bool ok, const QString& why) {
+        m_reservedTargets.erase(target);
+        if (m_folderUser == printer)
+            m_folderUser = nullptr;  // it failed before its page was laid out
+        finishFile(index, ok ? Result{target, {}} : Result{{}, why.toStdU16String()});
+        startNext();
     });
-    if (m_printer->isBusy())
-        wait.exec();
-    if (!ok) {
-        reason = why.toStdU16String();
-        return {};
+    return true;
+}
+
+void PdfExporter::finishFile(size_t index, Result result)
+{
+    m_results[index] = std::move(result);
+    for (; m_reported < m_results.size() && m_results[m_reported]; ++m_reported)
+        m_report(m_files[m_reported], *m_results[m_reported]);
+    if (m_reported == m_files.size() && m_allDone)
+        m_allDone();
+}
+
+// The subject's name, numbered while a file of that name exists in the output folder or
+// another message's PDF is being made under it.
+std::u16string PdfExporter::freeTarget(const std::u16string& subject) const
+{
+    const std::string name = messageFileName(shown(subject), ".pdf");
+    for (unsigned n = 0;; ++n) {
+        const std::u16string target = m_outputFolder + u"/" + pathFromNative(numberedFileName(name, n));
+        if (!pathExists(target) && !m_reservedTargets.count(target))
+            return target;
     }
-    return target;
 }
 
 int runPdfExport(int argc, char** argv, const std::u16string& outputFolder, const std::vector<std::u16string>& files)
@@ -124,15 +176,16 @@ int runPdfExport(int argc, char** argv, const std::u16string& outputFolder, cons
             std::fprintf(stderr, "zozadizuv: %s\n", shown(reason).c_str());
             status = 2;
         }
-        for (size_t i = 0; status != 2 && i < files.size(); ++i) {
-            const std::u16string pdf = exporter.exportFile(files[i], reason);
-            if (pdf.empty()) {
-                std::fprintf(stderr, "zozadizuv: %s: %s\n", shown(files[i]).c_str(), shown(reason).c_str());
-                status = 1;
-            } else {
-                std::printf("%s -> %s\n", shown(files[i]).c_str(), shown(pdf).c_str());
-                std::fflush(stdout);
-            }
+        if (status != 2) {
+            exporter.exportFiles(files, [&status](const std::u16string& file, const PdfExporter::Result& result) {
+                if (result.pdf.empty()) {
+                    std::fprintf(stderr, "zozadizuv: %s: %s\n", shown(file).c_str(), shown(result.reason).c_str());
+                    status = 1;
+                } else {
+                    std::printf("%s -> %s\n", shown(file).c_str(), shown(result.pdf).c_str());
+                    std::fflush(stdout);
+                }
+            });
         }
     }
     deleteFolderTree(pathFromNative(work));

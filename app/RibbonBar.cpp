@@ -1,5 +1,6 @@
 #include "app/RibbonBar.h"
 
+#include "app/AccessKeys.h"
 #include "app/RibbonCategory.h"
 
 #include <QAction>
@@ -69,14 +70,14 @@ QToolButton* RibbonBar::setApplicationButton(const QIcon& icon, const QString& t
     return m_appButton;
 }
 
-RibbonCategory* RibbonBar::addCategory(const QString& name)
+RibbonCategory* RibbonBar::addCategory(const QString& name, QChar accessKey)
 {
     auto* category = new RibbonCategory(m_categories);
     const int index = m_categories->addWidget(category);
 
     auto* tab = makeTabRowButton(this);
     tab->setObjectName(QStringLiteral("RibbonTab"));
-    tab->setText(name);
+    tab->setText(withAccessKey(name, accessKey));
     tab->setCheckable(true);
     m_tabs->addButton(tab, index);
     const int afterAppButtonAndTabs = (m_appButton ? 1 : 0) + m_tabCount;
@@ -91,15 +92,19 @@ QToolButton* RibbonBar::addTabRowButton(QAction* action)
 {
     auto* button = makeTabRowButton(this);
     button->setDefaultAction(action);
+    // A second button with the panel button's key would make Alt with it press neither.
+    const auto dropAccessKey = [button, action] { button->setText(withoutAccessKey(action->iconText())); };
+    dropAccessKey();
+    connect(action, &QAction::changed, button, dropAccessKey);
     m_tabRow->addWidget(button);
     return button;
 }
 
-QToolButton* RibbonBar::addTabRowMenuButton(const QString& text, QMenu* menu, const QString& toolTip,
-                                             const QString& description)
+QToolButton* RibbonBar::addTabRowMenuButton(const QString& text, QChar accessKey, QMenu* menu,
+                                             const QString& toolTip, const QString& description)
 {
     auto* button = makeTabRowButton(this);
-    button->setText(text);
+    button->setText(withAccessKey(text, accessKey));
     button->setToolTip(toolTip);
     button->setStatusTip(description);
     button->setMenu(menu);

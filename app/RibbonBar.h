@@ -24,11 +24,13 @@ public:
     // The button at the top left corner that drops down the main menu.
     QToolButton* setApplicationButton(const QIcon& icon, const QString& toolTip, const QString& description,
                                       QMenu* mainMenu);
-    RibbonCategory* addCategory(const QString& name);
-    // Text-only elements right of the category tabs, in the order added.
+    // The category's tab opens it on a click or on Alt with `accessKey`.
+    RibbonCategory* addCategory(const QString& name, QChar accessKey);
+    // Text-only elements right of the category tabs, in the order added; without an access key,
+    // since each repeats a panel's button that has one.
     QToolButton* addTabRowButton(QAction* action);
-    // Drops `menu` down aligned to the button's right edge.
-    QToolButton* addTabRowMenuButton(const QString& text, QMenu* menu, const QString& toolTip,
+    // Drops `menu` down aligned to the button's right edge, also on Alt with `accessKey`.
+    QToolButton* addTabRowMenuButton(const QString& text, QChar accessKey, QMenu* menu, const QString& toolTip,
                                      const QString& description);
 
     QToolButton* applicationButton() const { return m_appButton; }

@@ -1,5 +1,7 @@
 #include "app/RibbonPanel.h"
 
+#include "app/AccessKeys.h"
+
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,8 +35,10 @@ RibbonPanel::RibbonPanel(const QString& title, const QIcon& icon, QWidget* paren
     layout->addWidget(caption);
 }
 
-QToolButton* RibbonPanel::addLargeButton(QAction* action)
+QToolButton* RibbonPanel::addLargeButton(QAction* action, QChar accessKey)
 {
+    // The button shows the action's icon text; menus keep the action's own text.
+    action->setIconText(withAccessKey(action->iconText(), accessKey));
     auto* button = new QToolButton(this);
     button->setDefaultAction(action);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);

@@ -15,8 +15,9 @@ public:
     // `icon` becomes the panel's window icon: it stands for the panel when shown collapsed.
     RibbonPanel(const QString& title, const QIcon& icon, QWidget* parent = nullptr);
 
-    // A 32-pixel picture with the action's text under it; follows the action's state.
-    QToolButton* addLargeButton(QAction* action);
+    // A 32-pixel picture with the action's text under it; follows the action's state. The first
+    // `accessKey` of the text is underlined, and Alt with it presses the button.
+    QToolButton* addLargeButton(QAction* action, QChar accessKey);
 
 private:
     QHBoxLayout* m_buttons;

@@ -13,6 +13,9 @@
 #include <QUrl>
 #include <QUuid>
 #include <QWebEngineView>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <mutex>
 
 namespace {
 
@@ -48,13 +51,61 @@ QString readPage(const QString& path, bool& ok)
 {
     QFile file(path);
     ok = file.open(QIODevice::ReadOnly);
+    if (!ok)
+        return {};
     const QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xFF\xFE"))
         return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
     return QString::fromUtf8(bytes);
 }
 
+// The print page the pool thread wrote, or why there is none.
+struct PrintPageFile {
+    QString path;
+    QString failure;
+};
+
+// Beside the page, so that the pictures it names load and the preview's rules let it in.
+PrintPageFile writePrintPage(const QString& pagePath, const PrintHeader& header)
+{
+    bool read = false;
+    const QString page = readPage(pagePath, read);
+    if (!read && !QFileInfo::exists(pagePath))
+        return {{}, QStringLiteral("Another message was selected before this one was ready to print; select it and "
+                                   "try again.")};
+    if (!read)
+        return {{}, QStringLiteral("The message's page %1 cannot be read.").arg(pagePath)};
+    PrintPageFile file{QFileInfo(pagePath).absolutePath() + QStringLiteral("/print-") +
+                           QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".html"),
+                       {}};
+    QFile out(file.path);
+    const QByteArray bytes = QByteArray::fromStdString(pageFileBytes(MessagePrinter::printPageHtml(page, header).toStdU16String()));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
+        file.failure = QStringLiteral("The print page %1 cannot be written (%2).").arg(file.path, out.errorString());
+        if (out.isOpen())
+            out.remove();
+        file.path.clear();
+    }
+    return file;
+}
+
+// Written aside and renamed at the end: a failure leaves no partial file. "" when written.
+QString writePdf(const QByteArray& pdf, const QString& target)
+{
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
+        return QStringLiteral("%1 cannot be written (%2).").arg(target, file.errorString());
+    return {};
+}
+
 }  // namespace
+
+// A job whose printer went away while its page was being written removes that page itself.
+struct MessagePrinter::FileWork {
+    std::mutex lock;
+    bool abandoned = false;
+    QString written;
+};
 
 MessagePrinter::MessagePrinter(QObject* parent) : QObject(parent), m_view(new QWebEngineView)
 {
@@ -65,6 +116,12 @@ MessagePrinter::MessagePrinter(QObject* parent) : QObject(parent), m_view(new QW
 MessagePrinter::~MessagePrinter()
 {
     m_done = nullptr;  // a print cut short by closing tells nobody
+    if (m_fileWork) {
+        const std::lock_guard hold(m_fileWork->lock);
+        m_fileWork->abandoned = true;
+        if (!m_fileWork->written.isEmpty())
+            QFile::remove(m_fileWork->written);
+    }
     delete m_view;
     if (!m_printPagePath.isEmpty())
         QFile::remove(m_printPagePath);
@@ -82,38 +139,60 @@ QString MessagePrinter::printPageHtml(const QString& pageHtml, const PrintHeader
     return html;
 }
 
-bool MessagePrinter::loadPrintPage(const QString& pagePath, const PrintHeader& header, std::function<void()> whenLoaded)
+bool MessagePrinter::start(Done& done)
 {
-    bool read = false;
-    const QString page = readPage(pagePath, read);
-    if (!read) {
-        finish(false, QStringLiteral("The message's page %1 cannot be read.").arg(pagePath));
+    if (isBusy()) {
+        done(false, QStringLiteral("Another message is still being printed; try again when it is done."));
         return false;
     }
-    // Beside the page, so that the pictures it names load and the preview's rules let it in.
-    m_printPagePath = QFileInfo(pagePath).absolutePath() + QStringLiteral("/print-") +
-                      QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".html");
-    QFile out(m_printPagePath);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(QByteArray::fromStdString(pageFileBytes(printPageHtml(page, header).toStdU16String()))) < 0) {
-        finish(false, QStringLiteral("The print page %1 cannot be written (%2).").arg(m_printPagePath, out.errorString()));
-        return false;
-    }
-    out.close();
+    m_done = std::move(done);
+    return true;
+}
+
+// The page is read and the print page written on a pool thread: for a large message they are
+// tens of megabytes, too long for the window's thread.
+void MessagePrinter::loadPrintPage(const QString& pagePath, const PrintHeader& header, std::function<void()> whenLoaded)
+{
+    auto work = std::make_shared<FileWork>();
+    m_fileWork = work;
+    QtConcurrent::run([work, pagePath, header] {
+        PrintPageFile file = writePrintPage(pagePath, header);
+        const std::lock_guard hold(work->lock);
+        if (work->abandoned && !file.path.isEmpty()) {
+            QFile::remove(file.path);
+            file.path.clear();
+        }
+        work->written = file.path;
+        return file;
+    }).then(this, [this, whenLoaded = std::move(whenLoaded)](const PrintPageFile& file) {
+        m_fileWork.reset();
+        if (file.path.isEmpty())
+            finish(false, file.failure);
+        else
+            showPrintPage(file.path, whenLoaded);
+    });
+}
+
+void MessagePrinter::showPrintPage(const QString& path, std::function<void()> whenLoaded)
+{
+    m_printPagePath = path;
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(m_view, &QWebEngineView::loadFinished, this, [this, connection, whenLoaded](bool ok) {
         disconnect(*connection);
-        if (ok)
-            whenLoaded();
-        else
+        if (!ok) {
             finish(false, QStringLiteral("The message could not be laid out for printing."));
+            return;
+        }
+        emit pageLaidOut();
+        whenLoaded();
     });
-    m_view->load(QUrl::fromLocalFile(m_printPagePath));
-    return true;
+    m_view->load(QUrl::fromLocalFile(path));
 }
 
 void MessagePrinter::exportPdf(const QString& pagePath, const PrintHeader& header, const QString& target, Done done)
 {
-    m_done = std::move(done);
+    if (!start(done))
+        return;
     loadPrintPage(pagePath, header, [this, target] {
         const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
                                  QPageLayout::Millimeter);
@@ -122,20 +201,17 @@ void MessagePrinter::exportPdf(const QString& pagePath, const PrintHeader& heade
                 finish(false, QStringLiteral("The PDF could not be made."));
                 return;
             }
-            // Written aside and renamed at the end: a failure leaves no partial file.
-            QSaveFile file(target);
-            if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit()) {
-                finish(false, QStringLiteral("%1 cannot be written (%2).").arg(target, file.errorString()));
-                return;
-            }
-            finish(true, QString());
+            QtConcurrent::run([pdf, target] { return writePdf(pdf, target); }).then(this, [this](const QString& failure) {
+                finish(failure.isEmpty(), failure);
+            });
         }, layout);
     });
 }
 
 void MessagePrinter::print(const QString& pagePath, const PrintHeader& header, QPrinter* printer, Done done)
 {
-    m_done = std::move(done);
+    if (!start(done))
+        return;
     loadPrintPage(pagePath, header, [this, printer] {
         auto connection = std::make_shared<QMetaObject::Connection>();
         *connection = connect(m_view, &QWebEngineView::printFinished, this, [this, connection](bool ok) {

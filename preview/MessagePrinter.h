@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QPrinter;
 class QWebEngineView;
@@ -21,7 +22,8 @@ struct PrintHeader {
 // Prints a previewed message, or writes it as a PDF, through the HTML view's own
 // engine: a print page beside the message's page (so its pictures come along) holds
 // the header and the body in black on white whatever the look, and loads under the
-// same rules as the preview, so nothing remote is fetched.
+// same rules as the preview, so nothing remote is fetched. The print page is read and
+// written on a pool thread; the engine's part runs on the window's thread.
 class MessagePrinter : public QObject {
     Q_OBJECT
 public:
@@ -30,7 +32,8 @@ public:
     explicit MessagePrinter(QObject* parent = nullptr);
     ~MessagePrinter() override;
 
-    // Writes the PDF to `target` (replacing a file there: the caller has asked).
+    // Writes the PDF to `target` (replacing a file there: the caller has asked). One job at a
+    // time: a job asked for while another runs is refused through its `done`.
     void exportPdf(const QString& pagePath, const PrintHeader& header, const QString& target, Done done);
     void print(const QString& pagePath, const PrintHeader& header, QPrinter* printer, Done done);
     bool isBusy() const { return static_cast<bool>(m_done); }
@@ -38,11 +41,19 @@ public:
     // The print page's HTML: `pageHtml` with the header and the print colours after its <body> tag.
     static QString printPageHtml(const QString& pageHtml, const PrintHeader& header);
 
+signals:
+    // The engine has laid the print page out: the message's files are no longer read.
+    void pageLaidOut();
+
 private:
-    bool loadPrintPage(const QString& pagePath, const PrintHeader& header, std::function<void()> whenLoaded);
+    struct FileWork;
+    bool start(Done& done);
+    void loadPrintPage(const QString& pagePath, const PrintHeader& header, std::function<void()> whenLoaded);
+    void showPrintPage(const QString& path, std::function<void()> whenLoaded);
     void finish(bool ok, const QString& reason);
 
     QWebEngineView* m_view;
     QString m_printPagePath;
+    std::shared_ptr<FileWork> m_fileWork;  // the running job's file work, on a pool thread
     Done m_done;
 };

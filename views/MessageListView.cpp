@@ -195,6 +195,12 @@ void MessageListView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Space reads on through the preview instead of toggling the row's selection.
+    if (key == Qt::Key_Space && (event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
+        emit previewPageRequested(event->modifiers() == Qt::ShiftModifier);
+        event->accept();
+        return;
+    }
     const bool startsAtTop = key == Qt::Key_Down || key == Qt::Key_Home || key == Qt::Key_PageDown;
     if (!startsAtTop || numberOfRows() == 0 || selectionModel()->hasSelection()) {
         QTableView::keyPressEvent(event);

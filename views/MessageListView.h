@@ -49,6 +49,8 @@ signals:
     // Emitted on key release and left-button release with the first selected
     // row (-1 for none) when it is none or differs from the last one handed over.
     void itemSelected(int row);
+    // Space (Shift+Space): the reader asks for the preview a page further down (up).
+    void previewPageRequested(bool up);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -7,7 +7,9 @@
 #include "preview/web/PreviewZoom.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QToolTip>
 #include <QWebEngineSettings>
 #include <QWheelEvent>
@@ -24,8 +26,10 @@ MessageWebView::MessageWebView(QWidget* parent)
     m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAcceptDrops(false);
+    connect(this, &QWebEngineView::loadStarted, this, [this] { m_loading = true; });
     // The engine may start each page at its own zoom; the view's holds for all.
     connect(this, &QWebEngineView::loadFinished, this, [this] {
+        m_loading = false;
         if (zoomFactor() != m_zoom)
             setZoomFactor(m_zoom);
     });
@@ -54,6 +58,27 @@ void MessageWebView::zoomOut()
 void MessageWebView::resetZoom()
 {
     setPreviewZoom(1.0);
+}
+
+// The engine's widget takes the key as if typed there, so its focus stays where it was.
+void MessageWebView::scrollPage(bool up)
+{
+    QWidget* engine = focusProxy();
+    if (!engine)
+        return;
+    const Qt::Key key = up ? Qt::Key_PageUp : Qt::Key_PageDown;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(engine, &press);
+    QCoreApplication::sendEvent(engine, &release);
+}
+
+// The position and the size are in the view's pixels, the zoom applied.
+bool MessageWebView::isAtPageEnd() const
+{
+    if (m_loading)
+        return false;
+    return page()->scrollPosition().y() + height() + 1.0 >= page()->contentsSize().height();
 }
 
 // The engine's own widget gets the wheel; Ctrl+wheel zooms by the view's levels instead.

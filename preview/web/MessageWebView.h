@@ -24,6 +24,10 @@ public:
     void zoomIn();
     void zoomOut();
     void resetZoom();
+    // A page down (up) as the engine scrolls for the keys, which needs no script on the page.
+    void scrollPage(bool up);
+    // Whether the page shows its end: a loaded page with nothing left below the visible part.
+    bool isAtPageEnd() const;
 
 signals:
     void previewZoomChanged(double factor);
@@ -37,4 +41,5 @@ protected:
 private:
     PreviewWebPage* m_page;
     double m_zoom = 1.0;
+    bool m_loading = false;
 };

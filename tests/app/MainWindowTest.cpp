@@ -1,3 +1,4 @@
+#include "app/AccessKeys.h"
 #include "app/AppSettings.h"
 #include "app/CaptionBar.h"
 #include "folders/ui/FoundFolderTable.h"
@@ -34,6 +35,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -171,12 +173,13 @@ TEST_F(ShellTest, FilterCommandAndShortcutsFocusTheFilterField)
         {"ribbon", [&] { frame->action(CommandId::Filter)->trigger(); }},
         {"Ctrl+F", [&] { QTest::keyClick(frame, Qt::Key_F, Qt::ControlModifier); }},
         {"Ctrl+Shift+K", [&] { QTest::keyClick(frame, Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier); }},
+        {"Alt+I, the ribbon button's access key", [&] { QTest::keyClick(frame, Qt::Key_I, Qt::AltModifier); }},
     };
     for (const auto& [name, way] : ways) {
         frame->itemView()->list()->setFocus();
         QApplication::processEvents();
         way();
-        EXPECT_TRUE(field->hasFocus()) << name;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 5000)) << name;  // a button shows its press first
     }
 }
 
@@ -337,6 +340,78 @@ TEST_F(ShellTest, CommandsHaveTheirShortcutsInTheirTooltips)
     delete frame;
 }
 
+TEST(AccessKeys, MarkTheFirstLetterAndKeepAmpersands)
+{
+    const struct {
+        QString text;
+        QChar key;
+        QString marked;
+    } cases[] = {
+        {"Print", u'P', "&Print"},       {"View Source", u'u', "View So&urce"}, {"Exit", u'X', "E&xit"},
+        {"Q&A", u'A', "Q&&&A"},           {"Zoom", u'K', "Zoom (&K)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(withAccessKey(c.text, c.key), c.marked) << c.text.toStdString();
+        EXPECT_EQ(withoutAccessKey(c.marked), c.key == u'K' ? c.text + " (K)" : c.text) << c.text.toStdString();
+    }
+}
+
+// Alt with a letter presses the ribbon's button with that letter underlined; no letter twice in
+// the window (Qt would then press neither) nor taken by a window command.
+TEST_F(ShellTest, RibbonAccessKeysAreUniqueAndOpenTheirMenus)
+{
+    MainWindow* frame = newFrame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    const std::map<QString, QString> expected = {
+        {"Alt+Z", "ZOZ Adizuv"},    {"Alt+A", "Add"},         {"Alt+C", "Close Folders"},
+        {"Alt+R", "Properties"},    {"Alt+I", "Filter"},      {"Alt+U", "View Source"},
+        {"Alt+P", "Print"},         {"Alt+E", "Export to PDF"}, {"Alt+B", "About"},
+        {"Alt+H", "Help"},          {"Alt+M", "Home Page"},   {"Alt+X", "Exit"},
+        {"Alt+T", "Text without a character set"},            {"Alt+Y", "Style"},
+        {"Alt+S", "Search"},
+        {"Alt+F", ""},  // the application button, an icon
+    };
+    const auto ribbonKeys = [frame] {
+        std::map<QString, QString> keys;
+        for (QToolButton* button : frame->ribbonBar()->findChildren<QToolButton*>()) {
+            const QString key = button->shortcut().toString();
+            if (key.isEmpty())
+                continue;
+            EXPECT_FALSE(keys.count(key)) << key.toStdString() << " twice";
+            keys[key] = withoutAccessKey(button->text());
+        }
+        return keys;
+    };
+    EXPECT_EQ(ribbonKeys(), expected);
+    for (QAction* command : frame->actions()) {
+        for (const QKeySequence& key : command->shortcuts())
+            EXPECT_FALSE(expected.count(key.toString())) << key.toString().toStdString();
+    }
+    // The tab row repeats About, Help and Home Page without keys, also after the command changed.
+    frame->action(CommandId::About)->setEnabled(false);
+    frame->action(CommandId::About)->setEnabled(true);
+    EXPECT_EQ(ribbonKeys(), expected);
+
+    const std::pair<Qt::Key, QString> menus[] = {
+        {Qt::Key_F, "Main Menu"}, {Qt::Key_Y, "Windows 7"}, {Qt::Key_T, "Big5"}};
+    for (const auto& [key, item] : menus) {
+        QStringList shown;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                shown.append(menu->title());
+                for (QAction* entry : menu->actions())
+                    shown.append(withoutAccessKey(entry->text()));
+                menu->close();
+            }
+        });
+        closer.start(20);
+        QTest::keyClick(frame, key, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shown.isEmpty(); }, 5000)) << item.toStdString();
+        EXPECT_TRUE(shown.join('|').contains(item)) << shown.join('|').toStdString();
+    }
+}
+
 TEST_F(ShellTest, KeysStepThroughTheMessagesAndThePanes)
 {
     for (const char* name : {"a", "b", "c"})
@@ -398,7 +473,7 @@ TEST_F(ShellTest, TextWithoutACharsetIsChosenOnTheRibbonAndRemembered)
     MainWindow* frame = newFrame();
     QMenu* menu = nullptr;
     for (QToolButton* button : frame->ribbonBar()->findChildren<QToolButton*>())
-        if (button->text() == QStringLiteral("Text without a character set"))
+        if (withoutAccessKey(button->text()) == QStringLiteral("Text without a character set"))
             menu = button->menu();
     ASSERT_NE(menu, nullptr);
     QStringList texts;

@@ -681,3 +681,133 @@ TEST_F(PreviewFrameTest, SearchResultPreviewsAsAListedMessageDoes)
     EXPECT_EQ(child<QListWidget>(page, "attachmentList")->count(), 1);
     EXPECT_TRUE(frame->action(CommandId::Print)->isEnabled());
 }
+
+namespace {
+
+// A plain message long enough for several pages of the preview.
+std::string longMessage(const std::string& subject)
+{
+    std::string text = "From: Ann <ann@example.com>\r\nSubject: " + subject + "\r\n\r\n";
+    for (int line = 1; line <= 400; ++line)
+        text += "Line " + std::to_string(line) + " of " + subject + "\r\n";
+    return text;
+}
+
+// Space pages through the preview and moves on at its end; Shift+Space pages back and stays at the top.
+TEST_F(PreviewFrameTest, SpaceInTheListReadsOnThroughThePreviewAndTheNextMessage)
+{
+    m_dir.write("mail/Inbox/a.eml", longMessage("First"));
+    m_dir.write("mail/Inbox/b.eml", longMessage("Second"));
+    MainWindow* frame = newFrame();
+    startUp(frame);
+    listInbox(frame);
+    MessageListView* list = frame->itemView()->list();
+    MessagePage* page = frame->previewView()->itemPage();
+    const int first = 0;
+    const QString firstSubject = list->cellText(first, MessageListView::kColumnSubject);
+    const QString nextSubject = list->cellText(first + 1, MessageListView::kColumnSubject);
+    list->chooseRow(first);
+    ASSERT_TRUE(waitForPreview(frame));
+    ASSERT_TRUE(pageShows(page->browser(), QStringLiteral("Line 400 of ") + firstSubject));
+    QWebEnginePage* web = page->browser()->page();
+    const auto top = [web] { return web->scrollPosition().y(); };
+    list->setFocus();
+
+    QTest::keyClick(list, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top() > 0; }, 10000));
+    QTest::keyClick(list, Qt::Key_Space, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return top() == 0; }, 10000));
+    QTest::keyClick(list, Qt::Key_Space, Qt::ShiftModifier);  // at the top it stays
+    QTest::qWait(200);
+    EXPECT_EQ(top(), 0);
+    EXPECT_EQ(list->getFirstSelectedRow(), first);
+    EXPECT_TRUE(list->selectionModel()->isRowSelected(first, {}));  // Space never toggles the selection
+
+    // Page by page to the end (zoomed, which scales the page and its scrolling), each press
+    // moving the page, then the next message from its top.
+    page->browser()->setPreviewZoom(1.5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return web->contentsSize().height() > 1.4 * 400 * 10; }, 10000));
+    bool endShown = false;
+    for (int press = 0; press < 200 && list->getFirstSelectedRow() == first; ++press) {
+        const double lastTop = top();
+        endShown = lastTop + page->browser()->height() + 1 >= web->contentsSize().height();
+        QTest::keyClick(list, Qt::Key_Space);
+        QTest::qWaitFor([&] { return top() != lastTop || list->getFirstSelectedRow() != first; }, 5000);
+        if (list->getFirstSelectedRow() == first)
+            EXPECT_GT(top(), lastTop) << press;
+    }
+    // It moved on from the end of the page, not before.
+    EXPECT_TRUE(endShown);
+    ASSERT_EQ(list->getFirstSelectedRow(), first + 1);
+    ASSERT_TRUE(waitForPreview(frame));
+    ASSERT_TRUE(pageShows(page->browser(), QStringLiteral("Line 1 of ") + nextSubject));
+    EXPECT_EQ(top(), 0);
+}
+
+// An export started just before another message is selected gives the PDF of the message it was
+// started for, or says why it could not; the next message shows and no print page stays behind.
+TEST_F(PreviewFrameTest, ExportStartedBeforeAnotherMessageIsSelectedStaysWithItsMessage)
+{
+    MainWindow* frame = frameListingBothMessages();
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Quarterly report")));
+    ASSERT_TRUE(waitForPreview(frame));
+    const QString target = QString::fromStdString(m_dir.makeDir("out")) + "/report.pdf";
+    m_desktop.saveFileToChoose = target;
+    frame->action(CommandId::ExportPdf)->trigger();
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Plain")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(target).size() > 0 || !m_desktop.notices().empty(); }, 60000));
+    if (m_desktop.notices().empty()) {
+        QProcess text;
+        text.start("pdftotext", {target, "-"});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        const QString shown = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_TRUE(shown.contains("Quarterly report"));
+        EXPECT_TRUE(shown.contains(QStringLiteral("Hello w\u00F6rld")));
+        EXPECT_FALSE(shown.contains("Just text."));
+    } else {
+        EXPECT_FALSE(QFile::exists(target));
+        EXPECT_TRUE(m_desktop.notices().front().text.contains("Another message was selected") ||
+                    m_desktop.notices().front().text.contains("could not be laid out"));
+    }
+    ASSERT_TRUE(waitForPreview(frame));
+    EXPECT_TRUE(pageShows(frame->previewView()->itemPage()->browser(), QStringLiteral("Just text.")));
+    EXPECT_TRUE(QTest::qWaitFor([] { return previewFolderFiles().filter("print-").isEmpty(); }, 10000));
+}
+
+// No key removes a message: Delete and Shift+Delete in the tree, the list, the page and the
+// attachment list leave every file, row, folder and attachment where it was.
+TEST_F(PreviewFrameTest, DeleteKeysRemoveNothing)
+{
+    MainWindow* frame = frameListingBothMessages();
+    MessageListView* list = frame->itemView()->list();
+    MessagePage* page = frame->previewView()->itemPage();
+    list->chooseRow(rowWithSubject(frame, QStringLiteral("Quarterly report")));
+    ASSERT_TRUE(waitForPreview(frame));
+    ASSERT_TRUE(pageShows(page->browser(), QStringLiteral("Hello")));
+    auto* attachments = child<QListWidget>(page, "attachmentList");
+    attachments->setCurrentRow(0);
+    const QStringList files = QDir(QString::fromStdString(m_dir.join("mail/Inbox"))).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 2);
+
+    const std::pair<const char*, QWidget*> panes[] = {
+        {"tree", frame->foldersTree()},
+        {"list", list},
+        {"page", page->browser()->focusProxy()},
+        {"attachments", attachments},
+    };
+    for (const auto& [name, pane] : panes) {
+        ASSERT_NE(pane, nullptr) << name;
+        for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+            pane->setFocus();
+            QTest::keyClick(pane, Qt::Key_Delete, modifiers);
+            QTest::qWait(50);
+            EXPECT_EQ(QDir(QString::fromStdString(m_dir.join("mail/Inbox"))).entryList(QDir::Files), files) << name;
+            EXPECT_EQ(list->numberOfAllRows(), 2) << name;
+            EXPECT_EQ(frame->foldersTree()->folders().count(), 1u) << name;
+            EXPECT_EQ(attachments->count(), 1) << name;
+            EXPECT_TRUE(m_desktop.notices().empty()) << name;
+        }
+    }
+}
+
+}  // namespace

@@ -141,4 +141,46 @@ TEST(ViewerArguments, ExportPdfWritesEachMessageWithoutAWindow)
     QDir(dir).removeRecursively();
 }
 
+// Messages are laid out while the one before is still being made into a PDF: each PDF still has
+// its own text and picture (written beside its page), the lines keep the files' order and
+// equal subjects get numbers in that order.
+TEST(ViewerArguments, ExportPdfKeepsEachMessagesPictureTextAndPlace)
+{
+    char pattern[] = "/tmp/zoz-export-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const QString dir = QString::fromLocal8Bit(pattern);
+    QStringList arguments = {"--export-pdf", dir + "/out"};
+    QStringList expected;
+    for (int n = 0; n < 6; ++n) {
+        QFile file(dir + QStringLiteral("/m%1.eml").arg(n));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("Subject: Picture\r\nMIME-Version: 1.0\r\nContent-Type: multipart/related; boundary=b\r\n\r\n"
+                                  "--b\r\nContent-Type: text/html\r\n\r\n<p>Body %1</p><img src=\"cid:pic@x\">\r\n"
+                                  "--b\r\nContent-Type: image/png\r\nContent-ID: <pic@x>\r\nContent-Transfer-Encoding: base64\r\n\r\n"
+                                  "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==\r\n"
+                                  "--b--\r\n")
+                       .arg(n)
+                       .toUtf8());
+        arguments.append(file.fileName());
+        expected.append(file.fileName() + " -> " + dir + (n == 0 ? QStringLiteral("/out/Picture.pdf") : QStringLiteral("/out/Picture (%1).pdf").arg(n)));
+    }
+    QDir().mkdir(dir + "/out");
+    QProcess viewer;
+    viewer.start(QStringLiteral(ZOZ_VIEWER_PATH), arguments);
+    ASSERT_TRUE(viewer.waitForFinished(120000));
+    EXPECT_EQ(viewer.exitCode(), 0) << viewer.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(viewer.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines, expected);
+    for (int n = 0; n < 6; ++n) {
+        const QString pdf = lines[n].section(" -> ", 1);
+        QProcess text, images;
+        text.start("pdftotext", {pdf, "-"});
+        images.start("pdfimages", {"-list", pdf});
+        ASSERT_TRUE(text.waitForFinished(30000) && images.waitForFinished(30000));
+        EXPECT_TRUE(text.readAllStandardOutput().contains(QStringLiteral("Body %1").arg(n).toUtf8())) << n;
+        EXPECT_EQ(images.readAllStandardOutput().count('\n'), 3) << n;  // two heading lines and the picture
+    }
+    QDir(dir).removeRecursively();
+}
+
 }  // namespace

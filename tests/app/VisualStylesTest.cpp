@@ -1,3 +1,4 @@
+#include "app/AccessKeys.h"
 #include "app/AppSettings.h"
 #include "app/MainWindow.h"
 #include "uibase/ProductInfo.h"
@@ -63,7 +64,7 @@ const std::vector<StyleRow> kStyles = {
 QMenu* styleMenu(MainWindow* frame)
 {
     for (QToolButton* button : frame->ribbonBar()->findChildren<QToolButton*>()) {
-        if (button->text() == QStringLiteral("Style"))
+        if (withoutAccessKey(button->text()) == QStringLiteral("Style"))
             return button->menu();
     }
     return nullptr;

@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QThreadPool>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -114,6 +117,50 @@ TEST_F(MessagePrinterPdf, AFolderThatCannotBeWrittenIsToldAndLeavesNoFile)
     EXPECT_FALSE(ok);
     EXPECT_TRUE(reason.startsWith(target + " cannot be written (")) << reason.toStdString();
     EXPECT_TRUE(QDir(QString::fromStdString(locked)).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// One job at a time: a second one asked for while the first runs is refused at once, and the
+// first still gives its PDF.
+TEST_F(MessagePrinterPdf, ASecondJobWhileOneRunsIsRefusedAndTheFirstIsWritten)
+{
+    const QString page = writePage(QStringLiteral("<p>First</p>"));
+    const QString first = QString::fromStdString(m_out.join("first.pdf"));
+    const QString second = QString::fromStdString(m_out.join("second.pdf"));
+    MessagePrinter printer;
+    std::optional<std::pair<bool, QString>> firstResult, secondResult;
+    printer.exportPdf(page, kHeader, first, [&](bool ok, const QString& reason) { firstResult = {ok, reason}; });
+    EXPECT_TRUE(printer.isBusy());
+    printer.exportPdf(page, kHeader, second, [&](bool ok, const QString& reason) { secondResult = {ok, reason}; });
+    ASSERT_TRUE(secondResult.has_value());
+    EXPECT_FALSE(secondResult->first);
+    EXPECT_TRUE(secondResult->second.contains("still being printed")) << secondResult->second.toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstResult.has_value(); }, 60000));
+    EXPECT_TRUE(firstResult->first) << firstResult->second.toStdString();
+    EXPECT_TRUE(pdfText(first).contains("First"));
+    EXPECT_FALSE(QFile::exists(second));
+}
+
+// The print page is written on a pool thread: a printer closed meanwhile tells nobody and
+// leaves no print page in the preview folder; a page removed since (another message was
+// selected) is told as such.
+TEST_F(MessagePrinterPdf, ClosedPrinterLeavesNoPrintPageAndAVanishedPageIsTold)
+{
+    const QString page = writePage(QStringLiteral("<p>") + QString(4 << 20, QLatin1Char('x')) + QStringLiteral("</p>"));
+    bool told = false;
+    {
+        MessagePrinter printer;
+        printer.exportPdf(page, kHeader, QString::fromStdString(m_out.join("m.pdf")), [&](bool, const QString&) { told = true; });
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    QTest::qWait(50);
+    EXPECT_FALSE(told);
+    EXPECT_EQ(QDir(m_folder).entryList(QDir::Files), QStringList{"{GUID}.eml.html"});
+
+    QFile::remove(page);
+    const auto [ok, reason] = exportPdf(page, QString::fromStdString(m_out.join("gone.pdf")));
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(reason.startsWith("Another message was selected")) << reason.toStdString();
+    EXPECT_TRUE(QDir(m_folder).entryList(QDir::Files).isEmpty());
 }
 
 }  // namespace
