@@ -732,9 +732,11 @@ TEST_F(PreviewFrameTest, SpaceInTheListReadsOnThroughThePreviewAndTheNextMessage
         const double lastTop = top();
         endShown = lastTop + page->browser()->height() + 1 >= web->contentsSize().height();
         QTest::keyClick(list, Qt::Key_Space);
-        QTest::qWaitFor([&] { return top() != lastTop || list->getFirstSelectedRow() != first; }, 5000);
-        if (list->getFirstSelectedRow() == first)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return top() != lastTop || list->getFirstSelectedRow() != first; }, 5000))
+            << press;
+        if (list->getFirstSelectedRow() == first) {
             EXPECT_GT(top(), lastTop) << press;
+        }
     }
     // It moved on from the end of the page, not before.
     EXPECT_TRUE(endShown);
