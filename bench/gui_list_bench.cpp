@@ -19,6 +19,7 @@
 #include <QThread>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <random>
@@ -29,6 +30,15 @@ constexpr int kSortRows = 100000;
 constexpr double kCloseDelayMs = 400.0;
 
 // Resident memory of this process in KiB (VmRSS of /proc/self/status), 0 when unknown.
+// CPU time the calling thread has used, user and system.
+double threadCpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 // A "Name:   123 kB" line of /proc/self/status, in KiB.
 long statusKiB(const QByteArray& name)
 {
@@ -165,9 +175,11 @@ int main(int argc, char** argv)
         if (firstRowMs < 0)
             firstRowMs = milliseconds(timer);
     });
+    const double windowCpuBefore = threadCpuMs();
     timer.start();
     dialog.exec();
     const double dialogMs = milliseconds(timer);
+    const double windowCpuMs = threadCpuMs() - windowCpuBefore;
     const int listedRows = list.numberOfRows();
     const long rssAfterListing = residentKiB();
     const long fileBackedAfterListing = statusKiB("RssFile");
@@ -186,6 +198,7 @@ int main(int argc, char** argv)
     } else {
         std::printf("zozadizuv-list list --json:  not run (no %s)\n", qPrintable(tool));
     }
+    std::printf("window thread's CPU time:    %.1f ms (taking the rows, repainting)\n", windowCpuMs);
     std::printf("memory for the listed rows:  %ld KiB, %.0f bytes a row (VmRSS %ld -> %ld KiB)\n",
                 rssAfterListing - rssBeforeListing,
                 listedRows > 0 ? (rssAfterListing - rssBeforeListing) * 1024.0 / listedRows : 0.0, rssBeforeListing,
