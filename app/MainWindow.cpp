@@ -978,6 +978,13 @@ void MainWindow::onViewSource()
     if (m_previewFile.isEmpty())
         return;
     auto* window = new SourceWindow(m_previewFile.toStdU16String(), this);
+    AttachmentActions* saving = m_previewView->itemPage()->attachmentActions();
+    window->setSaveFolder(saving->saveFolder());
+    connect(window, &SourceWindow::savedInFolder, this, [this](const QString& folder) {
+        if (m_previewView)
+            m_previewView->itemPage()->attachmentActions()->setSaveFolder(folder);
+        writeLastSaveFolder(folder);
+    });
     window->show();
 }
 

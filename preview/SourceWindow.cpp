@@ -1,18 +1,27 @@
 #include "preview/SourceWindow.h"
 
+#include "base/NativePath.h"
+#include "mailread/AttachmentFileName.h"
 #include "preview/rendering/SourceTextReader.h"
+#include "uibase/MessageBoxes.h"
 #include "uibase/PlainToolTip.h"
+#include "uibase/SaveChooser.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -32,7 +41,8 @@ QString megabytes(std::int64_t bytes)
 SourceWindow::SourceWindow(std::u16string messagePath, QWidget* parent)
     : QWidget(parent, Qt::Window), m_messagePath(std::move(messagePath)), m_text(new QPlainTextEdit(this)),
       m_findBar(new QWidget(this)), m_findField(new QLineEdit(m_findBar)),
-      m_findResult(new QLabel(m_findBar)), m_wrap(new QCheckBox(QStringLiteral("Word Wrap"), this)), m_status(new QLabel(this))
+      m_findResult(new QLabel(m_findBar)), m_wrap(new QCheckBox(QStringLiteral("Word Wrap"), this)),
+      m_saveAs(new QPushButton(QStringLiteral("Save As..."), this)), m_status(new QLabel(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(fileNameOf(m_messagePath) + QStringLiteral(" - Source"));
@@ -62,6 +72,8 @@ SourceWindow::SourceWindow(std::u16string messagePath, QWidget* parent)
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_status, 1);
     bottom->addWidget(m_wrap);
+    bottom->addWidget(m_saveAs);
+    m_saveAs->setToolTip(QStringLiteral("Save the message file as it is (Ctrl+S)"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_text, 1);
@@ -69,6 +81,9 @@ SourceWindow::SourceWindow(std::u16string messagePath, QWidget* parent)
     layout->addLayout(bottom);
 
     connect(m_wrap, &QCheckBox::toggled, this, &SourceWindow::setWordWrap);
+    connect(m_saveAs, &QPushButton::clicked, this, &SourceWindow::saveAs);
+    auto* save = new QShortcut(QKeySequence::Save, this);
+    connect(save, &QShortcut::activated, this, &SourceWindow::saveAs);
     connect(m_findField, &QLineEdit::returnPressed, this, [this] { findNext(false); });
     auto* find = new QShortcut(QKeySequence::Find, this);
     connect(find, &QShortcut::activated, this, &SourceWindow::showFindBar);
@@ -157,6 +172,61 @@ bool SourceWindow::findNext(bool backwards)
     m_text->setTextCursor(before);
     m_findResult->setText(QStringLiteral("Not found"));
     return false;
+}
+
+// The copy is written on a pool thread (a message can be large), never over a file
+// unless the user says so, never through a link, and never left half written.
+void SourceWindow::saveAs()
+{
+    if (!m_saveAs->isEnabled())
+        return;
+    const QString chosen = saveChooser().chooseSaveFile(this, QStringLiteral("Save As"),
+                                                        QDir(m_saveFolder).filePath(fileNameOf(m_messagePath)));
+    if (chosen.isEmpty())
+        return;
+    const QFileInfo target(chosen);
+    saveCopy(target.absolutePath(), target.fileName(), ExistingFile::Refuse);
+}
+
+void SourceWindow::saveCopy(const QString& folder, const QString& name, ExistingFile existing)
+{
+    m_saveAs->setEnabled(false);
+    const std::string source = pathToNative(m_messagePath);
+    const std::string nativeFolder = QFile::encodeName(folder).toStdString();
+    const std::string nativeName = QFile::encodeName(name).toStdString();
+    QtConcurrent::run([source, nativeFolder, nativeName, existing] {
+        const auto copy = [&source](const std::string& path, int* error, int mode) {
+            return copyToNewFile(source, path, error, mode);
+        };
+        return saveAttachmentFile(copy, nativeFolder, nativeName, existing);
+    }).then(this, [this, folder, name](const SavedFile& saved) { onCopySaved(folder, name, saved); });
+}
+
+void SourceWindow::onCopySaved(const QString& folder, const QString& name, const SavedFile& saved)
+{
+    m_saveAs->setEnabled(true);
+    if (saved.saved) {
+        m_saveFolder = folder;
+        emit savedInFolder(folder);
+    } else if (saved.exists) {
+        const QString other = QString::fromStdString(numberedFileName(name.toStdString(), 1));
+        const int choice = messageBoxes().askChoice(
+            this,
+            QStringLiteral("A file named \"%1\" already exists in\n%2\n\nReplace it, or keep both and save the "
+                           "message under a new name such as \"%3\"?")
+                .arg(name, folder, other),
+            QString(), {QStringLiteral("Replace"), QStringLiteral("Keep Both"), QStringLiteral("Cancel")});
+        if (choice == 0 || choice == 1) {
+            saveCopy(folder, name, choice == 0 ? ExistingFile::Replace : ExistingFile::KeepBoth);
+            return;
+        }
+    } else {
+        messageBoxes().showNotice(this,
+                                  QStringLiteral("The message could not be saved as\n%1\n\n%2")
+                                      .arg(QFile::decodeName(QByteArray::fromStdString(saved.path)),
+                                           QString::fromStdString(saved.reason)));
+    }
+    emit saveFinished();
 }
 
 void SourceWindow::setWordWrap(bool wrap)

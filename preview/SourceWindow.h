@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/RunControl.h"
+#include "preview/rendering/AttachmentFiles.h"
 
 #include <QWidget>
 
@@ -12,11 +13,12 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 
 // "View Source": the raw message in a read-only window, read on a thread of its own
 // so that a large file shows while the rest arrives and the window never waits.
-// Find (Ctrl+F, Enter for the next match, Shift+Enter for the one before) and a
-// word wrap toggle.
+// Find (Ctrl+F, Enter for the next match, Shift+Enter for the one before), a
+// word wrap toggle and Save As (Ctrl+S: the file's bytes as they are).
 class SourceWindow : public QWidget {
     Q_OBJECT
 public:
@@ -36,14 +38,23 @@ public:
     // Looks for the find field's text from the cursor on, wrapping at the end; false when it is nowhere.
     bool findNext(bool backwards = false);
     void setWordWrap(bool wrap);
+    // Where Save As starts.
+    void setSaveFolder(const QString& folder) { m_saveFolder = folder; }
+    void saveAs();
 
 signals:
     void loadingFinished();
+    // A copy was written into `folder` (so that the next save starts there).
+    void savedInFolder(const QString& folder);
+    // A save in progress has ended, written or not.
+    void saveFinished();
 
 private:
     void startReading();
     void appendPiece(QString piece);
     void finishReading(bool read, bool cut, const QString& reason);
+    void saveCopy(const QString& folder, const QString& name, ExistingFile existing);
+    void onCopySaved(const QString& folder, const QString& name, const SavedFile& saved);
 
     std::u16string m_messagePath;
     QPlainTextEdit* m_text;
@@ -51,6 +62,8 @@ private:
     QLineEdit* m_findField;
     QLabel* m_findResult;
     QCheckBox* m_wrap;
+    QPushButton* m_saveAs;
+    QString m_saveFolder;
     QLabel* m_status;
     bool m_loading = true;
     RunControl m_control;

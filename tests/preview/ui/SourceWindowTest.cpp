@@ -1,7 +1,11 @@
 #include "preview/SourceWindow.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/gui/ScriptedDesktop.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,3 +120,65 @@ TEST(SourceWindow, ClosingWhileReadingStopsTheReader)
 }
 
 }  // namespace
+
+namespace {
+
+std::string fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("<missing>");
+}
+
+}  // namespace
+
+// Save As writes the file's bytes as they are (whatever the window shows for them), asks
+// before a file of that name is replaced or kept beside, and tells a write that failed.
+TEST(SourceWindow, SaveAsWritesTheOriginalBytes)
+{
+    TempDir dir;
+    const std::string bytes("Subject: caf\xE9\r\n\r\nx\0y\r\n", 22);
+    const std::string path = dir.write("mail/m.eml", bytes);
+    const QString out = QString::fromStdString(dir.path() + "/out");
+    QDir().mkpath(out);
+    ScriptedDesktop desktop;
+    std::unique_ptr<SourceWindow> window(openAndWait(path));
+    window->setSaveFolder(out);
+    QSignalSpy finished(window.get(), &SourceWindow::saveFinished);
+    QSignalSpy remembered(window.get(), &SourceWindow::savedInFolder);
+    // The copy may end before saveAs() returns (a write that fails at once), so count the ends.
+    const auto saveAndWait = [&] {
+        const qsizetype before = finished.size();
+        window->saveAs();
+        return QTest::qWaitFor([&] { return finished.size() > before; }, 10000);
+    };
+
+    struct Step {
+        const char* what;
+        std::deque<int> choices;  // Replace, Keep Both, Cancel
+        QString written;          // the file that holds the bytes afterwards
+    };
+    const Step steps[] = {
+        {"a new name", {}, out + "/m.eml"},
+        {"the name again, Keep Both", {1}, out + "/m (1).eml"},
+        {"the name again, Replace", {0}, out + "/m.eml"},
+    };
+    for (const Step& step : steps) {
+        if (step.choices == std::deque<int>{0})
+            dir.write("out/m.eml", "old");
+        desktop.choices = step.choices;
+        desktop.saveFileToChoose = out + "/m.eml";
+        ASSERT_TRUE(saveAndWait()) << step.what;
+        EXPECT_EQ(fileBytes(step.written), bytes) << step.what;
+    }
+    EXPECT_EQ(desktop.saveRequests.first(), out + "/m.eml");
+    EXPECT_EQ(desktop.questions().size(), 2u);
+    EXPECT_EQ(remembered.size(), 3);
+
+    // A folder that is not there: told, nothing written.
+    desktop.clear();
+    desktop.saveFileToChoose = out + "/missing/m.eml";
+    ASSERT_TRUE(saveAndWait());
+    ASSERT_EQ(desktop.notices().size(), 1u);
+    EXPECT_TRUE(desktop.notices()[0].text.startsWith("The message could not be saved as")) << desktop.notices()[0].text.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out + "/missing"));
+}
