@@ -21,6 +21,9 @@ constexpr int kCloseDelayMs = 400;
 // this often: repainting the list costs far more than reading a message, and
 // the eye sees no difference.
 constexpr int kShowIntervalMs = 100;
+// Once the list is full, new rows come below the ones it shows and change only its
+// scroll bar: it is then repainted less often than the count and the bar.
+constexpr int kFullListShowIntervalMs = 500;
 // How often the queued rows are taken: often enough that the first row shows
 // at once, seldom enough that each batch is worth the model's insertion.
 constexpr int kTakeIntervalMs = 10;
@@ -110,6 +113,8 @@ void ListingProgressDialog::startListing()
     m_barPosition = 0;
     showProgress();
     m_sinceShown.invalidate();  // the first rows show at once
+    m_sinceListShown.invalidate();
+    m_rowsAtListShown = 0;
     m_discardRows = false;
     if (!m_itemList) {
         postListingDone();
@@ -184,8 +189,25 @@ void ListingProgressDialog::showProgress()
     m_showTimer.stop();
     m_progress->setValue(m_barPosition);
     m_countLabel->setText(m_found > 0 ? QString::number(m_found) : QString());
-    holdListRepaints(false);
+    if (listShowsNewRows()) {
+        holdListRepaints(false);
+        m_sinceListShown.start();
+        m_rowsAtListShown = m_itemList ? m_itemList->numberOfRows() : 0;
+    } else {
+        holdListRepaints(true);
+    }
     m_sinceShown.start();
+}
+
+// Rows are added at the end of the list's order: they are in sight while the list is
+// not yet full (measured at its last repaint), and otherwise only every so often the scroll bar moves.
+bool ListingProgressDialog::listShowsNewRows() const
+{
+    if (!m_itemList || !m_sinceListShown.isValid() || m_sinceListShown.elapsed() >= kFullListShowIntervalMs)
+        return true;
+    const int rowHeight = std::max(1, m_itemList->verticalHeader()->defaultSectionSize());
+    const int rowsInSight = m_itemList->viewport()->height() / rowHeight + 1;
+    return m_rowsAtListShown < rowsInSight;
 }
 
 void ListingProgressDialog::holdListRepaints(bool hold)

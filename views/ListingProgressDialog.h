@@ -54,6 +54,7 @@ private:
     void reapplyListSort();
     // Keeps the list from repainting for every row while rows arrive.
     void holdListRepaints(bool hold);
+    bool listShowsNewRows() const;
     // Stops a worker that is still running and joins it.
     void stopAndJoinWorker();
 
@@ -63,6 +64,8 @@ private:
     int m_found = 0;
     int m_barPosition = 0;  // the bar's position for the rows found; shown by showProgress
     QElapsedTimer m_sinceShown;  // since the progress was last shown
+    QElapsedTimer m_sinceListShown;  // since the list's rows were last repainted
+    int m_rowsAtListShown = 0;       // the rows it showed then
     QTimer m_showTimer;  // shows the progress and releases the list's repaints a moment after a row
     QTimer m_takeTimer;  // takes the queued rows while the worker runs
     QLabel* m_pathLabel = nullptr;
