@@ -38,6 +38,7 @@
 #include "folders/OpenTarget.h"
 #include "mailread/AttachmentFileName.h"
 #include "uibase/SaveChooser.h"
+#include "uibase/TakenNameQuestion.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -1037,16 +1038,11 @@ void MainWindow::onExportPdf()
         return;
     QFileInfo target(chosen);
     if (target.exists()) {
-        const QString other = QString::fromStdString(numberedFileName(target.fileName().toStdString(), 1));
-        const int choice = messageBoxes().askChoice(
-            this,
-            QStringLiteral("A file named \"%1\" already exists in\n%2\n\nReplace it, or keep both and save the "
-                           "PDF under a new name such as \"%3\"?")
-                .arg(target.fileName(), target.absolutePath(), other),
-            QString(), {QStringLiteral("Replace"), QStringLiteral("Keep Both"), QStringLiteral("Cancel")});
-        if (choice != 0 && choice != 1)
+        const TakenNameAnswer answer =
+            askAboutTakenName(this, target.fileName(), target.absolutePath(), QStringLiteral("the PDF"));
+        if (answer == TakenNameAnswer::Cancel)
             return;
-        for (unsigned n = 1; choice == 1 && target.exists(); ++n)
+        for (unsigned n = 1; answer == TakenNameAnswer::KeepBoth && target.exists(); ++n)
             target.setFile(QDir(target.absolutePath())
                                .filePath(QString::fromStdString(numberedFileName(QFileInfo(chosen).fileName().toStdString(), n))));
     }

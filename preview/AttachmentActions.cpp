@@ -6,6 +6,7 @@
 #include "preview/rendering/OpenedMessage.h"
 #include "uibase/MessageBoxes.h"
 #include "uibase/SaveChooser.h"
+#include "uibase/TakenNameQuestion.h"
 #include "uibase/ShellOpener.h"
 
 #include <QApplication>
@@ -232,15 +233,9 @@ void AttachmentActions::onSaved(int index, const QString& folder, const QString&
                      {sentence(saved.reason)});
         return;
     }
-    const QString other = QString::fromStdString(numberedFileName(name.toStdString(), 1));
-    const int choice = messageBoxes().askChoice(
-        m_owner,
-        QStringLiteral("A file named \"%1\" already exists in\n%2\n\nReplace it, or keep both and save the "
-                       "attachment under a new name such as \"%3\"?")
-            .arg(name, folder, other),
-        QString(), {QStringLiteral("Replace"), QStringLiteral("Keep Both"), QStringLiteral("Cancel")});
-    if (choice == 0 || choice == 1)
-        saveOne(index, folder, name, choice == 0 ? ExistingFile::Replace : ExistingFile::KeepBoth);
+    const TakenNameAnswer answer = askAboutTakenName(m_owner, name, folder, QStringLiteral("the attachment"));
+    if (answer != TakenNameAnswer::Cancel)
+        saveOne(index, folder, name, answer == TakenNameAnswer::Replace ? ExistingFile::Replace : ExistingFile::KeepBoth);
 }
 
 void AttachmentActions::saveAll()

@@ -1,11 +1,11 @@
 #include "preview/SourceWindow.h"
 
 #include "base/NativePath.h"
-#include "mailread/AttachmentFileName.h"
 #include "preview/rendering/SourceTextReader.h"
 #include "uibase/MessageBoxes.h"
 #include "uibase/PlainToolTip.h"
 #include "uibase/SaveChooser.h"
+#include "uibase/TakenNameQuestion.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -209,15 +209,9 @@ void SourceWindow::onCopySaved(const QString& folder, const QString& name, const
         m_saveFolder = folder;
         emit savedInFolder(folder);
     } else if (saved.exists) {
-        const QString other = QString::fromStdString(numberedFileName(name.toStdString(), 1));
-        const int choice = messageBoxes().askChoice(
-            this,
-            QStringLiteral("A file named \"%1\" already exists in\n%2\n\nReplace it, or keep both and save the "
-                           "message under a new name such as \"%3\"?")
-                .arg(name, folder, other),
-            QString(), {QStringLiteral("Replace"), QStringLiteral("Keep Both"), QStringLiteral("Cancel")});
-        if (choice == 0 || choice == 1) {
-            saveCopy(folder, name, choice == 0 ? ExistingFile::Replace : ExistingFile::KeepBoth);
+        const TakenNameAnswer answer = askAboutTakenName(this, name, folder, QStringLiteral("the message"));
+        if (answer != TakenNameAnswer::Cancel) {
+            saveCopy(folder, name, answer == TakenNameAnswer::Replace ? ExistingFile::Replace : ExistingFile::KeepBoth);
             return;
         }
     } else {
