@@ -7,8 +7,18 @@ std::string pathToNative(std::u16string_view path)
 {
     std::string out;
     out.reserve(path.size());
+    appendNative(out, path);
+    return out;
+}
+
+void appendNative(std::string& out, std::u16string_view path)
+{
     for (size_t i = 0; i < path.size(); ++i) {
         char32_t c = path[i];
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            continue;
+        }
         if (c >= 0xDC80 && c <= 0xDCFF) {
             out.push_back(static_cast<char>(c - 0xDC00));  // an escaped raw byte
             continue;
@@ -21,7 +31,6 @@ std::string pathToNative(std::u16string_view path)
         }
         text::appendUtf8CodePoint(out, c);
     }
-    return out;
 }
 
 std::u16string pathFromNative(std::string_view bytes)

@@ -205,7 +205,14 @@ uint32_t MessageListModel::shared(std::string_view bytes)
     return index;
 }
 
-// pathToNative keeps any text, and a path's bytes exactly, in UTF-8.
+uint32_t MessageListModel::sharedText(std::u16string_view text)
+{
+    m_sharedBytes.clear();
+    appendNative(m_sharedBytes, text);
+    return shared(m_sharedBytes);
+}
+
+// appendNative keeps any text, and a path's bytes exactly, in UTF-8.
 MessageListModel::Row MessageListModel::makeRow(const ListRow& record)
 {
     const size_t slash = record.filePath.rfind(u'/');
@@ -215,19 +222,25 @@ MessageListModel::Row MessageListModel::makeRow(const ListRow& record)
     row.timeKey = timeKey(record);
     // Most date texts are the time in the usual form, which is made again when shown.
     row.dateTextFromTime = row.timeKey != kUnknownTime && dateTextOfTime(row.timeKey) == record.dateText;
-    std::string own = pathToNative(record.to);
-    row.toEnd = static_cast<uint32_t>(own.size());
+    m_rowBytes.clear();
+    appendNative(m_rowBytes, record.to);
+    row.toEnd = static_cast<uint32_t>(m_rowBytes.size());
     if (!row.dateTextFromTime)
-        own += pathToNative(record.dateText);
-    row.dateTextEnd = static_cast<uint32_t>(own.size());
-    own += pathToNative(record.attachments);
-    row.attachmentsEnd = static_cast<uint32_t>(own.size());
-    own += pathToNative(path.substr(nameStart));
-    row.fileNameEnd = static_cast<uint32_t>(own.size());
-    row.ownBytes = keep(own);
-    row.from = shared(pathToNative(record.from));
-    row.subject = shared(pathToNative(record.subject));
-    row.folder = shared(pathToNative(path.substr(0, nameStart)));
+        appendNative(m_rowBytes, record.dateText);
+    row.dateTextEnd = static_cast<uint32_t>(m_rowBytes.size());
+    appendNative(m_rowBytes, record.attachments);
+    row.attachmentsEnd = static_cast<uint32_t>(m_rowBytes.size());
+    appendNative(m_rowBytes, path.substr(nameStart));
+    row.fileNameEnd = static_cast<uint32_t>(m_rowBytes.size());
+    row.ownBytes = keep(m_rowBytes);
+    row.from = sharedText(record.from);
+    row.subject = sharedText(record.subject);
+    const std::u16string_view folder = path.substr(0, nameStart);
+    if (m_lastFolderIndex == 0 || folder != m_lastFolder) {
+        m_lastFolder = folder;
+        m_lastFolderIndex = sharedText(folder);
+    }
+    row.folder = m_lastFolderIndex;
     return row;
 }
 
@@ -261,6 +274,8 @@ void MessageListModel::removeAllRows()
     std::vector<int>().swap(m_order);
     std::vector<std::string_view>(1).swap(m_shared);
     QHash<QByteArrayView, uint32_t>().swap(m_sharedIndex);
+    m_lastFolder.clear();
+    m_lastFolderIndex = 0;
     std::vector<std::unique_ptr<char[]>>().swap(m_textBlocks);
     std::vector<std::unique_ptr<char[]>>().swap(m_longTexts);
     m_textBlockUsed = 0;

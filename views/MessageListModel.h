@@ -88,6 +88,7 @@ private:
     const Row* rowAt(int displayRow) const;
     Row makeRow(const ListRow& record);
     uint32_t shared(std::string_view bytes);
+    uint32_t sharedText(std::u16string_view text);
     const char* keep(std::string_view bytes);
 
     // Every row's bytes, in blocks that never move (views into them stay valid),
@@ -99,6 +100,10 @@ private:
     std::vector<int> m_order;  // display row -> index into m_rows
     std::vector<std::string_view> m_shared{std::string_view()};  // each repeated text once; 0 is the empty text
     QHash<QByteArrayView, uint32_t> m_sharedIndex;  // views into the text blocks
+    std::string m_rowBytes;     // a row's own texts while it is made, kept for its room
+    std::string m_sharedBytes;  // the same for a text that may be shared
+    std::u16string m_lastFolder;  // the rows of a folder come one after another: its index once
+    uint32_t m_lastFolderIndex = 0;
     QIcon m_envelope;
     QIcon m_clip;
 };
