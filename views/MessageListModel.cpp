@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -92,12 +93,8 @@ bool MessageListModel::foldInto(int index, std::string& store, FoldedRow::Column
 
 int MessageListModel::dayNumber(int index) const
 {
-    const qint64 key = m_rows[index].timeKey;
-    if (key == kUnknownTime)
-        return -1;
-    const qint64 days = key / (24 * 60 * 60);  // (year * 13 + month) * 32 + day, as timeKey builds it
-    const qint64 yearMonth = days / 32;
-    return static_cast<int>((yearMonth / 13) * 10000 + (yearMonth % 13) * 100 + days % 32);
+    const std::optional<LocalDateTime> time = timeOfKey(m_rows[index].timeKey);
+    return time ? time->year * 10000 + time->month * 100 + time->day : -1;
 }
 
 const MessageListModel::Row* MessageListModel::rowAt(int displayRow) const
@@ -323,22 +320,29 @@ qint64 MessageListModel::timeKey(const ListRow& record)
     return ((((qint64(d.year) * 13 + d.month) * 32 + d.day) * 24 + d.hour) * 60 + d.minute) * 60 + d.second;
 }
 
+// The time timeKey() made the key of; none for kUnknownTime (or a key before the year 0).
+std::optional<LocalDateTime> MessageListModel::timeOfKey(qint64 key)
+{
+    if (key < 0 || key == kUnknownTime)
+        return std::nullopt;
+    LocalDateTime time;
+    time.second = static_cast<int>(key % 60);
+    key /= 60;
+    time.minute = static_cast<int>(key % 60);
+    key /= 60;
+    time.hour = static_cast<int>(key % 24);
+    key /= 24;
+    time.day = static_cast<int>(key % 32);
+    key /= 32;
+    time.month = static_cast<int>(key % 13);
+    time.year = static_cast<int>(key / 13);
+    return time;
+}
+
 std::u16string MessageListModel::dateTextOfTime(qint64 timeKey)
 {
-    if (timeKey < 0 || timeKey == kUnknownTime)
-        return std::u16string();
-    LocalDateTime time;
-    time.second = static_cast<int>(timeKey % 60);
-    timeKey /= 60;
-    time.minute = static_cast<int>(timeKey % 60);
-    timeKey /= 60;
-    time.hour = static_cast<int>(timeKey % 24);
-    timeKey /= 24;
-    time.day = static_cast<int>(timeKey % 32);
-    timeKey /= 32;
-    time.month = static_cast<int>(timeKey % 13);
-    time.year = static_cast<int>(timeKey / 13);
-    return formatDateText(time);
+    const std::optional<LocalDateTime> time = timeOfKey(timeKey);
+    return time ? formatDateText(*time) : std::u16string();
 }
 
 void MessageListModel::sortOrder(int column, Qt::SortOrder order)

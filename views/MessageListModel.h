@@ -1,6 +1,7 @@
 #pragma once
 
 #include "folders/FoldedRow.h"
+#include "mailread/LocalDateTime.h"
 
 #include <QAbstractTableModel>
 #include <QByteArrayView>
@@ -12,6 +13,7 @@
 #include <deque>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +85,7 @@ private:
     static bool hasAttachments(const Row& row) { return row.attachmentsEnd > row.dateTextEnd; }
     static constexpr qint64 kUnknownTime = std::numeric_limits<qint64>::max();
     static qint64 timeKey(const ListRow& record);
+    static std::optional<LocalDateTime> timeOfKey(qint64 key);
     static std::u16string dateTextOfTime(qint64 timeKey);
     void sortOrder(int column, Qt::SortOrder order);
     const Row* rowAt(int displayRow) const;
