@@ -14,10 +14,6 @@ std::u16string_view fileName(std::u16string_view path)
 
 }  // namespace
 
-FoldedRow::FoldedRow(const ListRow& row)
-{
-    foldInto(row, m_text, m_starts);
-}
 
 namespace {
 
@@ -44,12 +40,12 @@ bool foldColumns(const std::array<Column, FoldedRow::kColumns>& columns, std::st
 
 }  // namespace
 
-bool FoldedRow::foldInto(const ListRow& row, std::string& store, ColumnStarts& starts)
+FoldedRow::FoldedRow(const ListRow& row)
 {
     const std::array<std::u16string_view, kColumns> columns = {row.from, row.to, row.subject,
                                                                fileName(row.filePath), row.attachments};
-    return foldColumns(columns, store, starts,
-                       [](std::string& out, std::u16string_view text) { out += searchtext::fold(text); });
+    foldColumns(columns, m_text, m_starts,
+                [](std::string& out, std::u16string_view text) { out += searchtext::fold(text); });
 }
 
 bool FoldedRow::foldInto(const std::array<std::string_view, kColumns>& utf8Columns, std::string& store,

@@ -26,9 +26,8 @@ public:
     // that no query word holds, so a word never matches across two columns.
     std::string_view text(QueryField field) const { return text(m_text, m_starts, field); }
 
-    // Appends the row's folded texts to `store`; false when the store would pass 4 GiB.
-    static bool foldInto(const ListRow& row, std::string& store, ColumnStarts& starts);
-    // The same from the five texts in UTF-8, in the order of the columns above.
+    // Appends the five texts (UTF-8, in the order of the columns above) folded to `store`;
+    // false when the store would pass 4 GiB.
     static bool foldInto(const std::array<std::string_view, kColumns>& utf8Columns, std::string& store,
                          ColumnStarts& starts);
     static std::string_view text(std::string_view store, const ColumnStarts& starts, QueryField field);

@@ -13,6 +13,9 @@ struct LocalDateTime {
     int second = 0;
     bool valid = true;
 
+    // The day as yyyymmdd, so that a range of days is a range of integers.
+    int dayNumber() const { return year * 10000 + month * 100 + day; }
+
     friend bool operator==(const LocalDateTime&, const LocalDateTime&) = default;
     friend bool operator<(const LocalDateTime& a, const LocalDateTime& b)
     {

@@ -1,5 +1,6 @@
 #include "views/MessageFilterModel.h"
 
+#include "mailread/LocalDateTime.h"
 #include "views/MessageListModel.h"
 #include "views/MessageListView.h"
 
@@ -9,10 +10,10 @@
 
 namespace {
 
-// Days as yyyymmdd, so that a range check compares two integers; -1 for none.
+// The day of a chosen date as the list gives its rows' days; -1 for none.
 int dayNumber(const QDate& date)
 {
-    return date.isValid() ? date.year() * 10000 + date.month() * 100 + date.day() : -1;
+    return date.isValid() ? LocalDateTime{date.year(), date.month(), date.day()}.dayNumber() : -1;
 }
 
 }  // namespace

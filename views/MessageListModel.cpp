@@ -94,7 +94,7 @@ bool MessageListModel::foldInto(int index, std::string& store, FoldedRow::Column
 int MessageListModel::dayNumber(int index) const
 {
     const std::optional<LocalDateTime> time = timeOfKey(m_rows[index].timeKey);
-    return time ? time->year * 10000 + time->month * 100 + time->day : -1;
+    return time ? time->dayNumber() : -1;
 }
 
 const MessageListModel::Row* MessageListModel::rowAt(int displayRow) const

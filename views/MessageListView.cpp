@@ -114,7 +114,7 @@ void MessageListView::chooseRow(int row)
     if (row < 0 || row >= numberOfRows())
         return;
     selectRow(row);
-    scrollTo(m_model->index(row, 0));
+    scrollTo(model()->index(row, 0));
     handOverSelection();
 }
 
@@ -207,7 +207,7 @@ void MessageListView::keyPressEvent(QKeyEvent* event)
         return;
     }
     const int column = currentIndex().isValid() ? currentIndex().column() : horizontalHeader()->logicalIndex(0);
-    selectionModel()->setCurrentIndex(m_model->index(0, column),
+    selectionModel()->setCurrentIndex(model()->index(0, column),
                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollToTop();
     event->accept();
