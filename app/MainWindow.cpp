@@ -284,7 +284,7 @@ void MainWindow::showOpenedTarget(const std::u16string& folder, const std::u16st
 
 void MainWindow::rememberAdded(const FolderRecord& record)
 {
-    m_recentFolders.remember({record.folderPath, record.hierarchy});
+    m_recentFolders.remember(RecentFolder{record.folderPath, record.hierarchy});
 }
 
 void MainWindow::fillRecentFoldersMenu()
@@ -806,8 +806,10 @@ void MainWindow::onAddEmlFolders()
     if (dialog.exec() != QDialog::Accepted)
         return;
     foldersTree()->addFolders(dialog.resultList());
+    std::vector<RecentFolder> added;
     for (const auto& record : dialog.resultList())
-        rememberAdded(*record);
+        added.push_back({record->folderPath, record->hierarchy});
+    m_recentFolders.remember(added);
 }
 
 void MainWindow::closeFolders()

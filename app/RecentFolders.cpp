@@ -13,10 +13,17 @@ RecentFolders::RecentFolders()
 
 void RecentFolders::remember(const RecentFolder& folder)
 {
-    std::erase_if(m_entries, [&](const RecentFolder& entry) { return entry.path == folder.path; });
-    m_entries.insert(m_entries.begin(), folder);
-    if (m_entries.size() > kMaxCount)
-        m_entries.resize(kMaxCount);
+    remember(std::vector<RecentFolder>{folder});
+}
+
+void RecentFolders::remember(const std::vector<RecentFolder>& folders)
+{
+    for (const RecentFolder& folder : folders) {
+        std::erase_if(m_entries, [&](const RecentFolder& entry) { return entry.path == folder.path; });
+        m_entries.insert(m_entries.begin(), folder);
+        if (m_entries.size() > kMaxCount)
+            m_entries.resize(kMaxCount);
+    }
     writeRecentFolders(m_entries);
 }
 

@@ -22,6 +22,8 @@ public:
     const std::vector<RecentFolder>& entries() const { return m_entries; }
     // Puts the folder first; an entry of the same path goes, and the oldest beyond ten.
     void remember(const RecentFolder& folder);
+    // The same for several folders added at once, in order (the last one ends first); one write.
+    void remember(const std::vector<RecentFolder>& folders);
     void forget(const std::u16string& path);
 
 private:

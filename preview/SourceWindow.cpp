@@ -113,8 +113,10 @@ void SourceWindow::startReading()
     // queued when the window goes are dropped with it.
     m_reader = std::thread([this, path = m_messagePath] {
         const auto sink = [this](std::u16string piece) {
-            QMetaObject::invokeMethod(
-                this, [this, text = QString::fromStdU16String(piece)] { appendPiece(text); }, Qt::QueuedConnection);
+            QString text = QString::fromStdU16String(piece);
+            // A line's CR before its LF is the file's line end, not a character to show.
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            QMetaObject::invokeMethod(this, [this, text] { appendPiece(text); }, Qt::QueuedConnection);
         };
         const SourceTextReader::Outcome outcome = SourceTextReader::read(path, kShownLimit, m_control, sink);
         QMetaObject::invokeMethod(
@@ -126,12 +128,10 @@ void SourceWindow::startReading()
     });
 }
 
-void SourceWindow::appendPiece(QString piece)
+void SourceWindow::appendPiece(const QString& piece)
 {
     QTextCursor end(m_text->document());
     end.movePosition(QTextCursor::End);
-    // A line's CR before its LF is the file's line end, not a character to show.
-    piece.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     end.insertText(piece);
 }
 

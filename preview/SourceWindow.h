@@ -51,7 +51,7 @@ signals:
 
 private:
     void startReading();
-    void appendPiece(QString piece);
+    void appendPiece(const QString& piece);
     void finishReading(bool read, bool cut, const QString& reason);
     void saveCopy(const QString& folder, const QString& name, ExistingFile existing);
     void onCopySaved(const QString& folder, const QString& name, const SavedFile& saved);

@@ -29,12 +29,6 @@ constexpr int kMaxDepth = 64;
 
 using BodyParts = std::vector<GMimeObject*>;
 
-void initGMimeOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { g_mime_init(); });
-}
-
 bool isType(GMimeObject* object, const char* type, const char* subtype)
 {
     GMimeContentType* contentType = g_mime_object_get_content_type(object);

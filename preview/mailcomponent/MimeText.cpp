@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -96,12 +97,17 @@ std::string readDecoded(GMimeDataWrapper* content, std::size_t maxBytes, bool& c
 
 }  // namespace
 
+void initGMimeOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { g_mime_init(); });
+}
+
 std::string convertToUtf8(std::string_view bytes, const char* charset, const std::string& undeclaredCharset)
 {
-    // GMime's charset tables are set up by its initialisation, which counts calls, so a second one is harmless;
-    // TNEF names and RTF bodies are converted here without a message having been read first.
-    static const bool initialised = (g_mime_init(), true);
-    (void)initialised;
+    // TNEF names and RTF bodies are converted here without a message having been read first,
+    // and GMime's charset tables come with its set-up.
+    initGMimeOnce();
     std::string lower = lowerAscii(charset ? charset : "");
     bool validUtf8 = g_utf8_validate(bytes.data(), static_cast<gssize>(bytes.size()), nullptr);
     if (isUtf8Family(lower) && validUtf8)

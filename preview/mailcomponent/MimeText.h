@@ -19,6 +19,9 @@ std::string decodeTextPart(GMimePart* part, bool html, std::size_t maxBytes, boo
 // Bytes in `charset` to UTF-8; unknown or missing charsets read as UTF-8 when
 // valid, and otherwise in `undeclaredCharset` when none or ASCII is declared, else
 // as windows-1252; undecodable bytes become U+FFFD.
+// GMime's set-up, once for the process; every entry into GMime calls it first.
+void initGMimeOnce();
+
 std::string convertToUtf8(std::string_view bytes, const char* charset, const std::string& undeclaredCharset);
 
 std::u16string utf8ToU16(std::string_view utf8);

@@ -1,5 +1,6 @@
 #include "preview/mailcomponent/RtfHtml.h"
 
+#include "base/Text.h"
 #include "mailread/AnsiCodePage.h"
 #include "preview/mailcomponent/MimeText.h"
 
@@ -166,16 +167,7 @@ private:
         if (code == 0 || code > 0xFFFF || (code >= 0xD800 && code <= 0xDFFF))
             code = 0xFFFD;
         std::string utf8;
-        if (code < 0x80) {
-            utf8 += static_cast<char>(code);
-        } else if (code < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (code >> 6));
-            utf8 += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            utf8 += static_cast<char>(0xE0 | (code >> 12));
-            utf8 += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (code & 0x3F));
-        }
+        text::appendUtf8CodePoint(utf8, static_cast<char32_t>(code));
         emitUtf8(group, utf8.c_str());
     }
 

@@ -161,9 +161,10 @@ bool PreviewSession::render(const std::u16string& messagePath, const std::u16str
     const bool imported = message->call(mail::message::kImport, {messagePath, mail::message::kMimeFormat}, value, error);
     // A message without a body gets an empty page, not a missing one.
     if (message->get(mail::message::kHtmlBody, value, error)) {
-        writePage(pagePath, value.asString());
+        const std::u16string body = value.asString();  // a copy of up to 16 MB: once
+        writePage(pagePath, body);
         if (lookPage)
-            writeLookPage(*lookPage, value.asString());
+            writeLookPage(*lookPage, body);
     }
     collectAttachmentNames(*message, attachmentNames);
     return imported;
