@@ -3,6 +3,8 @@
 #include "base/AnsiText.h"
 #include "base/Text.h"
 
+#include <algorithm>
+
 std::string pathToNative(std::u16string_view path)
 {
     std::string out;
@@ -16,7 +18,15 @@ void appendNative(std::string& out, std::u16string_view path)
     for (size_t i = 0; i < path.size(); ++i) {
         char32_t c = path[i];
         if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
+            // Most text is ASCII: a run of it is narrowed in one go.
+            size_t end = i + 1;
+            while (end < path.size() && path[end] < 0x80)
+                ++end;
+            const size_t at = out.size();
+            out.resize(at + (end - i));
+            std::transform(path.begin() + i, path.begin() + end, out.begin() + at,
+                           [](char16_t unit) { return static_cast<char>(unit); });
+            i = end - 1;
             continue;
         }
         if (c >= 0xDC80 && c <= 0xDCFF) {

@@ -216,7 +216,7 @@ void FolderScanner::listWithOneReader(const std::u16string& folder, FolderEnumer
         if (!isMessageFileName(entries.name()) || entries.isDirectory())
             continue;
         if (readListRow(m_header, joinPath(folder, entries.name()), m_row) && goOn())
-            handOverRow();  // a stop drops the row of the file it interrupted
+            handOverRow(m_row);  // a stop drops the row of the file it interrupted
     }
 }
 
@@ -232,15 +232,11 @@ bool FolderScanner::listWithReaders(const std::u16string& folder, FolderEnumerat
         return false;
     };
     ParallelListReader readers(m_readerCount, m_runControl);
-    return readers.run(nextPath, [this](ListRow& row) {
-        m_row = std::move(row);
-        handOverRow();
-    });
+    return readers.run(nextPath, [this](ListRow& row) { handOverRow(row); });
 }
 
-void FolderScanner::handOverRow()
+void FolderScanner::handOverRow(ListRow& row)
 {
-    if (m_progressWnd && !m_row.showsNothing())
-        m_progressWnd->itemFound(m_row);
-    resetListRow(m_row);
+    if (m_progressWnd && !row.showsNothing())
+        m_progressWnd->itemFound(row);
 }

@@ -64,7 +64,7 @@ private:
     void listWithOneReader(const std::u16string& folder, FolderEnumerator& entries);
     // False when no reader thread could be started and nothing was listed.
     bool listWithReaders(const std::u16string& folder, FolderEnumerator& entries);
-    void handOverRow();
+    void handOverRow(ListRow& row);
     void setStatus(const std::u16string& text);
     void reportSkipped(const std::u16string& folder, const std::u16string& reason);
     bool holdsMessageFile(FolderEnumerator& entries);

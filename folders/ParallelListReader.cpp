@@ -6,9 +6,11 @@
 namespace {
 
 constexpr int kMostReaders = 8;
-// Files given ahead per reader: enough that no reader waits for the next file
-// while the caller hands on a row, few enough that the rows held stay small.
-constexpr int kSlotsPerReader = 16;
+// Files given ahead per reader: enough that the other readers keep reading for
+// some milliseconds while the caller, which refills the ring, is not running (the
+// viewer's window thread takes its turn on a core), few enough that the rows
+// held stay small (a few hundred KB for usual messages).
+constexpr int kSlotsPerReader = 128;
 
 }  // namespace
 

@@ -309,13 +309,39 @@ LocalDateTime currentLocalDateTime()
 
 std::u16string formatDateText(const LocalDateTime& value)
 {
+    DateTextBuffer buffer;
+    return text::fromAscii(formatDateText(value, buffer));
+}
+
+// Written digit by digit: the list formats a date for every row it shows and every row it keeps.
+std::string_view formatDateText(const LocalDateTime& value, DateTextBuffer& buffer)
+{
+    constexpr std::string_view kInvalid = "Invalid DateTime";
     if (!value.valid || !hasRealFields(value))
-        return u"Invalid DateTime";
-    const int weekDay = weekDayOf(daysFromCivil(value.year, value.month, value.day));
-    char buffer[64];
-    const int n = std::snprintf(buffer, sizeof buffer, "%s,%02d %s %d %02d:%02d:%02d", kDayText[weekDay], value.day,
-                                kMonthText[value.month - 1], value.year, value.hour, value.minute, value.second);
-    return text::fromAscii(std::string_view(buffer, n > 0 ? static_cast<size_t>(n) : 0));
+        return std::string_view(kInvalid.data(), kInvalid.size());
+    char* out = buffer.data();
+    const auto put = [&out](std::string_view part) { out = std::copy(part.begin(), part.end(), out); };
+    const auto twoDigits = [&out](int number) {
+        *out++ = static_cast<char>('0' + number / 10);
+        *out++ = static_cast<char>('0' + number % 10);
+    };
+    put(kDayText[weekDayOf(daysFromCivil(value.year, value.month, value.day))]);
+    *out++ = ',';
+    twoDigits(value.day);
+    *out++ = ' ';
+    put(kMonthText[value.month - 1]);
+    *out++ = ' ';
+    if (value.year >= 1000)
+        *out++ = static_cast<char>('0' + value.year / 1000);
+    *out++ = static_cast<char>('0' + value.year / 100 % 10);  // years run 100..9999
+    twoDigits(value.year % 100);
+    *out++ = ' ';
+    twoDigits(value.hour);
+    *out++ = ':';
+    twoDigits(value.minute);
+    *out++ = ':';
+    twoDigits(value.second);
+    return std::string_view(buffer.data(), static_cast<size_t>(out - buffer.data()));
 }
 
 void parseDateHeader(MessageHeader& record, std::u16string_view value)

@@ -3,6 +3,7 @@
 #include "mailread/MessageHeader.h"
 #include "mailread/LocalDateTime.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ bool parseInternetTime(std::u16string_view text, int64_t& utcSeconds);
 
 // "%a,%d %b %Y %H:%M:%S" in English, or "Invalid DateTime" for an invalid value.
 std::u16string formatDateText(const LocalDateTime& value);
+// The same text without allocating: written into `buffer`, which the result views.
+using DateTextBuffer = std::array<char, 32>;
+std::string_view formatDateText(const LocalDateTime& value, DateTextBuffer& buffer);
 
 // Local time of a UTC instant with the zone rules in force at that instant;
 // invalid outside years 100..9999 or when the conversion fails.

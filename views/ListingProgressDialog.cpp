@@ -1,5 +1,6 @@
 #include "views/ListingProgressDialog.h"
 
+#include "base/FreedMemory.h"
 #include "uibase/DialogUnits.h"
 #include "uibase/MessageBoxes.h"
 #include "uibase/PlainToolTip.h"
@@ -42,6 +43,7 @@ int nextBarPosition(int position)
 
 ListingProgressDialog::ListingProgressDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_queue(kMostQueuedRows)
 {
     setWindowTitle(QStringLiteral("Item Progress"));
     createControls();
@@ -103,6 +105,7 @@ int ListingProgressDialog::exec()
     m_takeTimer.stop();
     m_showTimer.stop();
     holdListRepaints(false);
+    returnFreedMemory();  // the readers' rows in transit
     return result;
 }
 
@@ -125,6 +128,7 @@ void ListingProgressDialog::startListing()
     m_pathLabel->setToolTip(plainToolTip(m_folderPath));
 
     m_scanner.runControl().resume();
+    m_queue.reset();
     m_workerEnded = false;
     m_takeTimer.start();
     try {
@@ -149,26 +153,13 @@ void ListingProgressDialog::listingThreadProc(std::u16string folder, ListRowTarg
 // has paused the run, no row is queued until the answer, and none after a stop.
 void ListingProgressDialog::itemFound(ListRow& row)
 {
-    {
-        std::unique_lock lock(m_queueMutex);
-        m_queueHasRoom.wait(lock, [this] {
-            return m_queue.size() < kMostQueuedRows || m_scanner.runControl().state() == RunState::Stopping;
-        });
-    }
-    m_scanner.runControl().runStep([this, &row] {
-        const std::lock_guard lock(m_queueMutex);
-        m_queue.push_back(std::move(row));
-    });
+    if (m_queue.waitForRoom())
+        m_scanner.runControl().runStep([this, &row] { m_queue.push(row); });
 }
 
 void ListingProgressDialog::takeQueuedRows()
 {
-    std::vector<ListRow> rows;
-    {
-        const std::lock_guard lock(m_queueMutex);
-        rows.swap(m_queue);
-    }
-    m_queueHasRoom.notify_one();
+    const std::span<const ListRow> rows = m_queue.take(m_batch);
     if (rows.empty() || m_discardRows || !m_itemList)
         return;
     const bool showNow = !m_sinceShown.isValid() || m_sinceShown.elapsed() >= kShowIntervalMs;
@@ -282,14 +273,10 @@ void ListingProgressDialog::stopAndJoinWorker()
         // queued and any the worker queues before it sees the stop are dropped.
         holdListRepaints(false);
         m_discardRows = true;
-        {
-            // Under the queue's lock, so that a worker waiting for room sees the stop.
-            const std::lock_guard lock(m_queueMutex);
-            m_scanner.runControl().stop();
-        }
-        m_queueHasRoom.notify_all();
+        m_scanner.runControl().stop();
+        m_queue.close();  // wakes a worker waiting for room
     }
     m_worker.join();
-    const std::lock_guard lock(m_queueMutex);
-    m_queue.clear();
+    m_queue.reset();
+    std::vector<ListRow>().swap(m_batch);
 }

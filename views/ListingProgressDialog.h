@@ -1,6 +1,7 @@
 #pragma once
 
 #include "folders/FolderScanner.h"
+#include "folders/ListRowQueue.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -8,8 +9,6 @@
 #include <QString>
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -75,9 +74,8 @@ private:
     QPushButton* m_okButton = nullptr;
     std::thread m_worker;
     std::atomic<bool> m_workerEnded{true};
-    std::mutex m_queueMutex;
-    std::condition_variable m_queueHasRoom;
-    std::vector<ListRow> m_queue;  // rows found, in order, not yet listed
+    ListRowQueue m_queue;          // rows found, in order, not yet listed
+    std::vector<ListRow> m_batch;  // the rows last taken from it
     bool m_discardRows = false;   // set while the dialog is going away
     bool m_asking = false;        // the stop question is open
     bool m_closePending = false;  // the listing ended while the question was open

@@ -58,25 +58,25 @@ QString MessageListModel::text(const Row& row, int column) const
     const auto shown = [](std::string_view bytes) { return QString::fromStdU16String(pathFromNative(bytes)); };
     switch (column) {
     case MessageListView::kColumnFrom:
-        return shown(m_shared[row.from]);
+        return shown(m_texts.shared(row.from));
     case MessageListView::kColumnSubject:
-        return shown(m_shared[row.subject]);
+        return shown(m_texts.shared(row.subject));
     case MessageListView::kColumnDateTime:
         if (row.dateTextFromTime)
-            return QString::fromStdU16String(dateTextOfTime(row.timeKey));
+            return dateTextOfTime(row.timeKey);
         return shown(own(row, row.toEnd, row.dateTextEnd));
     case MessageListView::kColumnTo:
         return shown(own(row, 0, row.toEnd));
     case MessageListView::kColumnAttachments:
         return shown(own(row, row.dateTextEnd, row.attachmentsEnd));
     case MessageListView::kColumnFolder: {
-        std::string_view folder = m_shared[row.folder];
+        std::string_view folder = m_texts.shared(row.folder);
         if (folder.size() > 1 && folder.back() == '/')
             folder.remove_suffix(1);
         return shown(folder);
     }
     case MessageListView::kColumnFileName:
-        return shown(std::string(m_shared[row.folder]).append(own(row, row.attachmentsEnd, row.fileNameEnd)));
+        return shown(std::string(m_texts.shared(row.folder)).append(own(row, row.attachmentsEnd, row.fileNameEnd)));
     default:
         return QString();
     }
@@ -85,7 +85,7 @@ QString MessageListModel::text(const Row& row, int column) const
 bool MessageListModel::foldInto(int index, std::string& store, FoldedRow::ColumnStarts& starts) const
 {
     const Row& row = m_rows[index];
-    return FoldedRow::foldInto({m_shared[row.from], own(row, 0, row.toEnd), m_shared[row.subject],
+    return FoldedRow::foldInto({m_texts.shared(row.from), own(row, 0, row.toEnd), m_texts.shared(row.subject),
                                 own(row, row.attachmentsEnd, row.fileNameEnd),
                                 own(row, row.dateTextEnd, row.attachmentsEnd)},
                                store, starts);
@@ -167,46 +167,11 @@ bool MessageListModel::isHiddenColumn(int column)
     return validColumn(column) && (kColumns[column].width == 0 || column == MessageListView::kColumnFolder);
 }
 
-const char* MessageListModel::keep(std::string_view bytes)
-{
-    if (bytes.empty())
-        return nullptr;
-    constexpr size_t kBlockSize = 64 * 1024;
-    char* kept = nullptr;
-    if (bytes.size() > kBlockSize / 4) {
-        m_longTexts.push_back(std::make_unique_for_overwrite<char[]>(bytes.size()));
-        kept = m_longTexts.back().get();
-    } else {
-        if (m_textBlocks.empty() || kBlockSize - m_textBlockUsed < bytes.size()) {
-            m_textBlocks.push_back(std::make_unique_for_overwrite<char[]>(kBlockSize));
-            m_textBlockUsed = 0;
-        }
-        kept = m_textBlocks.back().get() + m_textBlockUsed;
-        m_textBlockUsed += bytes.size();
-    }
-    std::copy(bytes.begin(), bytes.end(), kept);
-    return kept;
-}
-
-uint32_t MessageListModel::shared(std::string_view bytes)
-{
-    if (bytes.empty())
-        return 0;
-    const auto found = m_sharedIndex.constFind(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (found != m_sharedIndex.constEnd())
-        return found.value();
-    const std::string_view kept(keep(bytes), bytes.size());
-    const auto index = static_cast<uint32_t>(m_shared.size());
-    m_sharedIndex.insert(QByteArrayView(kept.data(), static_cast<qsizetype>(kept.size())), index);
-    m_shared.push_back(kept);
-    return index;
-}
-
 uint32_t MessageListModel::sharedText(std::u16string_view text)
 {
     m_sharedBytes.clear();
     appendNative(m_sharedBytes, text);
-    return shared(m_sharedBytes);
+    return m_texts.share(m_sharedBytes);
 }
 
 // appendNative keeps any text, and a path's bytes exactly, in UTF-8.
@@ -218,7 +183,7 @@ MessageListModel::Row MessageListModel::makeRow(const ListRow& record)
     Row row;
     row.timeKey = timeKey(record);
     // Most date texts are the time in the usual form, which is made again when shown.
-    row.dateTextFromTime = row.timeKey != kUnknownTime && dateTextOfTime(row.timeKey) == record.dateText;
+    row.dateTextFromTime = row.timeKey != kUnknownTime && isUsualDateText(record.dateText, row.timeKey);
     m_rowBytes.clear();
     appendNative(m_rowBytes, record.to);
     row.toEnd = static_cast<uint32_t>(m_rowBytes.size());
@@ -229,7 +194,7 @@ MessageListModel::Row MessageListModel::makeRow(const ListRow& record)
     row.attachmentsEnd = static_cast<uint32_t>(m_rowBytes.size());
     appendNative(m_rowBytes, path.substr(nameStart));
     row.fileNameEnd = static_cast<uint32_t>(m_rowBytes.size());
-    row.ownBytes = keep(m_rowBytes);
+    row.ownBytes = m_texts.keep(m_rowBytes);
     row.from = sharedText(record.from);
     row.subject = sharedText(record.subject);
     const std::u16string_view folder = path.substr(0, nameStart);
@@ -243,10 +208,10 @@ MessageListModel::Row MessageListModel::makeRow(const ListRow& record)
 
 bool MessageListModel::appendRow(const ListRow& record)
 {
-    return appendRows({record}) == 1;
+    return appendRows(std::span<const ListRow>(&record, 1)) == 1;
 }
 
-int MessageListModel::appendRows(const std::vector<ListRow>& records)
+int MessageListModel::appendRows(std::span<const ListRow> records)
 {
     const auto shows = [](const ListRow& record) { return !record.showsNothing(); };
     const int count = static_cast<int>(std::count_if(records.begin(), records.end(), shows));
@@ -269,13 +234,9 @@ void MessageListModel::removeAllRows()
     beginResetModel();
     std::deque<Row>().swap(m_rows);
     std::vector<int>().swap(m_order);
-    std::vector<std::string_view>(1).swap(m_shared);
-    QHash<QByteArrayView, uint32_t>().swap(m_sharedIndex);
+    m_texts.clear();
     m_lastFolder.clear();
     m_lastFolderIndex = 0;
-    std::vector<std::unique_ptr<char[]>>().swap(m_textBlocks);
-    std::vector<std::unique_ptr<char[]>>().swap(m_longTexts);
-    m_textBlockUsed = 0;
     endResetModel();
 }
 
@@ -339,10 +300,25 @@ std::optional<LocalDateTime> MessageListModel::timeOfKey(qint64 key)
     return time;
 }
 
-std::u16string MessageListModel::dateTextOfTime(qint64 timeKey)
+QString MessageListModel::dateTextOfTime(qint64 timeKey)
 {
     const std::optional<LocalDateTime> time = timeOfKey(timeKey);
-    return time ? formatDateText(*time) : std::u16string();
+    if (!time)
+        return QString();
+    DateTextBuffer buffer;
+    const std::string_view text = formatDateText(*time, buffer);
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool MessageListModel::isUsualDateText(std::u16string_view dateText, qint64 timeKey)
+{
+    const std::optional<LocalDateTime> time = timeOfKey(timeKey);
+    if (!time)
+        return false;
+    DateTextBuffer buffer;
+    const std::string_view usual = formatDateText(*time, buffer);
+    return std::equal(dateText.begin(), dateText.end(), usual.begin(), usual.end(),
+                      [](char16_t unit, char byte) { return unit == static_cast<unsigned char>(byte); });
 }
 
 void MessageListModel::sortOrder(int column, Qt::SortOrder order)
@@ -369,7 +345,7 @@ void MessageListModel::sortOrder(int column, Qt::SortOrder order)
     };
     const bool keyedByShared = column == MessageListView::kColumnFrom || column == MessageListView::kColumnSubject ||
                                column == MessageListView::kColumnFolder;
-    std::vector<int> keyOfShared(keyedByShared ? m_shared.size() : 0, -1);
+    std::vector<int> keyOfShared(keyedByShared ? m_texts.sharedCount() : 0, -1);
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const Row& row = m_rows[i];
         int* made = nullptr;

@@ -1,19 +1,18 @@
 #pragma once
 
+#include "base/TextBlocks.h"
 #include "folders/FoldedRow.h"
 #include "mailread/LocalDateTime.h"
 
 #include <QAbstractTableModel>
-#include <QByteArrayView>
-#include <QHash>
 #include <QIcon>
 #include <QString>
 
 #include <cstdint>
 #include <deque>
 #include <limits>
-#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,7 +43,7 @@ public:
     // False (and no row) when the five shown texts are all empty.
     bool appendRow(const ListRow& record);
     // Those of `records` that show something, in order; returns their number.
-    int appendRows(const std::vector<ListRow>& records);
+    int appendRows(std::span<const ListRow> records);
     void removeAllRows();
     // The text of a cell by display row; empty outside the table.
     QString cellText(int row, int column) const;
@@ -66,12 +65,12 @@ private:
     // A row's texts are kept as UTF-8 (paths as the file system's bytes), which
     // halves them for the common Latin text; they become QStrings when shown.
     struct Row {
-        const char* ownBytes;  // in m_textBlocks or m_longTexts: To, date text, attachments and file name, one after the other
+        const char* ownBytes;  // in m_texts: To, date text, attachments and file name, one after the other
         uint32_t toEnd;
         uint32_t dateTextEnd;
         uint32_t attachmentsEnd;
         uint32_t fileNameEnd;
-        uint32_t from;     // indexes into m_shared
+        uint32_t from;     // numbers of texts shared in m_texts
         uint32_t subject;
         uint32_t folder;   // the file path up to its last '/'
         bool dateTextFromTime;  // the date text is the usual form of timeKey's time and is not kept
@@ -86,23 +85,16 @@ private:
     static constexpr qint64 kUnknownTime = std::numeric_limits<qint64>::max();
     static qint64 timeKey(const ListRow& record);
     static std::optional<LocalDateTime> timeOfKey(qint64 key);
-    static std::u16string dateTextOfTime(qint64 timeKey);
+    static QString dateTextOfTime(qint64 timeKey);
+    static bool isUsualDateText(std::u16string_view dateText, qint64 timeKey);
     void sortOrder(int column, Qt::SortOrder order);
     const Row* rowAt(int displayRow) const;
     Row makeRow(const ListRow& record);
-    uint32_t shared(std::string_view bytes);
     uint32_t sharedText(std::u16string_view text);
-    const char* keep(std::string_view bytes);
 
-    // Every row's bytes, in blocks that never move (views into them stay valid),
-    // freed all at once; a block of fixed size wastes at most its unused end.
-    std::vector<std::unique_ptr<char[]>> m_textBlocks;
-    size_t m_textBlockUsed = 0;  // of the last block
-    std::vector<std::unique_ptr<char[]>> m_longTexts;  // a block each
+    TextBlocks m_texts;        // every row's bytes, freed all at once
     std::deque<Row> m_rows;    // in the order added; a deque grows without copying
     std::vector<int> m_order;  // display row -> index into m_rows
-    std::vector<std::string_view> m_shared{std::string_view()};  // each repeated text once; 0 is the empty text
-    QHash<QByteArrayView, uint32_t> m_sharedIndex;  // views into the text blocks
     std::string m_rowBytes;     // a row's own texts while it is made, kept for its room
     std::string m_sharedBytes;  // the same for a text that may be shared
     std::u16string m_lastFolder;  // the rows of a folder come one after another: its index once

@@ -63,7 +63,7 @@ void MessageListView::appendRow(const ListRow& row)
     m_model->appendRow(row);
 }
 
-int MessageListView::appendRows(const std::vector<ListRow>& rows)
+int MessageListView::appendRows(std::span<const ListRow> rows)
 {
     return m_model->appendRows(rows);
 }

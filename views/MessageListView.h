@@ -5,7 +5,7 @@
 #include <QPersistentModelIndex>
 #include <QTableView>
 
-#include <vector>
+#include <span>
 
 class MessageFilterModel;
 class MessageListModel;
@@ -27,7 +27,7 @@ public:
     // Called on the user-interface thread.
     void appendRow(const ListRow& row) override;
     // Those of `rows` that show something, in one insertion; returns their number.
-    int appendRows(const std::vector<ListRow>& rows);
+    int appendRows(std::span<const ListRow> rows);
     void removeAllRows();  // also forgets m_lastRow
     // The Folder column, for rows from many folders (search results).
     void setFolderColumnShown(bool shown);

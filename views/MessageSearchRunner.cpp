@@ -1,5 +1,6 @@
 #include "views/MessageSearchRunner.h"
 
+#include "folders/ListRowQueue.h"
 #include "folders/MessageQuery.h"
 #include "folders/MessageSearch.h"
 #include "folders/MessageSearchTarget.h"
@@ -8,7 +9,6 @@
 #include <QHeaderView>
 
 #include <algorithm>
-#include <condition_variable>
 #include <mutex>
 #include <system_error>
 #include <utility>
@@ -28,16 +28,17 @@ constexpr size_t kMostQueuedRows = 2048;
 // too, so an abandoned run may end after its runner has let it go.
 struct MessageSearchRunner::Run : MessageSearchTarget {
     Run(const QString& query, std::shared_ptr<MessageTextSource> source)
-        : textSource(std::move(source)), search(MessageQuery::parse(query.toStdU16String()), textSource.get())
+        : textSource(std::move(source))
+        , search(MessageQuery::parse(query.toStdU16String()), textSource.get())
+        , found(kMostQueuedRows)
     {
     }
 
     // A match queued while a stop comes in is kept: the count already has it.
     void messageFound(const ListRow& row, const std::u16string&) override
     {
-        std::unique_lock lock(mutex);
-        hasRoom.wait(lock, [this] { return queue.size() < kMostQueuedRows || stopping; });
-        queue.push_back(row);
+        found.waitForRoom();
+        found.push(row);
     }
     void progress(size_t messagesRead, size_t matches, const std::u16string& current) override
     {
@@ -53,25 +54,20 @@ struct MessageSearchRunner::Run : MessageSearchTarget {
     }
     void stop()
     {
-        {
-            const std::lock_guard lock(mutex);
-            stopping = true;
-            search.runControl().stop();
-        }
-        hasRoom.notify_all();
+        search.runControl().stop();
+        found.close();  // wakes the worker waiting for room
     }
 
     std::shared_ptr<MessageTextSource> textSource;
     MessageSearch search;
+    ListRowQueue found;
+    std::vector<ListRow> batch;  // the rows last taken from `found` (user-interface thread)
     std::mutex mutex;
-    std::condition_variable hasRoom;
     // Under the mutex:
-    std::vector<ListRow> queue;
     size_t read = 0;
     size_t matchCount = 0;
     std::u16string folder;
     std::vector<std::pair<std::u16string, std::u16string>> skipped;
-    bool stopping = false;
     bool ended = false;
 };
 
@@ -145,20 +141,19 @@ void MessageSearchRunner::takeFound()
 {
     if (!m_current)
         return;
-    std::vector<ListRow> rows;
+    // The counts are read after the rows: a match counted is then listed too, at the latest next time.
+    const std::span<const ListRow> rows = m_current->found.take(m_current->batch);
     std::vector<std::pair<std::u16string, std::u16string>> skipped;
     size_t read = 0;
     size_t matches = 0;
     QString folder;
     {
         const std::lock_guard lock(m_current->mutex);
-        rows.swap(m_current->queue);
         skipped.swap(m_current->skipped);
         read = m_current->read;
         matches = m_current->matchCount;
         folder = QString::fromStdU16String(m_current->folder);
     }
-    m_current->hasRoom.notify_one();
     if (!rows.empty())
         m_list->appendRows(rows);
     for (const auto& [path, reason] : skipped)

@@ -127,7 +127,7 @@ TEST(QuickFilter, FiltersRowsHandedOverInBatches)
     list.appendRows(inbox());
     list.filter()->setQuery(QStringLiteral("annual"));
     EXPECT_EQ(shownFiles(list), (QStringList{"2.eml", "3.eml"}));
-    list.appendRows({Row(u"6.eml", u"Ann <ann@x>", u"Annual lunch"), Row(u"7.eml", u"Ann <ann@x>", u"Other")});
+    list.appendRows(std::vector<ListRow>{Row(u"6.eml", u"Ann <ann@x>", u"Annual lunch"), Row(u"7.eml", u"Ann <ann@x>", u"Other")});
     EXPECT_EQ(shownFiles(list), (QStringList{"2.eml", "3.eml", "6.eml"}));
     list.model()->sort(MessageListView::kColumnFrom, Qt::DescendingOrder);
     EXPECT_EQ(shownFiles(list), (QStringList{"3.eml", "2.eml", "6.eml"}));
@@ -151,7 +151,7 @@ TEST(QuickFilter, FoldingAheadIsInterruptedByAQuery)
     list.appendRows(rows);
     list.filter()->foldAhead();
     QCoreApplication::processEvents();
-    list.appendRows({Row(u"late.eml", u"Bob <bob@x>", u"ARGER later")});
+    list.appendRows(std::vector<ListRow>{Row(u"late.eml", u"Bob <bob@x>", u"ARGER later")});
     list.filter()->setQuery(QStringLiteral("arger"));
     EXPECT_EQ(list.numberOfRows(), 501);
     EXPECT_EQ(list.cellText(500, MessageListView::kColumnFileName), "/mail/Inbox/late.eml");
