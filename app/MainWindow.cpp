@@ -39,6 +39,7 @@
 #include "mailread/AttachmentFileName.h"
 #include "uibase/SaveChooser.h"
 #include "uibase/TakenNameQuestion.h"
+#include "uibase/LosslessLocalPath.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -105,9 +106,7 @@ std::vector<std::u16string> droppedPaths(const QMimeData* data)
     if (!data || !data->hasUrls())
         return paths;
     for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        const QByteArray bytes = localPathBytes(url);
         if (!bytes.isEmpty())
             paths.push_back(absoluteOpenPath(std::string_view(bytes.constData(), bytes.size())));
     }

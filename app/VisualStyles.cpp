@@ -1,5 +1,7 @@
 #include "app/VisualStyles.h"
 
+#include "uibase/ColourBlend.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QStyle>
@@ -135,12 +137,6 @@ QHeaderView::section { background: $header$; color: $headerText$; border: none;
                        padding: 3px 5px; }
 QStatusBar { background: $statusBar$; color: $statusBarText$; }
 )";
-
-QColor blend(const QColor& a, const QColor& b, double weightOfB)
-{
-    const auto mix = [weightOfB](int x, int y) { return qRound(x + (y - x) * weightOfB); };
-    return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()));
-}
 
 QColor resolve(QRgb colour, const QColor& accent)
 {

@@ -1,5 +1,7 @@
 #include "uibase/InputOutlines.h"
 
+#include "uibase/ColourBlend.h"
+
 #include <QColor>
 #include <QEvent>
 #include <QPalette>
@@ -40,8 +42,7 @@ void InputOutlines::apply()
     QPalette palette = m_owner->palette();
     const QColor bar = palette.color(QPalette::Window);
     const QColor text = palette.color(QPalette::WindowText);
-    const auto mix = [](int barPart, int textPart) { return qRound(barPart + (textPart - barPart) * kTextShare); };
-    const QColor frame(mix(bar.red(), text.red()), mix(bar.green(), text.green()), mix(bar.blue(), text.blue()));
+    const QColor frame = blend(bar, text, kTextShare);
     palette.setColor(QPalette::Window, frame.lighter(kFusionFrameShade));
     for (QWidget* input : m_inputs)
         input->setPalette(palette);

@@ -3,7 +3,6 @@
 #include "base/NativePath.h"
 #include "folders/FolderEnumerator.h"
 
-#include <QByteArray>
 #include <QUrl>
 
 namespace {
@@ -39,12 +38,18 @@ std::u16string recoverLostBytes(const QString& decodedPath)
 
 }  // namespace
 
+QByteArray localPathBytes(const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return QByteArray();
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+}
+
 QString losslessLocalPath(const QUrl& url)
 {
     if (!url.isLocalFile())
         return QString();
-    // The encoded path keeps the file name's bytes, where toLocalFile() would decode them.
-    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    const QByteArray bytes = localPathBytes(url);
     const QString path = QString::fromStdU16String(pathFromNative(std::string_view(bytes.constData(), bytes.size())));
     return path.contains(kReplacement) ? losslessLocalPath(path) : path;
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QUrl;
+
+// The bytes of a local file URL's path, as its percent-encoding gives them
+// (toLocalFile() would decode them to text); empty for a URL that is not a local file.
+QByteArray localPathBytes(const QUrl& url);
 
 // The path of a local file or folder that the desktop hands over (a folder
 // chooser, a drop, a command line) in the lossless form the rest of the program
