@@ -26,6 +26,7 @@ const char kHierarchy[] = "Hierarchy";
 const char kWindowGeometry[] = "WindowGeometry";
 const char kWindowState[] = "WindowState";
 const char kItemListHeader[] = "ItemListHeader";
+const char kItemListColumns[] = "ItemListColumns";
 const char kPreviewShare[] = "PreviewShare";
 
 QString settingsFilePath()
@@ -131,6 +132,7 @@ WindowLayout readWindowLayout()
     layout.geometry = settings.value(QLatin1String(kWindowGeometry)).toByteArray();
     layout.dockState = settings.value(QLatin1String(kWindowState)).toByteArray();
     layout.listHeader = settings.value(QLatin1String(kItemListHeader)).toByteArray();
+    layout.listColumns = settings.value(QLatin1String(kItemListColumns)).toInt();
     bool isNumber = false;
     const double share = settings.value(QLatin1String(kPreviewShare)).toDouble(&isNumber);
     // A share outside (0, 1) would hide the list or the pane: such a value is not used.
@@ -144,6 +146,7 @@ void writeWindowLayout(const WindowLayout& layout)
     settings.setValue(QLatin1String(kWindowGeometry), layout.geometry);
     settings.setValue(QLatin1String(kWindowState), layout.dockState);
     settings.setValue(QLatin1String(kItemListHeader), layout.listHeader);
+    settings.setValue(QLatin1String(kItemListColumns), layout.listColumns);
     settings.setValue(QLatin1String(kPreviewShare), layout.previewShare);
 }
 

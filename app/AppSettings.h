@@ -29,7 +29,7 @@ void writeLastSaveFolder(const QString& folder);
 std::vector<RecentFolder> readRecentFolders();
 void writeRecentFolders(const std::vector<RecentFolder>& folders);
 
-// The window's layout under "WindowGeometry", "WindowState", "ItemListHeader" and "PreviewShare",
+// The window's layout under "WindowGeometry", "WindowState", "ItemListHeader", "ItemListColumns" and "PreviewShare",
 // written when the viewer ends and read at start; empty fields when none is stored.
 WindowLayout readWindowLayout();
 void writeWindowLayout(const WindowLayout& layout);

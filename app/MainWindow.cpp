@@ -423,7 +423,14 @@ void MainWindow::restoreLayout(const WindowLayout& layout)
     if (!layout.dockState.isEmpty())
         restoreState(layout.dockState);
     if (!layout.listHeader.isEmpty()) {
-        m_itemView->list()->horizontalHeader()->restoreState(layout.listHeader);
+        QHeaderView* header = m_itemView->list()->horizontalHeader();
+        header->restoreState(layout.listHeader);
+        // A header stored before the list had its Folder column gives it the last place: it belongs after Subject.
+        if (layout.listColumns <= MessageListView::kColumnFolder) {
+            const int folder = header->visualIndex(MessageListView::kColumnFolder);
+            const int subject = header->visualIndex(MessageListView::kColumnSubject);
+            header->moveSection(folder, folder > subject ? subject + 1 : subject);
+        }
         m_itemView->list()->setFolderColumnShown(false);  // stored while search results showed
     }
     if (layout.previewShare > 0.0)
@@ -451,7 +458,9 @@ void MainWindow::keepOnScreen()
 
 WindowLayout MainWindow::currentLayout() const
 {
-    return {saveGeometry(), saveState(), m_itemView->list()->horizontalHeader()->saveState(), m_previewShare};
+    const MessageListView* list = m_itemView->list();
+    return {saveGeometry(), saveState(), list->horizontalHeader()->saveState(), list->model()->columnCount(),
+            m_previewShare};
 }
 
 bool MainWindow::isPreviewBeside() const

@@ -8,5 +8,6 @@ struct WindowLayout {
     QByteArray geometry;    // size, position and maximised state
     QByteArray dockState;   // the panes' sizes and docking
     QByteArray listHeader;  // the item list's column order, widths, sort column and order
+    int listColumns = 0;    // the item list's columns when its header was stored (0: not known)
     double previewShare = 0.0;  // the preview pane's share of the window's height (or width beside the list)
 };

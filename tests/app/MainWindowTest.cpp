@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QScreen>
+#include <QStandardItemModel>
 #include <QLineEdit>
 #include <QTest>
 #include <QFile>
@@ -118,6 +119,33 @@ TEST_F(ShellTest, LayoutIsRememberedFromOneStartToTheNext)
     frame = newFrame();
     EXPECT_TRUE(frame->isMaximized());
     EXPECT_EQ(frame->dockWidgetArea(frame->previewView()), Qt::RightDockWidgetArea);
+}
+
+// A header stored before the list had its Folder column would put that column last: it comes after Subject,
+// the user's order of the others kept. A header stored since keeps the Folder column where the user put it.
+TEST_F(ShellTest, StoredHeaderPutsTheFolderColumnAfterSubject)
+{
+    QStandardItemModel olderColumns(0, MessageListView::kColumnFolder);
+    QHeaderView older(Qt::Horizontal);
+    older.setModel(&olderColumns);
+    older.moveSection(older.visualIndex(MessageListView::kColumnSubject), 0);
+    WindowLayout layout;
+    layout.listHeader = older.saveState();
+    writeWindowLayout(layout);
+
+    MainWindow* frame = newFrame();
+    QHeaderView* header = frame->itemView()->list()->horizontalHeader();
+    EXPECT_EQ(header->visualIndex(MessageListView::kColumnSubject), 0);
+    EXPECT_EQ(header->visualIndex(MessageListView::kColumnFolder), 1);
+    header->moveSection(header->visualIndex(MessageListView::kColumnFolder), header->count() - 1);
+    m_desktop.answers = {true};  // closed by the user: the layout is stored
+    frame->close();
+    flushDeletes();
+
+    frame = newFrame();
+    header = frame->itemView()->list()->horizontalHeader();
+    EXPECT_EQ(header->visualIndex(MessageListView::kColumnFolder), header->count() - 1);
+    EXPECT_EQ(header->visualIndex(MessageListView::kColumnSubject), 0);
 }
 
 // A geometry stored on a larger screen, or stored bytes that are not a layout, still give a window on screen.
