@@ -32,7 +32,7 @@ QuickFilterBar::QuickFilterBar(QWidget* parent)
     m_field->setToolTip(QStringLiteral("Shows the messages whose From, To, Subject, attachment names or file name "
                                        "hold every word typed; case and accents are ignored"));
     m_field->installEventFilter(this);
-    new InputOutlines(this, {m_field, m_attachments});
+    new InputOutlines(this, {m_field, m_attachments, m_from, m_to});
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 3, 4, 3);

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QLabel>
 #include <QApplication>
@@ -164,6 +165,8 @@ TEST_F(ShellTest, BarInputsKeepAVisibleFrameInEveryLook)
         frame->itemView()->searchBar()->findChild<QCheckBox*>(QStringLiteral("SearchMessageText")),
         frame->itemView()->filterBar()->findChild<QLineEdit*>(QStringLiteral("QuickFilterField")),
         frame->itemView()->filterBar()->findChild<QCheckBox*>(),
+        frame->itemView()->filterBar()->findChildren<QDateEdit*>().value(0),
+        frame->itemView()->filterBar()->findChildren<QDateEdit*>().value(1),
     };
     for (QAction* item : menu->actions()) {
         SCOPED_TRACE(item->text().toStdString());
@@ -180,7 +183,7 @@ TEST_F(ShellTest, BarInputsKeepAVisibleFrameInEveryLook)
             // The frame's left edge and the bar beside it.
             const QPoint left = input->mapToParent(QPoint(frameArea.left(), frameArea.center().y()));
             const QImage image = input->parentWidget()->grab(QRect(left.x() - 2, left.y() - 2, 3, 5)).toImage();
-            EXPECT_GE(strongestContrast(image), 3.0) << input->objectName().toStdString();
+            EXPECT_GE(strongestContrast(image), 3.0) << input->metaObject()->className() << " " << input->objectName().toStdString();
         }
     }
 }
