@@ -465,8 +465,20 @@ QString MessagePage::shownPagePath() const
 // The same message again, as written or in its dark rendering: remote content loaded for it stays.
 void MessagePage::showLightBackground()
 {
-    if (m_browser && !shownPagePath().isEmpty())
+    if (m_browser && !shownPagePath().isEmpty()) {
+        paintCanvas();
         m_browser->showOtherRendering(shownPagePath());
+    }
+}
+
+// What the view shows before a page paints, and where a page sets no background of its own: in a
+// dark look the look's page colour, so that moving between messages does not flash white; a page
+// shown as written, and every page in a light look, on the usual white.
+void MessagePage::paintCanvas()
+{
+    const bool asWritten = m_darkRendering && m_lightButton->isChecked();
+    const bool dark = pageLook(palette()).dark && !asWritten;
+    m_browser->page()->setBackgroundColor(dark ? palette().color(QPalette::Base) : QColor(Qt::white));
 }
 
 void MessagePage::setPageCommands(const QList<QAction*>& commands)
@@ -530,6 +542,7 @@ void MessagePage::showContent(const QString& pagePath, const QString& notice, bo
     if (!m_browser)
         createBrowser();
     m_browser->show();
+    paintCanvas();
     if (!notice.isEmpty())
         m_browser->setHtml(noticePage(notice, palette()));
     else if (pagePath.isEmpty())

@@ -78,6 +78,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void paintCanvas();  // the view's colour under the page
     void createControls();
     void createAttachmentCommands();
     QAction* newAttachmentCommand(const QString& text, const QString& icon, const QKeySequence& shortcut);

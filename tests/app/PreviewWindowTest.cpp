@@ -349,17 +349,23 @@ TEST_F(PreviewFrameTest, DarkLookDarkensHtmlUntilLightBackgroundIsChosenForThatM
         return waitForPreview(frame);
     };
 
+    // Under the page, what shows before it paints: the look's page colour, white under a page as written.
+    const auto canvas = [&] { return page->browser()->page()->backgroundColor(); };
+
     ASSERT_TRUE(showReport());
     EXPECT_TRUE(page->shownPagePath().endsWith(QStringLiteral(".eml.look.html")));
     EXPECT_FALSE(light->isHidden());
     EXPECT_FALSE(light->isChecked());
     EXPECT_TRUE(viewHtmlComesTo(page->browser(), isDark));
+    EXPECT_EQ(canvas(), QColor(0x262626));
 
     light->click();
     EXPECT_EQ(page->shownPagePath(), page->pagePath());
     EXPECT_TRUE(viewHtmlComesTo(page->browser(), isAsWritten));
+    EXPECT_EQ(canvas(), QColor(Qt::white));
     light->click();  // and back
     EXPECT_TRUE(viewHtmlComesTo(page->browser(), isDark));
+    EXPECT_EQ(canvas(), QColor(0x262626));
     light->click();
     EXPECT_TRUE(viewHtmlComesTo(page->browser(), isAsWritten));
 
@@ -379,6 +385,7 @@ TEST_F(PreviewFrameTest, DarkLookDarkensHtmlUntilLightBackgroundIsChosenForThatM
     EXPECT_TRUE(light->isHidden());
     EXPECT_EQ(page->shownPagePath(), page->pagePath());
     EXPECT_TRUE(viewHtmlComesTo(page->browser(), isAsWritten));
+    EXPECT_EQ(canvas(), QColor(Qt::white));
 }
 
 // A plain-text body is shown in the look's text and background colours, light looks and dark.
