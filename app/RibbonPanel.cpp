@@ -48,5 +48,14 @@ QToolButton* RibbonPanel::addLargeButton(QAction* action, QChar accessKey)
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     button->setFocusPolicy(Qt::NoFocus);
     m_buttons->addWidget(button);
+    m_largeButtons.append(button);
     return button;
+}
+
+void RibbonPanel::showLabels(bool shown)
+{
+    for (QToolButton* button : m_largeButtons) {
+        button->setToolButtonStyle(shown ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+        button->setMinimumWidth(shown ? kLargeButtonMinWidth : 0);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QIcon>
+#include <QList>
 #include <QString>
 
 class QAction;
@@ -18,7 +19,10 @@ public:
     // A 32-pixel picture with the action's text under it; follows the action's state. The first
     // `accessKey` of the text is underlined, and Alt with it presses the button.
     QToolButton* addLargeButton(QAction* action, QChar accessKey);
+    // Labels under the pictures, or the pictures alone (the names stay in the tooltips).
+    void showLabels(bool shown);
 
 private:
     QHBoxLayout* m_buttons;
+    QList<QToolButton*> m_largeButtons;
 };

@@ -31,6 +31,7 @@ constexpr int kPageTopWithHeader = 82;
 constexpr int kCaptionGap = 3;
 constexpr int kButtonSize = 24;
 constexpr int kButtonIconSize = 16;
+constexpr int kLeastAttachmentListWidth = 96;
 // From this page width on the "Light background" button shows its name beside its icon.
 constexpr int kWidePage = 720;
 
@@ -307,7 +308,9 @@ void MessagePage::placeAttachmentControls()
     const int buttonsWidth = kButtonSize * static_cast<int>(m_attachmentButtons.size());
     const int right = width() - kPageMargin;
     QRect list = m_attachmentListRect.translated(-m_columnShift, 0);
-    list.setRight(qMax(list.right(), right - buttonsWidth - kCaptionGap));
+    // The list reaches to its buttons at the page's edge; in a narrow page it gives up width
+    // rather than run past the edge, keeping enough to show the start of a name.
+    list.setRight(qMax(right - buttonsWidth - kCaptionGap, list.left() + kLeastAttachmentListWidth - 1));
     list.setBottom(qMax(m_attachmentListRect.bottom(), kPageTopWithHeader - kCaptionGap - 1));
     // Whole lines of names only, so none shows cut in half.
     const int line = m_attachments->count() > 0 ? m_attachments->sizeHintForRow(0) : 0;

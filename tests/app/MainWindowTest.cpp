@@ -6,6 +6,7 @@
 #include "app/WindowLayout.h"
 #include "app/MainWindow.h"
 #include "app/RibbonBar.h"
+#include "app/RibbonCategory.h"
 #include "mailread/AnsiCodePage.h"
 #include "uibase/ProductInfo.h"
 #include "views/FolderTree.h"
@@ -146,6 +147,35 @@ TEST_F(ShellTest, StoredHeaderPutsTheFolderColumnAfterSubject)
     header = frame->itemView()->list()->horizontalHeader();
     EXPECT_EQ(header->visualIndex(MessageListView::kColumnFolder), header->count() - 1);
     EXPECT_EQ(header->visualIndex(MessageListView::kColumnSubject), 0);
+}
+
+// A window too narrow for every ribbon label shows the buttons' pictures alone, never labels run
+// together or buttons over each other; wide again, the labels come back.
+TEST_F(ShellTest, NarrowWindowShowsRibbonPicturesWithoutLabels)
+{
+    MainWindow* frame = newFrame();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    auto* category = frame->findChild<RibbonCategory*>();
+    ASSERT_NE(category, nullptr);
+    const QList<QToolButton*> buttons = category->findChildren<QToolButton*>();
+    ASSERT_GE(buttons.size(), 10);
+    for (const int width : {1400, 700, frame->minimumWidth(), 1400}) {
+        SCOPED_TRACE(width);
+        frame->resize(width, 700);
+        QTest::qWait(50);
+        const bool labels = width == 1400;
+        EXPECT_EQ(category->showsLabels(), labels);
+        for (qsizetype i = 0; i < buttons.size(); ++i) {
+            EXPECT_EQ(buttons[i]->toolButtonStyle(), labels ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+            const QRect place(buttons[i]->mapTo(category, QPoint(0, 0)), buttons[i]->size());
+            EXPECT_TRUE(category->rect().contains(place)) << buttons[i]->text().toStdString();
+            if (i > 0) {
+                const QRect before(buttons[i - 1]->mapTo(category, QPoint(0, 0)), buttons[i - 1]->size());
+                EXPECT_FALSE(place.intersects(before)) << buttons[i]->text().toStdString();
+            }
+        }
+    }
 }
 
 // A geometry stored on a larger screen, or stored bytes that are not a layout, still give a window on screen.

@@ -506,6 +506,14 @@ TEST_F(PreviewFrameTest, HeaderButtonsKeepOffTheTextsInANarrowPane)
                 }
             }
         }
+        // The attachment list gives up width rather than push itself or its buttons past the page's edge.
+        QWidget* list = child<QWidget>(page, "attachmentList");
+        ASSERT_TRUE(list->isVisible());
+        EXPECT_TRUE(page->rect().contains(list->geometry()));
+        for (QToolButton* button : page->findChildren<QToolButton*>()) {
+            if (button->isVisible())
+                EXPECT_TRUE(page->rect().contains(button->geometry())) << button->objectName().toStdString();
+        }
     }
     frame->setVisualStyle(VisualStyles::DefaultStoredValue);
 }
