@@ -49,7 +49,7 @@ bool FolderScanner::folderHasMessageFile(const std::u16string& folder)
 bool FolderScanner::holdsMessageFile(FolderEnumerator& entries)
 {
     while (goOn() && entries.next()) {
-        if (isMessageFileName(entries.name()) && !entries.isDirectory())
+        if (isMessageFileEntry(entries))
             return true;
     }
     return false;
@@ -213,7 +213,7 @@ void FolderScanner::listFolderMessages(const std::u16string& folder, ListRowTarg
 void FolderScanner::listWithOneReader(const std::u16string& folder, FolderEnumerator& entries)
 {
     while (goOn() && entries.next()) {
-        if (!isMessageFileName(entries.name()) || entries.isDirectory())
+        if (!isMessageFileEntry(entries))
             continue;
         if (readListRow(m_header, joinPath(folder, entries.name()), m_row) && goOn())
             handOverRow(m_row);  // a stop drops the row of the file it interrupted
@@ -224,7 +224,7 @@ bool FolderScanner::listWithReaders(const std::u16string& folder, FolderEnumerat
 {
     const auto nextPath = [&](std::u16string& path) {
         while (entries.next()) {
-            if (isMessageFileName(entries.name()) && !entries.isDirectory()) {
+            if (isMessageFileEntry(entries)) {
                 path = joinPath(folder, entries.name());
                 return true;
             }
