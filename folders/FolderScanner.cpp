@@ -195,18 +195,24 @@ void FolderScanner::searchSubfolders(const std::u16string& folder)
     walkLevels(levels, false);
 }
 
-void FolderScanner::listFolderMessages(const std::u16string& folder, ListRowTarget* list,
-                                           ListingWindow* progressWnd)
+bool FolderScanner::listFolderMessages(const std::u16string& folder, ListRowTarget* list,
+                                           ListingWindow* progressWnd, std::u16string* openFailure)
 {
     if (!list)
-        return;
+        return true;
+    FolderEnumerator entries(folder);
+    if (!entries.isOpen()) {
+        if (openFailure)
+            *openFailure = formatSystemError(entries.openError());
+        return false;
+    }
     m_itemList = list;
     m_progressWnd = progressWnd;
-    FolderEnumerator entries(folder);
     if (m_readerCount <= 1 || !listWithReaders(folder, entries))
         listWithOneReader(folder, entries);
     m_progressWnd = nullptr;
     m_itemList = nullptr;
+    return true;
 }
 
 // Only message files are read, so only their entries need the folder test.

@@ -35,7 +35,10 @@ public:
     // Files are read by this many readers at once (1: on the calling thread);
     // the rows reach the window in the same order either way.
     void setReaderCount(int readers) { m_readerCount = readers; }
-    void listFolderMessages(const std::u16string& folder, ListRowTarget* list, ListingWindow* progressWnd);
+    // False when `folder` could not be opened; `openFailure`, when given, then
+    // holds the system's reason. Nothing to list into is no failure.
+    bool listFolderMessages(const std::u16string& folder, ListRowTarget* list, ListingWindow* progressWnd,
+                            std::u16string* openFailure = nullptr);
 
 private:
     RunControl m_runControl;

@@ -85,6 +85,33 @@ TEST(FolderListing, WithoutAListNothingIsListed)
     EXPECT_TRUE(listing.rows.empty());
 }
 
+// The search names such a folder with this reason, without opening it a second time.
+TEST(FolderListing, AFolderThatCannotBeOpenedGivesTheSystemsReason)
+{
+    TempDir dir;
+    writeMessages(dir, 3);
+    const struct {
+        std::string folder;
+        bool opens;
+        std::u16string reason;
+    } cases[] = {
+        {dir.join("box"), true, u""},
+        {dir.join("missing"), false, u"No such file or directory"},
+        {dir.join("box/m0.eml"), false, u"Not a directory"},
+    };
+    for (const auto& c : cases) {
+        for (const int readers : {1, 2}) {
+            RecordingListing listing;
+            FolderScanner scanner;
+            scanner.setReaderCount(readers);
+            std::u16string reason;
+            EXPECT_EQ(scanner.listFolderMessages(U16(c.folder), &listing, &listing, &reason), c.opens) << c.folder;
+            EXPECT_EQ(reason, c.reason) << c.folder;
+            EXPECT_EQ(listing.rows.size(), c.opens ? 3u : 0u) << c.folder;
+        }
+    }
+}
+
 TEST(FolderListing, UnreadableMessageIsListedByItsName)
 {
     TempDir dir;
