@@ -29,6 +29,21 @@ FolderScanner::FolderScanner()
     m_header.runControl = &m_runControl;
 }
 
+FolderScanner::~FolderScanner() = default;
+
+void FolderScanner::setReaderCount(int readers)
+{
+    m_readerCount = readers;
+    m_readers.reset();
+}
+
+void FolderScanner::keepReaders(bool keep)
+{
+    m_keepReaders = keep;
+    if (!keep)
+        m_readers.reset();
+}
+
 bool FolderScanner::goOn() const
 {
     return m_runControl.waitWhilePaused();
@@ -237,8 +252,12 @@ bool FolderScanner::listWithReaders(const std::u16string& folder, FolderEnumerat
         }
         return false;
     };
-    ParallelListReader readers(m_readerCount, m_runControl);
-    return readers.run(nextPath, [this](ListRow& row) { handOverRow(row); });
+    if (!m_readers)
+        m_readers = std::make_unique<ParallelListReader>(m_readerCount, m_runControl);
+    const bool listed = m_readers->run(nextPath, [this](ListRow& row) { handOverRow(row); });
+    if (!m_keepReaders)
+        m_readers.reset();
+    return listed;
 }
 
 void FolderScanner::handOverRow(ListRow& row)

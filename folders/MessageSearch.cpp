@@ -16,20 +16,24 @@ MessageSearch::MessageSearch(MessageQuery query, MessageTextSource* textSource)
 void MessageSearch::run(const std::vector<std::u16string>& roots, MessageSearchTarget& target)
 {
     m_target = &target;
+    m_lister.keepReaders(true);
     for (const std::u16string& root : roots) {
         if (!goOn())
             break;
         // A root that cannot be opened reaches folderSkipped from the walk.
         m_walker.searchFolders(root, this, this, this);
     }
+    m_lister.keepReaders(false);
     m_target = nullptr;
 }
 
 void MessageSearch::runInFolders(const std::vector<std::u16string>& folders, MessageSearchTarget& target)
 {
     m_target = &target;
+    m_lister.keepReaders(true);
     for (const std::u16string& folder : folders)
         appendFolderRow(folder);
+    m_lister.keepReaders(false);
     m_target = nullptr;
 }
 

@@ -247,4 +247,64 @@ TEST(FolderListing, StopAndPauseWithSeveralReaders)
     }
 }
 
+std::vector<decltype(fieldsOf(ListRow()))> fieldsOfRows(const std::vector<ListRow>& rows)
+{
+    std::vector<decltype(fieldsOf(ListRow()))> fields;
+    for (const ListRow& row : rows)
+        fields.push_back(fieldsOf(row));
+    return fields;
+}
+
+size_t threadCount()
+{
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+// A search keeps its readers from folder to folder: each folder, also the one
+// after a stopped listing, comes out as one reader lists it; a single listing,
+// or the end of keeping, leaves no reader thread behind.
+TEST(FolderListing, KeptReadersListFolderAfterFolderAsOneReader)
+{
+    TempDir dir;
+    const std::vector<std::pair<std::string, int>> folders = {{"a", 300}, {"b", 5}, {"c", 0}, {"d", 200}};
+    for (const auto& [name, count] : folders) {
+        dir.makeDir(name);
+        for (int i = 0; i < count; ++i)
+            dir.write(name + "/m" + std::to_string(i) + ".eml", "From: " + name + std::to_string(i) + "@x\r\n\r\n");
+    }
+    const size_t threadsBefore = threadCount();
+    for (const int readers : {2, 3}) {
+        SCOPED_TRACE(readers);
+        FolderScanner scanner;
+        scanner.setReaderCount(readers);
+        RecordingListing single;
+        scanner.listFolderMessages(U16(dir.join("b")), &single, &single);
+        EXPECT_EQ(threadCount(), threadsBefore);
+
+        scanner.keepReaders(true);
+        for (const auto& [name, count] : folders) {
+            RecordingListing listing;
+            scanner.listFolderMessages(U16(dir.join(name)), &listing, &listing);
+            EXPECT_EQ(fieldsOfRows(listing.rows), listWithReaders(U16(dir.join(name)), 1)) << name;
+        }
+        EXPECT_EQ(threadCount(), threadsBefore + static_cast<size_t>(readers - 1));
+
+        RecordingListing stopped;
+        stopped.onRow = [&] {
+            if (stopped.rows.size() == 10)
+                scanner.runControl().stop();
+        };
+        scanner.listFolderMessages(U16(dir.join("a")), &stopped, &stopped);
+        EXPECT_EQ(stopped.rows.size(), 10u);
+        scanner.runControl().resume();
+        RecordingListing next;
+        scanner.listFolderMessages(U16(dir.join("d")), &next, &next);
+        EXPECT_EQ(fieldsOfRows(next.rows), listWithReaders(U16(dir.join("d")), 1));
+
+        scanner.keepReaders(false);
+        EXPECT_EQ(threadCount(), threadsBefore);
+    }
+}
+
 }  // namespace
