@@ -1,19 +1,9 @@
 #include "folders/FoldedRow.h"
 
+#include "folders/MessageFiles.h"
 #include "folders/SearchText.h"
 
 #include <limits>
-
-namespace {
-
-std::u16string_view fileName(std::u16string_view path)
-{
-    const size_t slash = path.rfind(u'/');
-    return slash == std::u16string_view::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
-
 
 namespace {
 
@@ -43,7 +33,7 @@ bool foldColumns(const std::array<Column, FoldedRow::kColumns>& columns, std::st
 FoldedRow::FoldedRow(const ListRow& row)
 {
     const std::array<std::u16string_view, kColumns> columns = {row.from, row.to, row.subject,
-                                                               fileName(row.filePath), row.attachments};
+                                                               fileNameOf(row.filePath), row.attachments};
     foldColumns(columns, m_text, m_starts,
                 [](std::string& out, std::u16string_view text) { out += searchtext::fold(text); });
 }

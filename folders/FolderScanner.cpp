@@ -29,6 +29,21 @@ FolderScanner::FolderScanner()
     m_header.runControl = &m_runControl;
 }
 
+FolderScanner::~FolderScanner() = default;
+
+void FolderScanner::setReaderCount(int readers)
+{
+    m_readerCount = readers;
+    m_readers.reset();
+}
+
+void FolderScanner::keepReaders(bool keep)
+{
+    m_keepReaders = keep;
+    if (!keep)
+        m_readers.reset();
+}
+
 bool FolderScanner::goOn() const
 {
     return m_runControl.waitWhilePaused();
@@ -49,7 +64,7 @@ bool FolderScanner::folderHasMessageFile(const std::u16string& folder)
 bool FolderScanner::holdsMessageFile(FolderEnumerator& entries)
 {
     while (goOn() && entries.next()) {
-        if (isMessageFileName(entries.name()) && !entries.isDirectory())
+        if (isMessageFileEntry(entries))
             return true;
     }
     return false;
@@ -195,25 +210,31 @@ void FolderScanner::searchSubfolders(const std::u16string& folder)
     walkLevels(levels, false);
 }
 
-void FolderScanner::listFolderMessages(const std::u16string& folder, ListRowTarget* list,
-                                           ListingWindow* progressWnd)
+bool FolderScanner::listFolderMessages(const std::u16string& folder, ListRowTarget* list,
+                                           ListingWindow* progressWnd, std::u16string* openFailure)
 {
     if (!list)
-        return;
+        return true;
+    FolderEnumerator entries(folder);
+    if (!entries.isOpen()) {
+        if (openFailure)
+            *openFailure = formatSystemError(entries.openError());
+        return false;
+    }
     m_itemList = list;
     m_progressWnd = progressWnd;
-    FolderEnumerator entries(folder);
     if (m_readerCount <= 1 || !listWithReaders(folder, entries))
         listWithOneReader(folder, entries);
     m_progressWnd = nullptr;
     m_itemList = nullptr;
+    return true;
 }
 
 // Only message files are read, so only their entries need the folder test.
 void FolderScanner::listWithOneReader(const std::u16string& folder, FolderEnumerator& entries)
 {
     while (goOn() && entries.next()) {
-        if (!isMessageFileName(entries.name()) || entries.isDirectory())
+        if (!isMessageFileEntry(entries))
             continue;
         if (readListRow(m_header, joinPath(folder, entries.name()), m_row) && goOn())
             handOverRow(m_row);  // a stop drops the row of the file it interrupted
@@ -224,15 +245,19 @@ bool FolderScanner::listWithReaders(const std::u16string& folder, FolderEnumerat
 {
     const auto nextPath = [&](std::u16string& path) {
         while (entries.next()) {
-            if (isMessageFileName(entries.name()) && !entries.isDirectory()) {
+            if (isMessageFileEntry(entries)) {
                 path = joinPath(folder, entries.name());
                 return true;
             }
         }
         return false;
     };
-    ParallelListReader readers(m_readerCount, m_runControl);
-    return readers.run(nextPath, [this](ListRow& row) { handOverRow(row); });
+    if (!m_readers)
+        m_readers = std::make_unique<ParallelListReader>(m_readerCount, m_runControl);
+    const bool listed = m_readers->run(nextPath, [this](ListRow& row) { handOverRow(row); });
+    if (!m_keepReaders)
+        m_readers.reset();
+    return listed;
 }
 
 void FolderScanner::handOverRow(ListRow& row)

@@ -6,6 +6,7 @@
 #include "folders/ScannerSinks.h"
 #include "mailread/MessageHeader.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -16,9 +17,12 @@
 // over folder entries asks the run control before each entry: while it is
 // paused the loop waits; once stopping, the loop ends as if there were no
 // further entries. The header reader follows the same run control.
+class ParallelListReader;
+
 class FolderScanner {
 public:
     FolderScanner();
+    ~FolderScanner();
 
     RunControl& runControl() { return m_runControl; }
     // The listing's target while a listing runs; null outside one.
@@ -34,8 +38,14 @@ public:
 
     // Files are read by this many readers at once (1: on the calling thread);
     // the rows reach the window in the same order either way.
-    void setReaderCount(int readers) { m_readerCount = readers; }
-    void listFolderMessages(const std::u16string& folder, ListRowTarget* list, ListingWindow* progressWnd);
+    void setReaderCount(int readers);
+    // While kept, the reader threads of one listing serve the next (a search
+    // lists folder after folder); otherwise each listing ends its threads.
+    void keepReaders(bool keep);
+    // False when `folder` could not be opened; `openFailure`, when given, then
+    // holds the system's reason. Nothing to list into is no failure.
+    bool listFolderMessages(const std::u16string& folder, ListRowTarget* list, ListingWindow* progressWnd,
+                            std::u16string* openFailure = nullptr);
 
 private:
     RunControl m_runControl;
@@ -51,6 +61,8 @@ private:
     ListRowTarget* m_itemList = nullptr;
     ListingWindow* m_progressWnd = nullptr;
     int m_readerCount;
+    std::unique_ptr<ParallelListReader> m_readers;  // between listings only while kept
+    bool m_keepReaders = false;
 
     // A folder of the search whose subfolders are being visited.
     struct Level {

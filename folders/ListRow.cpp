@@ -38,14 +38,12 @@ bool readListRow(MessageHeader& header, const std::u16string& path, ListRow& row
     resetListRow(row);
     if (!isMessageFile(path))
         return false;
-    std::u16string baseName;
-    const size_t slash = path.rfind(u'/');
-    if (slash != std::u16string::npos && slash >= 1)
-        baseName = path.substr(slash + 1);
+    // The file's name counts only with a folder named before it; a dot at its start begins no extension.
+    std::u16string_view baseName = folderOf(path).empty() ? std::u16string_view() : fileNameOf(path);
     const size_t dot = baseName.rfind(u'.');
-    if (dot != std::u16string::npos && dot >= 1)
-        baseName.resize(dot);
-    row.subject = std::move(baseName);
+    if (dot != std::u16string_view::npos && dot >= 1)
+        baseName = baseName.substr(0, dot);
+    row.subject = baseName;
 
     resetHeaderRecord(header);
     readMessageFile(header, path);

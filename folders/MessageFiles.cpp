@@ -34,6 +34,12 @@ bool isMessageFileName(std::u16string_view name)
     return dot != std::u16string_view::npos && isMessageExtension(name.substr(dot + 1));
 }
 
+bool isMessageFileEntry(const FolderEnumerator& entries)
+{
+    // The name first: it needs no system call, and most entries that are not messages fail it.
+    return isMessageFileName(entries.name()) && !entries.isDirectory();
+}
+
 std::u16string joinPath(const std::u16string& folder, std::u16string_view name)
 {
     std::u16string path;
@@ -45,12 +51,24 @@ std::u16string joinPath(const std::u16string& folder, std::u16string_view name)
     return path;
 }
 
+std::u16string_view fileNameOf(std::u16string_view path)
+{
+    const size_t slash = path.rfind(u'/');
+    return slash == std::u16string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::u16string_view folderOf(std::u16string_view path)
+{
+    const size_t slash = path.rfind(u'/');
+    return slash == std::u16string_view::npos ? std::u16string_view() : path.substr(0, slash);
+}
+
 int countMessageFiles(const std::u16string& folder, const RunControl& run)
 {
     int count = 0;
     FolderEnumerator entries(folder);
     while (run.waitWhilePaused() && entries.next()) {
-        if (isMessageFileName(entries.name()) && !entries.isDirectory())
+        if (isMessageFileEntry(entries))
             ++count;
     }
     return count;
@@ -60,8 +78,7 @@ std::u16string partialMessageAttachmentNames(const std::u16string& messagePath)
 {
     namespace fs = std::filesystem;
     constexpr std::u16string_view kSuffix = u".partial.emlx";
-    const std::size_t slash = messagePath.rfind(u'/');
-    const std::u16string_view name = std::u16string_view(messagePath).substr(slash == std::u16string::npos ? 0 : slash + 1);
+    const std::u16string_view name = fileNameOf(messagePath);
     if (name.size() <= kSuffix.size() || name.substr(name.size() - kSuffix.size()) != kSuffix)
         return {};
     const fs::path message(pathToNative(messagePath));

@@ -1,11 +1,6 @@
 #include "folders/MessageSearch.h"
 
-#include "base/LargeFileReader.h"
-#include "base/NativePath.h"
-#include "folders/FolderEnumerator.h"
 #include "folders/SearchText.h"
-
-#include <cerrno>
 
 namespace {
 
@@ -21,24 +16,24 @@ MessageSearch::MessageSearch(MessageQuery query, MessageTextSource* textSource)
 void MessageSearch::run(const std::vector<std::u16string>& roots, MessageSearchTarget& target)
 {
     m_target = &target;
+    m_lister.keepReaders(true);
     for (const std::u16string& root : roots) {
         if (!goOn())
             break;
-        FolderEnumerator probe(root);
-        if (!probe.isOpen()) {
-            target.folderSkipped(root, formatSystemError(errno));
-            continue;
-        }
+        // A root that cannot be opened reaches folderSkipped from the walk.
         m_walker.searchFolders(root, this, this, this);
     }
+    m_lister.keepReaders(false);
     m_target = nullptr;
 }
 
 void MessageSearch::runInFolders(const std::vector<std::u16string>& folders, MessageSearchTarget& target)
 {
     m_target = &target;
+    m_lister.keepReaders(true);
     for (const std::u16string& folder : folders)
         appendFolderRow(folder);
+    m_lister.keepReaders(false);
     m_target = nullptr;
 }
 
@@ -56,15 +51,12 @@ void MessageSearch::appendFolderRow(const std::u16string& path)
 {
     if (!goOn() || !m_folders.insert(path).second)
         return;
-    // The folder may have gone, or lost its permissions, since the walk found it.
-    FolderEnumerator probe(path);
-    if (!probe.isOpen()) {
-        m_target->folderSkipped(path, formatSystemError(errno));
-        return;
-    }
     m_folder = path;
     m_target->progress(m_read, m_matches, m_folder);
-    m_lister.listFolderMessages(path, this, this);
+    // The folder may have gone, or lost its permissions, since the walk found it.
+    std::u16string failure;
+    if (!m_lister.listFolderMessages(path, this, this, &failure))
+        m_target->folderSkipped(path, failure);
 }
 
 void MessageSearch::folderSkipped(const std::u16string& path, const std::u16string& reason)

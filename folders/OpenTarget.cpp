@@ -32,8 +32,8 @@ OpenTarget classifyOpenTarget(const std::u16string& absolutePath)
         target.kind = FolderScanner().folderHasMessageFile(absolutePath) ? OpenTargetKind::Folder
                                                                          : OpenTargetKind::NoMessageFiles;
     } else if (std::filesystem::is_regular_file(status) && isMessageFile(absolutePath)) {
-        const size_t slash = absolutePath.rfind(u'/');
-        target.folder = slash == 0 ? u"/" : absolutePath.substr(0, slash);
+        const std::u16string_view folder = folderOf(absolutePath);
+        target.folder = folder.empty() ? u"/" : std::u16string(folder);
         target.kind = OpenTargetKind::MessageFile;
     } else if (std::filesystem::exists(status)) {
         target.kind = OpenTargetKind::NotMessage;

@@ -35,8 +35,8 @@ ParallelListReader::~ParallelListReader()
 
 bool ParallelListReader::startReaders()
 {
-    m_ending = false;
-    m_given = m_claimed = m_handed = 0;
+    if (!m_readers.empty())
+        return true;
     // The calling thread is one of the readers.
     for (int i = 1; i < m_readerCount; ++i) {
         try {
@@ -135,6 +135,16 @@ bool ParallelListReader::run(const std::function<bool(std::u16string&)>& nextPat
         oldest.state = SlotState::Free;
         ++m_handed;
     }
-    stopReaders();
+    passOverRest();
     return true;
+}
+
+// Readers may still hold slots of the stopped run; the next run reuses them.
+void ParallelListReader::passOverRest()
+{
+    while (m_handed < m_given) {
+        waitForOldest();
+        m_slots[m_handed % m_slots.size()].state = SlotState::Free;
+        ++m_handed;
+    }
 }

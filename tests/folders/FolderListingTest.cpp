@@ -85,6 +85,33 @@ TEST(FolderListing, WithoutAListNothingIsListed)
     EXPECT_TRUE(listing.rows.empty());
 }
 
+// The search names such a folder with this reason, without opening it a second time.
+TEST(FolderListing, AFolderThatCannotBeOpenedGivesTheSystemsReason)
+{
+    TempDir dir;
+    writeMessages(dir, 3);
+    const struct {
+        std::string folder;
+        bool opens;
+        std::u16string reason;
+    } cases[] = {
+        {dir.join("box"), true, u""},
+        {dir.join("missing"), false, u"No such file or directory"},
+        {dir.join("box/m0.eml"), false, u"Not a directory"},
+    };
+    for (const auto& c : cases) {
+        for (const int readers : {1, 2}) {
+            RecordingListing listing;
+            FolderScanner scanner;
+            scanner.setReaderCount(readers);
+            std::u16string reason;
+            EXPECT_EQ(scanner.listFolderMessages(U16(c.folder), &listing, &listing, &reason), c.opens) << c.folder;
+            EXPECT_EQ(reason, c.reason) << c.folder;
+            EXPECT_EQ(listing.rows.size(), c.opens ? 3u : 0u) << c.folder;
+        }
+    }
+}
+
 TEST(FolderListing, UnreadableMessageIsListedByItsName)
 {
     TempDir dir;
@@ -217,6 +244,66 @@ TEST(FolderListing, StopAndPauseWithSeveralReaders)
             for (size_t i = 0; i < listing.rows.size(); ++i)
                 EXPECT_EQ(fieldsOf(listing.rows[i]), oneReader[i]);
         }
+    }
+}
+
+std::vector<decltype(fieldsOf(ListRow()))> fieldsOfRows(const std::vector<ListRow>& rows)
+{
+    std::vector<decltype(fieldsOf(ListRow()))> fields;
+    for (const ListRow& row : rows)
+        fields.push_back(fieldsOf(row));
+    return fields;
+}
+
+size_t threadCount()
+{
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+// A search keeps its readers from folder to folder: each folder, also the one
+// after a stopped listing, comes out as one reader lists it; a single listing,
+// or the end of keeping, leaves no reader thread behind.
+TEST(FolderListing, KeptReadersListFolderAfterFolderAsOneReader)
+{
+    TempDir dir;
+    const std::vector<std::pair<std::string, int>> folders = {{"a", 300}, {"b", 5}, {"c", 0}, {"d", 200}};
+    for (const auto& [name, count] : folders) {
+        dir.makeDir(name);
+        for (int i = 0; i < count; ++i)
+            dir.write(name + "/m" + std::to_string(i) + ".eml", "From: " + name + std::to_string(i) + "@x\r\n\r\n");
+    }
+    const size_t threadsBefore = threadCount();
+    for (const int readers : {2, 3}) {
+        SCOPED_TRACE(readers);
+        FolderScanner scanner;
+        scanner.setReaderCount(readers);
+        RecordingListing single;
+        scanner.listFolderMessages(U16(dir.join("b")), &single, &single);
+        EXPECT_EQ(threadCount(), threadsBefore);
+
+        scanner.keepReaders(true);
+        for (const auto& [name, count] : folders) {
+            RecordingListing listing;
+            scanner.listFolderMessages(U16(dir.join(name)), &listing, &listing);
+            EXPECT_EQ(fieldsOfRows(listing.rows), listWithReaders(U16(dir.join(name)), 1)) << name;
+        }
+        EXPECT_EQ(threadCount(), threadsBefore + static_cast<size_t>(readers - 1));
+
+        RecordingListing stopped;
+        stopped.onRow = [&] {
+            if (stopped.rows.size() == 10)
+                scanner.runControl().stop();
+        };
+        scanner.listFolderMessages(U16(dir.join("a")), &stopped, &stopped);
+        EXPECT_EQ(stopped.rows.size(), 10u);
+        scanner.runControl().resume();
+        RecordingListing next;
+        scanner.listFolderMessages(U16(dir.join("d")), &next, &next);
+        EXPECT_EQ(fieldsOfRows(next.rows), listWithReaders(U16(dir.join("d")), 1));
+
+        scanner.keepReaders(false);
+        EXPECT_EQ(threadCount(), threadsBefore);
     }
 }
 

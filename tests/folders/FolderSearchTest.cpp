@@ -70,6 +70,27 @@ TEST(MessageFileNames, JoinPathKeepsOneSeparator)
     EXPECT_EQ(joinPath(u"/home/ann", u"Mail"), u"/home/ann/Mail");
 }
 
+// The list's base name and an opened file's folder rely on the edges: no '/' and a '/' at the start.
+TEST(MessageFileNames, SplitAtTheLastSeparator)
+{
+    struct Case {
+        const char16_t* path;
+        const char16_t* folder;
+        const char16_t* name;
+    };
+    const Case cases[] = {
+        {u"/home/ann/a.eml", u"/home/ann", u"a.eml"},
+        {u"/a.eml", u"", u"a.eml"},
+        {u"a.eml", u"", u"a.eml"},
+        {u"x/", u"x", u""},
+        {u"", u"", u""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(folderOf(c.path), c.folder) << U8(c.path);
+        EXPECT_EQ(fileNameOf(c.path), c.name) << U8(c.path);
+    }
+}
+
 TEST(FolderSearch, FindsMessageFoldersDepthFirstRootFirst)
 {
     TempDir dir;
