@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
+class ParallelListReader;
+
 // Worker-side state of a folder search or of a folder listing. Every loop
 // over folder entries asks the run control before each entry: while it is
 // paused the loop waits; once stopping, the loop ends as if there were no
 // further entries. The header reader follows the same run control.
-class ParallelListReader;
-
 class FolderScanner {
 public:
     FolderScanner();

@@ -2,6 +2,7 @@
 
 #include "base/NativePath.h"
 #include "folders/ListRow.h"
+#include "folders/MessageFiles.h"
 #include "mailread/MessageDates.h"
 #include "views/MessageListView.h"
 #include "views/ViewIcons.h"
@@ -177,9 +178,9 @@ uint32_t MessageListModel::sharedText(std::u16string_view text)
 // appendNative keeps any text, and a path's bytes exactly, in UTF-8.
 MessageListModel::Row MessageListModel::makeRow(const ListRow& record)
 {
-    const size_t slash = record.filePath.rfind(u'/');
-    const size_t nameStart = slash == std::u16string::npos ? 0 : slash + 1;
     const std::u16string_view path(record.filePath);
+    const std::u16string_view fileName = fileNameOf(path);
+    const std::u16string_view folder = path.substr(0, path.size() - fileName.size());  // with its last '/'
     Row row;
     row.timeKey = timeKey(record);
     // Most date texts are the time in the usual form, which is made again when shown.
@@ -192,12 +193,11 @@ MessageListModel::Row MessageListModel::makeRow(const ListRow& record)
     row.dateTextEnd = static_cast<uint32_t>(m_rowBytes.size());
     appendNative(m_rowBytes, record.attachments);
     row.attachmentsEnd = static_cast<uint32_t>(m_rowBytes.size());
-    appendNative(m_rowBytes, path.substr(nameStart));
+    appendNative(m_rowBytes, fileName);
     row.fileNameEnd = static_cast<uint32_t>(m_rowBytes.size());
     row.ownBytes = m_texts.keep(m_rowBytes);
     row.from = sharedText(record.from);
     row.subject = sharedText(record.subject);
-    const std::u16string_view folder = path.substr(0, nameStart);
     if (m_lastFolderIndex == 0 || folder != m_lastFolder) {
         m_lastFolder = folder;
         m_lastFolderIndex = sharedText(folder);
