@@ -1018,7 +1018,7 @@ MessagePrinter& MainWindow::printer()
 
 void MainWindow::tellPrintResult(bool ok, const QString& reason)
 {
-    if (!ok)
+    if (!ok && !reason.isEmpty())  // no reason: the user chose to write nothing
         messageBoxes().showNotice(this, reason);
 }
 
@@ -1035,7 +1035,8 @@ void MainWindow::onPrint()
 }
 
 // Suggests the subject as the name in the folder last saved to; a file already there is
-// replaced only when the user says so, else both are kept under a numbered name.
+// replaced only when the user says so, else both are kept under a numbered name. Whether the
+// name is taken is found out where the PDF is written, off the window's thread.
 void MainWindow::onExportPdf()
 {
     if (m_printPage.isEmpty() || printer().isBusy())
@@ -1046,20 +1047,21 @@ void MainWindow::onExportPdf()
                                                         QDir(saving->saveFolder()).filePath(QString::fromStdString(name)));
     if (chosen.isEmpty())
         return;
-    QFileInfo target(chosen);
-    if (target.exists()) {
-        const TakenNameAnswer answer =
-            askAboutTakenName(this, target.fileName(), target.absolutePath(), QStringLiteral("the PDF"));
-        if (answer == TakenNameAnswer::Cancel)
-            return;
-        for (unsigned n = 1; answer == TakenNameAnswer::KeepBoth && target.exists(); ++n)
-            target.setFile(QDir(target.absolutePath())
-                               .filePath(QString::fromStdString(numberedFileName(QFileInfo(chosen).fileName().toStdString(), n))));
-    }
-    saving->setSaveFolder(target.absolutePath());
-    writeLastSaveFolder(target.absolutePath());
-    printer().exportPdf(m_printPage, m_printHeader, target.absoluteFilePath(),
-                        [this](bool ok, const QString& reason) { tellPrintResult(ok, reason); });
+    const QFileInfo target(chosen);
+    const auto done = [this, folder = target.absolutePath()](bool ok, const QString& reason) {
+        if (ok || !reason.isEmpty()) {  // the folder is kept unless the user chose to write nothing
+            m_previewView->itemPage()->attachmentActions()->setSaveFolder(folder);
+            writeLastSaveFolder(folder);
+        }
+        tellPrintResult(ok, reason);
+    };
+    const auto askAboutTakenPdf = [this](const QString& taken, const QString& folder) {
+        const TakenNameAnswer answer = askAboutTakenName(this, taken, folder, QStringLiteral("the PDF"));
+        return answer == TakenNameAnswer::Replace    ? ExistingFile::Replace
+               : answer == TakenNameAnswer::KeepBoth ? ExistingFile::KeepBoth
+                                                     : ExistingFile::Refuse;
+    };
+    printer().exportPdf(m_printPage, m_printHeader, target.absoluteFilePath(), done, askAboutTakenPdf);
 }
 
 // A result of a selection that another has replaced since is dropped.

@@ -1,5 +1,6 @@
 #include "preview/MessagePrinter.h"
 
+#include "base/FileWrite.h"
 #include "preview/rendering/PreviewFiles.h"
 #include "preview/web/PreviewWebEngine.h"
 #include "preview/web/PreviewWebPage.h"
@@ -9,13 +10,13 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QUrl>
 #include <QUuid>
 #include <QWebEngineView>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <mutex>
+#include <string_view>
 
 namespace {
 
@@ -89,13 +90,16 @@ PrintPageFile writePrintPage(const QString& pagePath, const PrintHeader& header)
     return file;
 }
 
-// Written aside and renamed at the end: a failure leaves no partial file. "" when written.
-QString writePdf(const QByteArray& pdf, const QString& target)
+// On a pool thread: the name's check and the write touch the user's folder.
+SavedFile writePdf(const QByteArray& pdf, const QString& target, ExistingFile existing)
 {
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-        return QStringLiteral("%1 cannot be written (%2).").arg(target, file.errorString());
-    return {};
+    const QFileInfo file(target);
+    const std::string_view bytes(pdf.constData(), static_cast<std::size_t>(pdf.size()));
+    const auto write = [bytes](const std::string& path, int* error, int mode) {
+        return writeNewFile(path, bytes, error, mode);
+    };
+    return saveAttachmentFile(write, QFile::encodeName(file.absolutePath()).toStdString(),
+                              QFile::encodeName(file.fileName()).toStdString(), existing);
 }
 
 }  // namespace
@@ -189,23 +193,43 @@ void MessagePrinter::showPrintPage(const QString& path, std::function<void()> wh
     m_view->load(QUrl::fromLocalFile(path));
 }
 
-void MessagePrinter::exportPdf(const QString& pagePath, const PrintHeader& header, const QString& target, Done done)
+void MessagePrinter::exportPdf(const QString& pagePath, const PrintHeader& header, const QString& target, Done done,
+                               TakenName whenTaken)
 {
     if (!start(done))
         return;
-    loadPrintPage(pagePath, header, [this, target] {
+    loadPrintPage(pagePath, header, [this, target, whenTaken] {
         const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
                                  QPageLayout::Millimeter);
-        m_view->page()->printToPdf([this, target](const QByteArray& pdf) {
+        m_view->page()->printToPdf([this, target, whenTaken](const QByteArray& pdf) {
             if (pdf.isEmpty()) {
                 finish(false, QStringLiteral("The PDF could not be made."));
                 return;
             }
-            QtConcurrent::run([pdf, target] { return writePdf(pdf, target); }).then(this, [this](const QString& failure) {
-                finish(failure.isEmpty(), failure);
-            });
+            savePdf(pdf, target, whenTaken ? ExistingFile::Refuse : ExistingFile::Replace, whenTaken);
         }, layout);
     });
+}
+
+// A taken name is asked about on the window's thread, then the PDF is written again as answered.
+void MessagePrinter::savePdf(const QByteArray& pdf, const QString& target, ExistingFile existing, TakenName whenTaken)
+{
+    QtConcurrent::run([pdf, target, existing] { return writePdf(pdf, target, existing); })
+        .then(this, [this, pdf, target, whenTaken](const SavedFile& saved) {
+            if (saved.exists && whenTaken) {
+                const QFileInfo file(target);
+                const ExistingFile answer = whenTaken(file.fileName(), file.absolutePath());
+                if (answer == ExistingFile::Refuse)
+                    finish(false, QString());
+                else
+                    savePdf(pdf, target, answer, {});
+                return;
+            }
+            finish(saved.saved, saved.saved ? QString()
+                                            : QStringLiteral("%1 cannot be written (%2).")
+                                                  .arg(QFile::decodeName(QByteArray::fromStdString(saved.path)),
+                                                       QString::fromStdString(saved.reason)));
+        });
 }
 
 void MessagePrinter::print(const QString& pagePath, const PrintHeader& header, QPrinter* printer, Done done)

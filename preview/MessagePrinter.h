@@ -1,5 +1,7 @@
 #pragma once
 
+#include "preview/rendering/AttachmentFiles.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -27,14 +29,21 @@ struct PrintHeader {
 class MessagePrinter : public QObject {
     Q_OBJECT
 public:
+    // `reason` says why the job failed; it is empty when the user chose to write nothing.
     using Done = std::function<void(bool ok, const QString& reason)>;
+    // Asked on the window's thread when the PDF's name is taken: how to write it
+    // (ExistingFile::Replace or KeepBoth), or ExistingFile::Refuse to write nothing.
+    using TakenName = std::function<ExistingFile(const QString& name, const QString& folder)>;
 
     explicit MessagePrinter(QObject* parent = nullptr);
     ~MessagePrinter() override;
 
-    // Writes the PDF to `target` (replacing a file there: the caller has asked). One job at a
-    // time: a job asked for while another runs is refused through its `done`.
-    void exportPdf(const QString& pagePath, const PrintHeader& header, const QString& target, Done done);
+    // Writes the PDF to `target`, as an attachment is saved: never through a link, no partial file
+    // on a failure. A file there is replaced, unless `whenTaken` is given: it is then asked, once
+    // the PDF is made, and a kept file puts the new one under the first free "name (n).pdf". One
+    // job at a time: a job asked for while another runs is refused through its `done`.
+    void exportPdf(const QString& pagePath, const PrintHeader& header, const QString& target, Done done,
+                   TakenName whenTaken = {});
     void print(const QString& pagePath, const PrintHeader& header, QPrinter* printer, Done done);
     bool isBusy() const { return static_cast<bool>(m_done); }
 
@@ -50,6 +59,7 @@ private:
     bool start(Done& done);
     void loadPrintPage(const QString& pagePath, const PrintHeader& header, std::function<void()> whenLoaded);
     void showPrintPage(const QString& path, std::function<void()> whenLoaded);
+    void savePdf(const QByteArray& pdf, const QString& target, ExistingFile existing, TakenName whenTaken);
     void finish(bool ok, const QString& reason);
 
     QWebEngineView* m_view;

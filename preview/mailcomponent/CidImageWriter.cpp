@@ -1,10 +1,7 @@
 #include "preview/mailcomponent/CidImageWriter.h"
 
-#include "preview/mailcomponent/CidReferences.h"
 #include "base/FileWrite.h"
-
-#include <fcntl.h>
-#include <unistd.h>
+#include "preview/mailcomponent/CidReferences.h"
 
 #include <string_view>
 #include <utility>
@@ -50,19 +47,6 @@ bool decodePart(GMimePart* part, std::string& bytes)
         bytes.assign(reinterpret_cast<const char*>(array->data), array->len);
     g_object_unref(memory);
     return decoded;
-}
-
-// Creates a new file (never one that exists, never through a link) holding `bytes`.
-bool writeNewFile(const std::string& path, std::string_view bytes)
-{
-    int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (handle < 0)
-        return false;
-    bool written = writeAll(handle, bytes);
-    written = ::close(handle) == 0 && written;
-    if (!written)
-        ::unlink(path.c_str());
-    return written;
 }
 
 }  // namespace
@@ -126,7 +110,7 @@ std::string CidImageWriter::writeImage(GMimePart* part)
         return {};
     ++m_filesTried;
     std::string name = m_fileName + "." + std::to_string(m_filesTried) + imageExtension(GMIME_OBJECT(part));
-    if (!writeNewFile(m_folder + name, bytes))
+    if (!writeNewFile(m_folder + name, bytes, nullptr, 0600))
         return {};
     m_bytesWritten += bytes.size();
     return percentEncodeUrlPath(name);

@@ -1,5 +1,6 @@
 #include "preview/mailcomponent/MessageContent.h"
 
+#include "base/FileWrite.h"
 #include "mailread/AnsiCodePage.h"
 #include "preview/dispatch/CallCancellation.h"
 #include "preview/mailcomponent/CancellableFileStream.h"
@@ -18,9 +19,6 @@
 #include <mutex>
 #include <optional>
 #include <unordered_set>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -501,26 +499,22 @@ bool MessageContent::attachmentBytes(std::size_t index, std::string& bytes) cons
 
 bool MessageContent::writeAttachment(std::size_t index, const std::string& path, int* error, int mode) const
 {
-    int failure = EIO;
-    if (m_parse && index < m_parse->attachments.size()) {
-        const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                  static_cast<mode_t>(mode));
-        failure = handle < 0 ? errno : 0;
-        if (handle >= 0) {
-            GMimeStream* file = g_mime_stream_fs_new(handle);  // owns the descriptor from here on
-            // No flush: on a file stream that is an fsync, which made each file take milliseconds.
-            errno = 0;
-            bool written = writeDecoded(m_parse->attachments[index], file);
-            written = g_mime_stream_close(file) == 0 && written;
-            failure = written ? 0 : (errno != 0 ? errno : EIO);
-            g_object_unref(file);
-            if (!written)
-                ::unlink(path.c_str());
-        }
+    if (!m_parse || index >= m_parse->attachments.size()) {
+        if (error)
+            *error = EIO;
+        return false;
     }
-    if (error)
-        *error = failure;
-    return failure == 0;
+    GMimeObject* part = m_parse->attachments[index];
+    return writeNewFile(path, mode, error, [part](int handle) {
+        GMimeStream* file = g_mime_stream_fs_new(handle);
+        g_mime_stream_fs_set_owner(GMIME_STREAM_FS(file), FALSE);  // writeNewFile closes the descriptor
+        // No flush: on a file stream that is an fsync, which made each file take milliseconds.
+        errno = 0;
+        const bool written = writeDecoded(part, file);
+        const int failure = written ? 0 : (errno != 0 ? errno : EIO);
+        g_object_unref(file);
+        return failure;
+    });
 }
 
 void MessageContent::measureAttachmentSizes()

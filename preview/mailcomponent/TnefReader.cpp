@@ -4,6 +4,7 @@
 #include "mailread/AnsiCodePage.h"
 #include "preview/mailcomponent/MimeText.h"
 #include "preview/mailcomponent/RtfHtml.h"
+#include "preview/mailcomponent/TnefReadCache.h"
 
 // The library's header declares C functions without saying so.
 extern "C" {
@@ -120,6 +121,8 @@ TnefReader::Content TnefReader::read(const std::string& tnefBytes)
     Content content;
     if (tnefBytes.empty())
         return content;
+    if (const Content* known = TnefReadCache::find(tnefBytes))
+        return *known;
     auto tnef = std::make_unique<TNEFStruct>();
     TNEFInitialize(tnef.get());
     tnef->Debug = 0;
@@ -143,5 +146,6 @@ TnefReader::Content TnefReader::read(const std::string& tnefBytes)
         }
     }
     TNEFFree(tnef.get());
+    TnefReadCache::keep(tnefBytes, content);
     return content;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -85,57 +86,20 @@ std::string describeFileError(int error)
     return std::strerror(error);
 }
 
-bool writeNewFile(const std::string& path, std::string_view bytes, int* error, int mode)
-{
-    const int handle = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                              static_cast<mode_t>(mode));
-    int failure = handle < 0 ? errno : 0;
-    if (handle >= 0) {
-        errno = 0;
-        const bool written = writeAll(handle, bytes);
-        failure = written ? 0 : (errno != 0 ? errno : EIO);
-        if (::close(handle) != 0 && failure == 0)
-            failure = errno;
-        if (failure != 0)
-            ::unlink(path.c_str());
-    }
-    if (error)
-        *error = failure;
-    return failure == 0;
-}
-
 bool copyToNewFile(const std::string& source, const std::string& path, int* error, int mode)
 {
-    constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
-    const int input = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (input < 0) {
-        if (error)
-            *error = errno;
-        return false;
-    }
-    const int output = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                              static_cast<mode_t>(mode));
-    int failure = output < 0 ? errno : 0;
-    if (output >= 0) {
-        std::string block(kBlockBytes, '\0');
-        for (;;) {
-            const ssize_t got = ::read(input, block.data(), block.size());
-            if (got <= 0) {
-                failure = got < 0 ? errno : 0;
-                break;
-            }
-            if (!writeAll(output, std::string_view(block.data(), static_cast<std::size_t>(got)))) {
-                failure = errno != 0 ? errno : EIO;
-                break;
-            }
-        }
-        if (::close(output) != 0 && failure == 0)
-            failure = errno;
-        if (failure != 0)
-            ::unlink(path.c_str());
-    }
-    ::close(input);
+    // Without O_NONBLOCK opening a named pipe waits for a writer; fstat then refuses it.
+    const int input = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    struct stat info {};
+    int failure = input < 0 || ::fstat(input, &info) != 0 ? errno : 0;
+    if (failure == 0 && !S_ISREG(info.st_mode))
+        failure = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    const bool copied = failure == 0 && writeNewFile(path, mode, &failure, [&](int output) {
+        return copyBytes(input, output, static_cast<std::uint64_t>(info.st_size));
+    });
+    if (input >= 0)
+        ::close(input);
     if (error)
         *error = failure;
-    return failure == 0;
+    return copied;
 }

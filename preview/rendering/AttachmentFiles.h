@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 
 // Writing an attachment under a name of the user's folder. Paths are the file system's bytes.
 
@@ -30,9 +29,8 @@ using NewFileWriter = std::function<bool(const std::string& path, int* error, in
 SavedFile saveAttachmentFile(const NewFileWriter& write, const std::string& folder, const std::string& name,
                              ExistingFile existing, bool privateFile = false);
 
-// A NewFileWriter's work for bytes in memory.
-bool writeNewFile(const std::string& path, std::string_view bytes, int* error, int mode);
-// A NewFileWriter's work for a file kept beside the message (read in blocks, so any size).
+// A NewFileWriter's work for bytes in memory is writeNewFile (base/FileWrite.h); this one's is
+// for a regular file kept beside the message, copied as far as the size it had when opened.
 bool copyToNewFile(const std::string& source, const std::string& path, int* error, int mode);
 
 // The reason of a failed file operation in words.

@@ -1,5 +1,6 @@
 #include "preview/rendering/OpenedMessage.h"
 
+#include "base/FileWrite.h"
 #include "mailread/AttachmentFileName.h"
 #include "preview/mailcomponent/MessageContent.h"
 #include "preview/mailcomponent/TnefReader.h"

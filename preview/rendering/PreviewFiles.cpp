@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
@@ -115,40 +114,6 @@ bool failed(std::u16string* reason, std::u16string why)
     if (reason)
         *reason = std::move(why);
     return false;
-}
-
-// Copies the first `size` bytes of `input` (fewer when it ends sooner) to `output`;
-// "" when done or cancelled, else the system's reason in parentheses. The kernel moves
-// the bytes (copy_file_range) where it can, at half the cost of reading and writing them
-// here; where it cannot (or reports nothing to copy) the rest is read and written.
-std::u16string copyBytes(int input, int output, off_t size, const std::atomic<bool>* cancel)
-{
-    constexpr off_t kKernelBlock = off_t{8} << 20;
-    constexpr off_t kBufferBlock = off_t{1} << 20;
-    std::vector<char> buffer;
-    off_t left = size;
-    while (left > 0 && !(cancel && cancel->load())) {
-        if (buffer.empty()) {
-            const ssize_t moved =
-                ::copy_file_range(input, nullptr, output, nullptr, static_cast<std::size_t>(std::min(left, kKernelBlock)), 0);
-            if (moved > 0) {
-                left -= moved;
-                continue;
-            }
-            buffer.resize(static_cast<std::size_t>(std::clamp<off_t>(left, 1, kBufferBlock)));
-        }
-        const ssize_t got = ::read(input, buffer.data(), static_cast<std::size_t>(std::min<off_t>(left, buffer.size())));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return systemReason(errno);
-        if (got == 0)
-            break;
-        if (!writeAll(output, std::string_view(buffer.data(), static_cast<std::size_t>(got))))
-            return systemReason(errno);
-        left -= got;
-    }
-    return {};
 }
 
 }  // namespace
@@ -293,19 +258,20 @@ bool copyFileNoOverwrite(const std::u16string& source, const std::u16string& tar
     RegularFileInput input;
     if (!input.open(source, reason))
         return false;
-    const int output =
-        ::open(pathToNative(target).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (output < 0)
-        return failed(reason, u"The preview copy " + target + u" cannot be made " + systemReason(errno) + u".");
-    std::u16string why = copyBytes(input.handle(), output, input.size(), cancel);
-    input.close();
-    if (::close(output) != 0 && why.empty())
-        why = systemReason(errno);
-    const bool cancelled = cancel && cancel->load();
-    if (why.empty() && !cancelled)
+    bool created = false;
+    int error = 0;
+    const bool copied = writeNewFile(pathToNative(target), 0600, &error, [&](int output) {
+        created = true;
+        const int failure = copyBytes(input.handle(), output, static_cast<std::uint64_t>(input.size()), cancel);
+        return failure == 0 && cancel && cancel->load() ? ECANCELED : failure;
+    });
+    if (copied)
         return true;
-    ::unlink(pathToNative(target).c_str());
-    return cancelled ? false : failed(reason, source + u" cannot be copied for the preview " + why + u".");
+    if (!created)
+        return failed(reason, u"The preview copy " + target + u" cannot be made " + systemReason(error) + u".");
+    if (cancel && cancel->load())
+        return false;
+    return failed(reason, source + u" cannot be copied for the preview " + systemReason(error) + u".");
 }
 
 bool moveFileNoOverwrite(const std::u16string& source, const std::u16string& target)

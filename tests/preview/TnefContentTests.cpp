@@ -1,5 +1,6 @@
 #include "preview/mailcomponent/MessageContent.h"
 #include "preview/mailcomponent/RtfHtml.h"
+#include "preview/mailcomponent/TnefReadCache.h"
 #include "preview/mailcomponent/TnefReader.h"
 #include "tests/support/TempDir.h"
 
@@ -7,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -237,6 +239,24 @@ TEST(TnefContent, TheBodyInsideIsShownWhenTheMessageHasNone)
         else
             EXPECT_NE(content.bodyHtml().find(c.bodyHas), std::string::npos) << c.what << "\n" << content.bodyHtml();
         EXPECT_EQ(content.bodyHtml().find("caf\xe9"), std::string::npos) << c.what;
+    }
+}
+
+
+// While a preview shares its TNEF reads, parts of the same size still give their own files.
+TEST(TnefContent, SharedReadsGiveEachPartItsOwnFiles)
+{
+    const std::string first = TnefBuilder(1252).file("a.txt", "one").bytes();
+    const std::string second = TnefBuilder(1252).file("b.txt", "two").bytes();
+    ASSERT_EQ(first.size(), second.size());
+    const TnefReadCache shared;
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [bytes, name, content] : {std::tuple{first, "a.txt", "one"}, std::tuple{second, "b.txt", "two"}}) {
+            const std::vector<TnefReader::File> files = TnefReader::readFiles(bytes);
+            ASSERT_EQ(files.size(), 1u) << name;
+            EXPECT_EQ(files[0].name, name);
+            EXPECT_EQ(files[0].bytes, content);
+        }
     }
 }
 

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -117,6 +119,52 @@ TEST_F(MessagePrinterPdf, AFolderThatCannotBeWrittenIsToldAndLeavesNoFile)
     EXPECT_FALSE(ok);
     EXPECT_TRUE(reason.startsWith(target + " cannot be written (")) << reason.toStdString();
     EXPECT_TRUE(QDir(QString::fromStdString(locked)).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// A taken name is asked about once the PDF is made: Replace puts it in the old file's place, Keep
+// Both under the first free numbered name, and no answer writes nothing and tells nothing.
+TEST_F(MessagePrinterPdf, ATakenNameIsReplacedKeptBesideOrLeftAsAnswered)
+{
+    struct Case {
+        ExistingFile answer;
+        const char* written;  // "" for nothing
+        bool ok;
+    };
+    const std::vector<Case> cases = {
+        {ExistingFile::Replace, "m.pdf", true},
+        {ExistingFile::KeepBoth, "m (2).pdf", true},
+        {ExistingFile::Refuse, "", false},
+    };
+    const QString page = writePage(QStringLiteral("<p>Asked</p>"));
+    for (const Case& c : cases) {
+        const std::string folderName = "out" + std::to_string(static_cast<int>(c.answer));
+        const std::string out = m_out.makeDir(folderName);
+        for (const char* taken : {"/m.pdf", "/m (1).pdf"})
+            m_out.write(folderName + taken, "older");
+        QStringList asked;
+        std::optional<std::pair<bool, QString>> result;
+        MessagePrinter printer;
+        printer.exportPdf(
+            page, kHeader, QString::fromStdString(out + "/m.pdf"),
+            [&](bool ok, const QString& reason) { result = {ok, reason}; },
+            [&](const QString& name, const QString& folder) {
+                asked.append(folder + "/" + name);
+                return c.answer;
+            });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 60000));
+        EXPECT_EQ(result->first, c.ok) << result->second.toStdString();
+        EXPECT_TRUE(result->second.isEmpty()) << result->second.toStdString();
+        EXPECT_EQ(asked, QStringList{QString::fromStdString(out + "/m.pdf")});
+        QStringList expected{"m (1).pdf", "m.pdf"};
+        if (*c.written && !expected.contains(c.written))
+            expected.append(c.written);
+        expected.sort();
+        EXPECT_EQ(QDir(QString::fromStdString(out)).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        for (const QString& name : expected) {
+            const bool isNew = name == c.written;
+            EXPECT_EQ(pdfText(QString::fromStdString(out) + "/" + name).contains("Asked"), isNew) << name.toStdString();
+        }
+    }
 }
 
 // One job at a time: a second one asked for while the first runs is refused at once, and the
