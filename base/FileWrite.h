@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-// Writing to a file descriptor and to new files: the counterpart of the reading in FileLarge.
+// Writing to a file descriptor and to new files: the counterpart of the reading in LargeFileReader.
 
 // Writes every byte, continuing after short writes and interrupted calls; false on the first failure.
 bool writeAll(int handle, std::string_view bytes);

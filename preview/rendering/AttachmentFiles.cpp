@@ -50,7 +50,10 @@ SavedFile keepBoth(const NewFileWriter& write, const std::string& folder, const 
 SavedFile replace(const NewFileWriter& write, const std::string& folder, const std::string& name, int mode)
 {
     const std::string path = joinPath(folder, name);
-    const std::string partial = joinPath(folder, "." + pathToNative(newGuidString()) + ".part");
+    std::string hiddenName = ".";
+    hiddenName += pathToNative(newGuidString());
+    hiddenName += ".part";
+    const std::string partial = joinPath(folder, hiddenName);
     int error = 0;
     if (!write(partial, &error, mode))
         return failed(path, error);

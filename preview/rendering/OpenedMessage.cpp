@@ -76,7 +76,7 @@ void OpenedMessage::addPart(const MessageAttachment& part)
     entry.mimeType = part.mimeType;
     entry.origin = "part";
     m_attachments.push_back(std::move(entry));
-    m_sources.push_back(Source{part.index, false, {}});
+    m_sources.push_back(Source{part.index, false, {}, {}});
 }
 
 // A damaged TNEF part gives no files; the part itself is still listed.

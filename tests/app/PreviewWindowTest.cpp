@@ -511,8 +511,9 @@ TEST_F(PreviewFrameTest, HeaderButtonsKeepOffTheTextsInANarrowPane)
         ASSERT_TRUE(list->isVisible());
         EXPECT_TRUE(page->rect().contains(list->geometry()));
         for (QToolButton* button : page->findChildren<QToolButton*>()) {
-            if (button->isVisible())
+            if (button->isVisible()) {
                 EXPECT_TRUE(page->rect().contains(button->geometry())) << button->objectName().toStdString();
+            }
         }
     }
     frame->setVisualStyle(VisualStyles::DefaultStoredValue);
