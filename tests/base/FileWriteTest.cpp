@@ -1,5 +1,6 @@
 #include "base/FileWrite.h"
 
+#include "tests/support/ScopedFileSizeLimit.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -7,12 +8,10 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -63,16 +62,12 @@ TEST(FileWrite, ANewFileIsWhollyWrittenOrNotThere)
 {
     TempDir dir;
     const std::string big(200000, 'x');
-    rlimit previous{};
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = previous;
-    limit.rlim_cur = 65536;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
     int error = 0;
-    const bool written = writeNewFile(dir.join("big"), big, &error, 0600);
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    bool written = false;
+    {
+        const ScopedFileSizeLimit limit(65536);
+        written = writeNewFile(dir.join("big"), big, &error, 0600);
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ(error, EFBIG);
     EXPECT_FALSE(fs::exists(dir.join("big")));

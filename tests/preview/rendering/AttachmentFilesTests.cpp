@@ -2,14 +2,13 @@
 #include "preview/rendering/PreviewCycle.h"
 #include "preview/rendering/PreviewFiles.h"
 #include "tests/preview/rendering/TempFolderEnvironment.h"
+#include "tests/support/ScopedFileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -113,15 +112,11 @@ TEST_F(AttachmentFilesTest, AFailedWriteIsToldAndLeavesNoPartialFile)
         "Content-Type: application/octet-stream\r\nContent-Disposition: attachment; filename=big.bin\r\n\r\n" + big);
     OpenedMessage bigMessage;
     ASSERT_TRUE(bigMessage.load(path, ""));
-    rlimit previous{};
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = previous;
-    limit.rlim_cur = 65536;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    const SavedFile tooBig = bigMessage.save(0, out, "", ExistingFile::KeepBoth);
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    SavedFile tooBig;
+    {
+        const ScopedFileSizeLimit limit(65536);
+        tooBig = bigMessage.save(0, out, "", ExistingFile::KeepBoth);
+    }
     EXPECT_FALSE(tooBig.saved);
     EXPECT_EQ(tooBig.reason, "File too large");
     EXPECT_TRUE(fs::is_empty(out));
