@@ -414,6 +414,34 @@ bool writeDecoded(GMimeObject* object, GMimeStream* sink)
     return content && g_mime_data_wrapper_write_to_stream(content, sink) >= 0;
 }
 
+// The same content in memory.
+bool decodedBytes(GMimeObject* object, std::string& bytes)
+{
+    bytes.clear();
+    GMimeStream* memory = g_mime_stream_mem_new();
+    const bool written = writeDecoded(object, memory);
+    GByteArray* array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory));
+    if (written)
+        bytes.assign(reinterpret_cast<const char*>(array->data), array->len);
+    g_object_unref(memory);
+    return written;
+}
+
+// The HTML body the first TNEF part (winmail.dat) among `attachments` carries; "" when none does.
+std::string tnefBodyHtml(const std::vector<MessageAttachment>& described, const BodyParts& attachments)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < described.size() && i < attachments.size(); ++i) {
+        if (!TnefReader::isTnefPart(described[i].mimeType, described[i].displayName) ||
+            !decodedBytes(attachments[i], bytes))
+            continue;
+        std::string html = TnefReader::read(bytes).bodyHtml;
+        if (!html.empty())
+            return html;
+    }
+    return {};
+}
+
 }  // namespace
 
 struct MessageContent::Parse {
@@ -463,24 +491,10 @@ bool MessageContent::load(const std::string& path)
         return false;
     }
     m_parse = std::move(parse);
+    // A message whose only text is inside a TNEF part (winmail.dat) shows that text.
     if (bodies.empty())
-        m_bodyHtml = tnefBodyHtml();
+        m_bodyHtml = tnefBodyHtml(m_attachments, m_parse->attachments);
     return true;
-}
-
-// A message whose only text is inside a TNEF part (winmail.dat) shows that text.
-std::string MessageContent::tnefBodyHtml() const
-{
-    for (const MessageAttachment& attachment : m_attachments) {
-        std::string bytes;
-        if (!TnefReader::isTnefPart(attachment.mimeType, attachment.displayName) ||
-            !attachmentBytes(attachment.index, bytes))
-            continue;
-        std::string html = TnefReader::read(bytes).bodyHtml;
-        if (!html.empty())
-            return html;
-    }
-    return {};
 }
 
 bool MessageContent::attachmentBytes(std::size_t index, std::string& bytes) const
@@ -488,13 +502,7 @@ bool MessageContent::attachmentBytes(std::size_t index, std::string& bytes) cons
     bytes.clear();
     if (!m_parse || index >= m_parse->attachments.size())
         return false;
-    GMimeStream* memory = g_mime_stream_mem_new();
-    const bool written = writeDecoded(m_parse->attachments[index], memory);
-    GByteArray* array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory));
-    if (written)
-        bytes.assign(reinterpret_cast<const char*>(array->data), array->len);
-    g_object_unref(memory);
-    return written;
+    return decodedBytes(m_parse->attachments[index], bytes);
 }
 
 bool MessageContent::writeAttachment(std::size_t index, const std::string& path, int* error, int mode) const
@@ -540,7 +548,8 @@ bool MessageContent::readText(const std::string& path, std::string& text)
     if (!message)
         return false;
     BodyParts bodies;
-    findBodies(g_mime_message_get_mime_part(message), 0, bodies);
+    GMimeObject* root = g_mime_message_get_mime_part(message);
+    findBodies(root, 0, bodies);
     std::size_t left = kMaxBodyBytes;
     for (GMimeObject* body : bodies) {
         bool cut = false;
@@ -551,6 +560,15 @@ bool MessageContent::readText(const std::string& path, std::string& text)
         text += '\n';
         if (cut || left == 0)
             break;
+    }
+    // As the page shows it: without a text part of its own, the body a TNEF part carries.
+    if (bodies.empty() && root) {
+        const BodyParts attachments = attachmentParts(root, {});
+        std::vector<MessageAttachment> described;
+        for (GMimeObject* part : attachments)
+            described.push_back(describeAttachment(part, described.size(), undeclaredCharset));
+        const std::string html = tnefBodyHtml(described, attachments);
+        text = htmlToText(html.substr(0, std::min(html.size(), kMaxBodyBytes)));
     }
     g_object_unref(message);
     return true;

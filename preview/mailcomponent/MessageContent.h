@@ -29,8 +29,9 @@ public:
     // the call (CallCancellation); the content is then empty.
     bool load(const std::string& path);
 
-    // The text of the message's body parts, as the page would show it but as plain UTF-8
-    // text (HTML reduced to its text), for searching; nothing is written beside the file.
+    // The text of the message's body parts (or of the body its TNEF part carries, when it has
+    // none), as the page would show it but as plain UTF-8 text (HTML reduced to its text), for
+    // searching; nothing is written beside the file.
     // False when the file cannot be opened or holds no message.
     static bool readText(const std::string& path, std::string& text);
 
@@ -55,7 +56,6 @@ private:
     void clear();
     void readBody(const Parse& parse);
     void collectAttachments(Parse& parse);
-    std::string tnefBodyHtml() const;
 
     std::unique_ptr<Parse> m_parse;  // the parsed message, kept for the attachments' bytes
     std::string m_bodyHtml;

@@ -205,29 +205,32 @@ TEST(TnefContent, FileNamesAreConvertedFromThePartsCodePage)
     }
 }
 
-// The TNEF part's body is shown only when the message has no text of its own.
+// The TNEF part's body is shown only when the message has no text of its own, and a search of the
+// messages' text reads it the same way.
 TEST(TnefContent, TheBodyInsideIsShownWhenTheMessageHasNone)
 {
     struct Case {
         const char* what;
         std::string message;
         const char* bodyHas;  // "" for no body
+        const char* textHas;  // what the search reads of it
     };
     const std::string html = TnefBuilder(1252).property(kBinary, kBodyHtml, "<p>caf\xe9</p>").bytes();
     const std::vector<Case> cases = {
-        {"HTML in the part's code page", messageWith(html), "<p>café</p>"},
+        {"HTML in the part's code page", messageWith(html), "<p>café</p>", "café"},
         {"HTML in the message's Internet code page",
          messageWith(TnefBuilder(1252)
                          .property(kBinary, kBodyHtml, "<p>\xf4</p>")
                          .property(kLong, kInternetCodePage, TnefBuilder::le32(1251))
                          .bytes()),
-         "<p>ф</p>"},
+         "<p>ф</p>", "ф"},
         {"RTF holding HTML", messageWith(TnefBuilder(1252).property(kBinary, kRtfCompressed, compressedRtf(kHtmlInRtf)).bytes()),
-         "<p>café {x} €</p>"},
+         "<p>café {x} €</p>", "café {x} €"},
         {"RTF holding no HTML",
-         messageWith(TnefBuilder(1252).property(kBinary, kRtfCompressed, compressedRtf("{\\rtf1 plain}")).bytes()), ""},
-        {"the message's own text wins", messageWith(html, "own text"), "own text"},
-        {"a damaged part", messageWith(html.substr(0, html.size() - 9)), ""},
+         messageWith(TnefBuilder(1252).property(kBinary, kRtfCompressed, compressedRtf("{\\rtf1 plain}")).bytes()), "",
+         ""},
+        {"the message's own text wins", messageWith(html, "own text"), "own text", "own text"},
+        {"a damaged part", messageWith(html.substr(0, html.size() - 9)), "", ""},
     };
     TempDir dir;
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -239,6 +242,13 @@ TEST(TnefContent, TheBodyInsideIsShownWhenTheMessageHasNone)
         else
             EXPECT_NE(content.bodyHtml().find(c.bodyHas), std::string::npos) << c.what << "\n" << content.bodyHtml();
         EXPECT_EQ(content.bodyHtml().find("caf\xe9"), std::string::npos) << c.what;
+
+        std::string text;
+        ASSERT_TRUE(MessageContent::readText(dir.join(std::to_string(i) + ".eml"), text)) << c.what;
+        EXPECT_NE(text.find(c.textHas), std::string::npos) << c.what << "\n" << text;
+        if (*c.textHas == '\0') {
+            EXPECT_EQ(text.find_first_not_of(" \n"), std::string::npos) << c.what << "\n" << text;
+        }
     }
 }
 
