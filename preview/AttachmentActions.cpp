@@ -64,9 +64,15 @@ void AttachmentActions::setMessage(std::shared_ptr<OpenedMessage> message)
 {
     std::shared_ptr<OpenedMessage> previous = std::move(m_message);
     m_message = std::move(message);
-    // When nothing else holds it (an enclosing message does), it goes with its private copies there.
-    if (previous)
-        m_jobs.start([previous]() mutable { previous.reset(); });
+    release(std::move(previous));
+}
+
+// When nothing else holds it (an enclosing message or the clipboard does), it goes with its
+// private copies, on the job thread.
+void AttachmentActions::release(std::shared_ptr<OpenedMessage> message)
+{
+    if (message)
+        m_jobs.start([message]() mutable { message.reset(); });
 }
 
 void AttachmentActions::setSaveFolder(const QString& folder)
@@ -181,12 +187,34 @@ void AttachmentActions::copy(const QList<int>& indexes)
     if (indexes.isEmpty())
         return;
     runJob<Copies>([this, indexes](OpenedMessage& message) { return writeCopies(message, indexes); },
-                   [this](const Copies& copies) {
-                       if (!copies.failure.isEmpty())
+                   [this, message = m_message](const Copies& copies) {
+                       if (!copies.failure.isEmpty()) {
                            tellFailures(QStringLiteral("The attachments could not be copied."), {copies.failure});
-                       else
-                           QApplication::clipboard()->setMimeData(fileListData(copies.urls));
+                           return;
+                       }
+                       QMimeData* offered = fileListData(copies.urls);
+                       QApplication::clipboard()->setMimeData(offered);
+                       keepForClipboard(message, offered);
                    });
+}
+
+void AttachmentActions::keepForClipboard(std::shared_ptr<OpenedMessage> message, const QMimeData* offered)
+{
+    if (!m_clipboardData)
+        connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &AttachmentActions::onClipboardChanged,
+                Qt::UniqueConnection);
+    std::swap(m_clipboardMessage, message);
+    m_clipboardData = offered;
+    release(std::move(message));
+}
+
+// Something else was copied (here or in another program): the copies the clipboard offered can go.
+void AttachmentActions::onClipboardChanged()
+{
+    if (!m_clipboardData || QApplication::clipboard()->mimeData() == m_clipboardData)
+        return;
+    m_clipboardData = nullptr;
+    release(std::move(m_clipboardMessage));
 }
 
 QList<QUrl> AttachmentActions::copiesForDrag(const QList<int>& indexes)

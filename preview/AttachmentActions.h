@@ -14,13 +14,14 @@
 #include <vector>
 
 class OpenedMessage;
+class QMimeData;
 class QWidget;
 
 // What the user can do with the attachments of the shown message: open one with the desktop's
 // program, save one or all, copy them to the clipboard or drag them out. File work runs on a
 // thread of its own, one job after the other, so the window never waits for it; what has to be
 // asked or told comes back to the window's thread. Attachments are given by their index in the
-// message's list.
+// message's list. Copied attachments stay on the clipboard until something else is copied.
 class AttachmentActions : public QObject {
     Q_OBJECT
 public:
@@ -79,11 +80,17 @@ private:
     void onAllSaved(const QString& folder, const SavedFiles& results);
     void saveAgain(const QString& folder, const std::vector<int>& indexes, ExistingFile existing);
     void rememberFolder(const QString& folder);
+    // The files on the clipboard stay while it offers them, also once another message is shown.
+    void keepForClipboard(std::shared_ptr<OpenedMessage> message, const QMimeData* offered);
+    void onClipboardChanged();
+    void release(std::shared_ptr<OpenedMessage> message);
     void tellFailures(const QString& heading, const QStringList& lines);
     QString attachmentName(int index) const;
 
     QWidget* m_owner;
     std::shared_ptr<OpenedMessage> m_message;
+    std::shared_ptr<OpenedMessage> m_clipboardMessage;  // whose private copies the clipboard offers
+    const QMimeData* m_clipboardData = nullptr;         // what it offers them in, while it does
     QString m_saveFolder;
     QThreadPool m_jobs;
     int m_pendingJobs = 0;

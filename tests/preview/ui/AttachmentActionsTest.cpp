@@ -151,6 +151,7 @@ TEST_F(AttachmentActionsTest, SaveAllAsksOnceAboutTakenNames)
     EXPECT_EQ(readText(out(QStringLiteral("attachment-2 (1).png"))), QStringLiteral("PNG"));
 }
 
+// Copy and drag hand over file URLs of private copies; those on the clipboard stay until something else is copied.
 TEST_F(AttachmentActionsTest, CopyAndDragHandOverFileUrlsOfPrivateCopies)
 {
     auto* list = child<QListWidget>(&m_page, "attachmentList");
@@ -167,6 +168,15 @@ TEST_F(AttachmentActionsTest, CopyAndDragHandOverFileUrlsOfPrivateCopies)
         list->model()->mimeData({list->model()->index(0, 0), list->model()->index(1, 0)}));
     ASSERT_NE(dragged, nullptr);
     EXPECT_EQ(dragged->urls(), copied->urls());  // each attachment is written once
+
+    // The copied files outlive the message's preview while the clipboard offers them.
+    const QString onClipboard = copied->urls()[0].toLocalFile();
+    m_page.setAttachments(loadMessage());
+    actions()->waitForJobs();
+    EXPECT_EQ(readText(onClipboard), QStringLiteral("Hello, world!"));
+    QApplication::clipboard()->setText(QStringLiteral("something else"));
+    actions()->waitForJobs();
+    EXPECT_FALSE(QFileInfo::exists(onClipboard));
 }
 
 TEST_F(AttachmentActionsTest, ShortcutsSaveTheSelectedAttachmentOrAll)
