@@ -22,17 +22,17 @@ void ListRowQueue::push(const ListRow& row)
     ++m_queued;
 }
 
-std::span<const ListRow> ListRowQueue::take(std::vector<ListRow>& batch)
+std::span<const ListRow> ListRowQueue::take()
 {
     size_t taken = 0;
     {
         const std::lock_guard lock(m_mutex);
-        batch.swap(m_rows);
+        m_taken.swap(m_rows);
         taken = m_queued;
         m_queued = 0;
     }
     m_hasRoom.notify_one();
-    return std::span<const ListRow>(batch.data(), taken);
+    return std::span<const ListRow>(m_taken.data(), taken);
 }
 
 void ListRowQueue::close()
@@ -53,4 +53,5 @@ void ListRowQueue::reset()
         m_queued = 0;
         m_closed = false;
     }
+    std::vector<ListRow>().swap(m_taken);
 }

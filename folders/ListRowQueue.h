@@ -10,10 +10,10 @@
 
 // Rows in transit from the worker that finds them to the thread that lists
 // them, in order. The worker waits while the queue is full, so that a busy
-// lister does not pile rows up. The lister takes every queued row at once and
-// hands its previous batch back in exchange: a row's texts are copied into the
-// room of a row listed before, so that no text is allocated on one thread and
-// freed on the other.
+// lister does not pile rows up. The lister takes every queued row at once; the
+// rows it took before go back to the worker's side as room: a row's texts are
+// copied into the room of a row listed before, so that no text is allocated on
+// one thread and freed on the other.
 class ListRowQueue {
 public:
     explicit ListRowQueue(size_t capacity);
@@ -23,13 +23,12 @@ public:
     // Worker: queues a copy of `row`; full or not, as a row counted is not dropped.
     void push(const ListRow& row);
 
-    // Lister: the rows queued since the last call, which `batch` holds from
-    // now on; the queue keeps batch's former rows as room for the next ones.
-    std::span<const ListRow> take(std::vector<ListRow>& batch);
+    // Lister: the rows queued since the last call, valid until the next call or reset().
+    std::span<const ListRow> take();
 
     // Wakes a waiting worker; waitForRoom() is false until reopen().
     void close();
-    // Empty, open again and without the room of earlier rows, for the next run.
+    // Empty, open again and without the room of earlier rows (the taken ones too), for the next run.
     void reset();
 
 private:
@@ -38,6 +37,7 @@ private:
     std::condition_variable m_hasRoom;
     // Under the mutex: m_rows[0, m_queued) are queued, the rows after them are room.
     std::vector<ListRow> m_rows;
+    std::vector<ListRow> m_taken;  // the lister's: the rows it took last
     size_t m_queued = 0;
     bool m_closed = false;
 };

@@ -159,7 +159,7 @@ void ListingProgressDialog::itemFound(ListRow& row)
 
 void ListingProgressDialog::takeQueuedRows()
 {
-    const std::span<const ListRow> rows = m_queue.take(m_batch);
+    const std::span<const ListRow> rows = m_queue.take();
     if (rows.empty() || m_discardRows || !m_itemList)
         return;
     const bool showNow = !m_sinceShown.isValid() || m_sinceShown.elapsed() >= kShowIntervalMs;
@@ -218,7 +218,8 @@ void ListingProgressDialog::onListingDone()
     m_takeTimer.stop();
     takeQueuedRows();
     showProgress();
-    reapplyListSort();
+    if (m_itemList)
+        m_itemList->reapplySort();
     // The final count stays in view a moment before the dialog goes.
     QTimer::singleShot(kCloseDelayMs, Qt::PreciseTimer, this, [this] { closeWhenNotAsking(); });
 }
@@ -230,16 +231,6 @@ void ListingProgressDialog::closeWhenNotAsking()
         return;
     }
     accept();
-}
-
-// Rows found while the list was sorted were added at its end; put them in place.
-void ListingProgressDialog::reapplyListSort()
-{
-    if (!m_itemList)
-        return;
-    const QHeaderView* header = m_itemList->horizontalHeader();
-    if (header->sortIndicatorSection() >= 0)
-        m_itemList->model()->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
 }
 
 void ListingProgressDialog::reject()
@@ -278,5 +269,4 @@ void ListingProgressDialog::stopAndJoinWorker()
     }
     m_worker.join();
     m_queue.reset();
-    std::vector<ListRow>().swap(m_batch);
 }

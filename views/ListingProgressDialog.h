@@ -50,7 +50,6 @@ private:
     void postListingDone();
     void onListingDone();
     void closeWhenNotAsking();
-    void reapplyListSort();
     // Keeps the list from repainting for every row while rows arrive.
     void holdListRepaints(bool hold);
     bool listShowsNewRows() const;
@@ -74,8 +73,7 @@ private:
     QPushButton* m_okButton = nullptr;
     std::thread m_worker;
     std::atomic<bool> m_workerEnded{true};
-    ListRowQueue m_queue;          // rows found, in order, not yet listed
-    std::vector<ListRow> m_batch;  // the rows last taken from it
+    ListRowQueue m_queue;  // rows found, in order, not yet listed
     bool m_discardRows = false;   // set while the dialog is going away
     bool m_asking = false;        // the stop question is open
     bool m_closePending = false;  // the listing ended while the question was open

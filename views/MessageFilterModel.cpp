@@ -81,7 +81,6 @@ void MessageFilterModel::foldNewRows()
 
 void MessageFilterModel::foldRowsUpTo(int rows)
 {
-    m_folded.reserve(static_cast<size_t>(m_source->rowCount()));
     for (int index = static_cast<int>(m_folded.size()); index < rows; ++index) {
         FoldedRow::ColumnStarts starts{};
         m_source->foldInto(index, m_foldedTexts, starts);
@@ -135,10 +134,12 @@ void MessageFilterModel::endLayoutChange()
 void MessageFilterModel::rebuildShownRows()
 {
     m_filtering = isFiltering();
-    std::vector<int>().swap(m_shownRows);
-    std::vector<int>().swap(m_shownRowOf);
-    if (!m_filtering)
+    if (!m_filtering) {
+        std::vector<int>().swap(m_shownRows);
+        std::vector<int>().swap(m_shownRowOf);
         return;
+    }
+    m_shownRows.clear();
     foldNewRows();
     const int rows = m_source->rowCount();
     m_shownRowOf.assign(rows, -1);
@@ -154,6 +155,15 @@ void MessageFilterModel::refilter()
 {
     beginLayoutChange();
     endLayoutChange();
+}
+
+void MessageFilterModel::setFilter(const QString& query, bool attachmentsOnly, const QDate& from, const QDate& to)
+{
+    m_query = MessageQuery::parse(query.toStdU16String());
+    m_attachmentsOnly = attachmentsOnly;
+    m_fromDay = dayNumber(from);
+    m_toDay = dayNumber(to);
+    refilter();
 }
 
 void MessageFilterModel::setQuery(const QString& text)

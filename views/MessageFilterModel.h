@@ -28,6 +28,8 @@ class MessageFilterModel : public QAbstractProxyModel {
 public:
     explicit MessageFilterModel(MessageListModel* source, QObject* parent = nullptr);
 
+    // Everything the filter bar sets, in one pass over the rows.
+    void setFilter(const QString& query, bool attachmentsOnly, const QDate& from, const QDate& to);
     void setQuery(const QString& text);
     void setAttachmentsOnly(bool only);
     // A null date leaves that end open; the range includes both days.

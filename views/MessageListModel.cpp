@@ -184,7 +184,12 @@ MessageListModel::Row MessageListModel::makeRow(const ListRow& record)
     Row row;
     row.timeKey = timeKey(record);
     // Most date texts are the time in the usual form, which is made again when shown.
-    row.dateTextFromTime = row.timeKey != kUnknownTime && isUsualDateText(record.dateText, row.timeKey);
+    DateTextBuffer buffer;
+    const std::string_view usual = usualDateText(row.timeKey, buffer);
+    row.dateTextFromTime = !usual.empty() && std::equal(record.dateText.begin(), record.dateText.end(), usual.begin(),
+                                                        usual.end(), [](char16_t unit, char byte) {
+                                                            return unit == static_cast<unsigned char>(byte);
+                                                        });
     m_rowBytes.clear();
     appendNative(m_rowBytes, record.to);
     row.toEnd = static_cast<uint32_t>(m_rowBytes.size());
@@ -300,25 +305,17 @@ std::optional<LocalDateTime> MessageListModel::timeOfKey(qint64 key)
     return time;
 }
 
-QString MessageListModel::dateTextOfTime(qint64 timeKey)
+std::string_view MessageListModel::usualDateText(qint64 timeKey, DateTextBuffer& buffer)
 {
     const std::optional<LocalDateTime> time = timeOfKey(timeKey);
-    if (!time)
-        return QString();
-    DateTextBuffer buffer;
-    const std::string_view text = formatDateText(*time, buffer);
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return time ? formatDateText(*time, buffer) : std::string_view();
 }
 
-bool MessageListModel::isUsualDateText(std::u16string_view dateText, qint64 timeKey)
+QString MessageListModel::dateTextOfTime(qint64 timeKey)
 {
-    const std::optional<LocalDateTime> time = timeOfKey(timeKey);
-    if (!time)
-        return false;
     DateTextBuffer buffer;
-    const std::string_view usual = formatDateText(*time, buffer);
-    return std::equal(dateText.begin(), dateText.end(), usual.begin(), usual.end(),
-                      [](char16_t unit, char byte) { return unit == static_cast<unsigned char>(byte); });
+    const std::string_view text = usualDateText(timeKey, buffer);
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 void MessageListModel::sortOrder(int column, Qt::SortOrder order)

@@ -3,6 +3,7 @@
 #include "base/TextBlocks.h"
 #include "folders/FoldedRow.h"
 #include "mailread/LocalDateTime.h"
+#include "mailread/MessageDates.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>
@@ -85,8 +86,9 @@ private:
     static constexpr qint64 kUnknownTime = std::numeric_limits<qint64>::max();
     static qint64 timeKey(const ListRow& record);
     static std::optional<LocalDateTime> timeOfKey(qint64 key);
+    // The usual form of the time of `timeKey`, in `buffer`; empty without a time.
+    static std::string_view usualDateText(qint64 timeKey, DateTextBuffer& buffer);
     static QString dateTextOfTime(qint64 timeKey);
-    static bool isUsualDateText(std::u16string_view dateText, qint64 timeKey);
     void sortOrder(int column, Qt::SortOrder order);
     const Row* rowAt(int displayRow) const;
     Row makeRow(const ListRow& record);

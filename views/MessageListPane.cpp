@@ -54,10 +54,8 @@ MessageListPane::MessageListPane(QWidget* parent)
 
 void MessageListPane::applyFilter()
 {
-    MessageFilterModel* filter = m_list->filter();
-    filter->setQuery(m_filterBar->query());
-    filter->setAttachmentsOnly(m_filterBar->attachmentsOnly());
-    filter->setDateRange(m_filterBar->fromDate(), m_filterBar->toDate());
+    m_list->filter()->setFilter(m_filterBar->query(), m_filterBar->attachmentsOnly(), m_filterBar->fromDate(),
+                                m_filterBar->toDate());
     if (m_showsSearch)
         showSearchCaption();
     else if (!m_folderName.isEmpty())

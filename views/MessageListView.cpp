@@ -68,6 +68,13 @@ int MessageListView::appendRows(std::span<const ListRow> rows)
     return m_model->appendRows(rows);
 }
 
+void MessageListView::reapplySort()
+{
+    const QHeaderView* header = horizontalHeader();
+    if (header->sortIndicatorSection() >= 0)
+        model()->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
+}
+
 void MessageListView::removeAllRows()
 {
     m_model->removeAllRows();

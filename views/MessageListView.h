@@ -28,6 +28,8 @@ public:
     void appendRow(const ListRow& row) override;
     // Those of `rows` that show something, in one insertion; returns their number.
     int appendRows(std::span<const ListRow> rows);
+    // Rows added while the list was sorted came at its end: puts them in place.
+    void reapplySort();
     void removeAllRows();  // also forgets m_lastRow
     // The Folder column, for rows from many folders (search results).
     void setFolderColumnShown(bool shown);

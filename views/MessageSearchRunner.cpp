@@ -6,8 +6,6 @@
 #include "folders/MessageSearchTarget.h"
 #include "views/MessageListView.h"
 
-#include <QHeaderView>
-
 #include <algorithm>
 #include <mutex>
 #include <system_error>
@@ -40,11 +38,10 @@ struct MessageSearchRunner::Run : MessageSearchTarget {
         found.waitForRoom();
         found.push(row);
     }
-    void progress(size_t messagesRead, size_t matches, const std::u16string& current) override
+    void progress(size_t messagesRead, size_t, const std::u16string& current) override
     {
         const std::lock_guard lock(mutex);
         read = messagesRead;
-        matchCount = matches;
         folder = current;
     }
     void folderSkipped(const std::u16string& path, const std::u16string& reason) override
@@ -61,14 +58,11 @@ struct MessageSearchRunner::Run : MessageSearchTarget {
     std::shared_ptr<MessageTextSource> textSource;
     MessageSearch search;
     ListRowQueue found;
-    std::vector<ListRow> batch;  // the rows last taken from `found` (user-interface thread)
     std::mutex mutex;
     // Under the mutex:
     size_t read = 0;
-    size_t matchCount = 0;
     std::u16string folder;
     std::vector<std::pair<std::u16string, std::u16string>> skipped;
-    bool ended = false;
 };
 
 MessageSearchRunner::MessageSearchRunner(MessageListView* list, QObject* parent)
@@ -92,7 +86,7 @@ void MessageSearchRunner::start(const QString& query, const std::vector<std::u16
 {
     abandon();
     m_stopped = false;
-    m_read = m_matches = 0;
+    m_read = 0;
     m_folder.clear();
     m_skipped.clear();
     auto run = std::make_shared<Run>(query, std::move(textSource));
@@ -102,20 +96,16 @@ void MessageSearchRunner::start(const QString& query, const std::vector<std::u16
             {
                 const std::lock_guard lock(run->mutex);
                 run->read = run->search.messagesRead();
-                run->matchCount = run->search.matchCount();
-                run->ended = true;
             }
             QMetaObject::invokeMethod(this, [this, ended = run.get()] { onWorkerEnded(ended); }, Qt::QueuedConnection);
         });
         m_workers.push_back({run, std::move(thread)});
     } catch (const std::system_error&) {
         // No thread to be had: the search ends at once, having read nothing.
-        m_running = false;
         emit finished();
         return;
     }
     m_current = std::move(run);
-    m_running = true;
     m_takeTimer.start();
     emit progressChanged();
 }
@@ -133,7 +123,6 @@ void MessageSearchRunner::abandon()
     if (m_current)
         m_current->stop();
     m_current.reset();
-    m_running = false;
     m_takeTimer.stop();
 }
 
@@ -141,26 +130,22 @@ void MessageSearchRunner::takeFound()
 {
     if (!m_current)
         return;
-    // The counts are read after the rows: a match counted is then listed too, at the latest next time.
-    const std::span<const ListRow> rows = m_current->found.take(m_current->batch);
+    const std::span<const ListRow> rows = m_current->found.take();
     std::vector<std::pair<std::u16string, std::u16string>> skipped;
     size_t read = 0;
-    size_t matches = 0;
     QString folder;
     {
         const std::lock_guard lock(m_current->mutex);
         skipped.swap(m_current->skipped);
         read = m_current->read;
-        matches = m_current->matchCount;
         folder = QString::fromStdU16String(m_current->folder);
     }
     if (!rows.empty())
         m_list->appendRows(rows);
     for (const auto& [path, reason] : skipped)
         m_skipped.push_back({QString::fromStdU16String(path), QString::fromStdU16String(reason)});
-    const bool changed = !rows.empty() || !skipped.empty() || read != m_read || matches != m_matches || folder != m_folder;
+    const bool changed = !rows.empty() || !skipped.empty() || read != m_read || folder != m_folder;
     m_read = read;
-    m_matches = matches;
     m_folder = folder;
     if (changed)
         emit progressChanged();
@@ -179,16 +164,7 @@ void MessageSearchRunner::onWorkerEnded(const Run* run)
     m_takeTimer.stop();
     takeFound();  // posted after the worker's last row: the queue now holds all that is left
     m_current.reset();
-    m_running = false;
-    reapplyListSort();
+    m_list->reapplySort();
     emit progressChanged();
     emit finished();
-}
-
-// Rows found while the list was sorted were added at its end; put them in place.
-void MessageSearchRunner::reapplyListSort()
-{
-    const QHeaderView* header = m_list->horizontalHeader();
-    if (header->sortIndicatorSection() >= 0)
-        m_list->model()->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
 }

@@ -39,10 +39,9 @@ public:
     // Ends the search and forgets it: nothing more reaches the list, finished() is not sent.
     void abandon();
 
-    bool isRunning() const { return m_running; }
+    bool isRunning() const { return m_current != nullptr; }
     bool wasStopped() const { return m_stopped; }
     size_t messagesRead() const { return m_read; }
-    size_t matchCount() const { return m_matches; }
     QString currentFolder() const { return m_folder; }
     const std::vector<SkippedFolder>& skippedFolders() const { return m_skipped; }
 
@@ -59,16 +58,13 @@ private:
 
     void takeFound();
     void onWorkerEnded(const Run* run);
-    void reapplyListSort();
 
     MessageListView* m_list;
     QTimer m_takeTimer;
     std::shared_ptr<Run> m_current;  // the run whose rows reach the list; null when none
     std::vector<Worker> m_workers;   // threads not yet joined, the current one and abandoned ones
-    bool m_running = false;
     bool m_stopped = false;
     size_t m_read = 0;
-    size_t m_matches = 0;
     QString m_folder;
     std::vector<SkippedFolder> m_skipped;
 };

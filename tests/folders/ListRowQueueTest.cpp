@@ -31,11 +31,10 @@ TEST(ListRowQueue, HandsRowsOverInOrderAndWaitsWhileFull)
             queue.push(rowNumber(i));
         }
     });
-    std::vector<ListRow> batch;
     int received = 0;
     size_t largestBatch = 0;
     while (received < kRows) {
-        const std::span<const ListRow> rows = queue.take(batch);
+        const std::span<const ListRow> rows = queue.take();
         largestBatch = std::max(largestBatch, rows.size());
         for (const ListRow& row : rows) {
             const ListRow expected = rowNumber(received++);
@@ -47,7 +46,7 @@ TEST(ListRowQueue, HandsRowsOverInOrderAndWaitsWhileFull)
     }
     worker.join();
     EXPECT_LE(largestBatch, 8u);
-    EXPECT_TRUE(queue.take(batch).empty());
+    EXPECT_TRUE(queue.take().empty());
 }
 
 // Closing wakes a worker that waits for room and turns it away until the queue is reset.
@@ -66,8 +65,7 @@ TEST(ListRowQueue, CloseWakesAWaitingWorker)
 
     queue.reset();
     EXPECT_TRUE(queue.waitForRoom());
-    std::vector<ListRow> batch;
-    EXPECT_TRUE(queue.take(batch).empty());  // the row queued before the reset is gone
+    EXPECT_TRUE(queue.take().empty());  // the row queued before the reset is gone
 }
 
 }  // namespace
