@@ -38,7 +38,7 @@
 #include "folders/OpenTarget.h"
 #include "mailread/AttachmentFileName.h"
 #include "uibase/SaveChooser.h"
-#include "uibase/TakenNameQuestion.h"
+#include "preview/TakenNameQuestion.h"
 #include "uibase/LosslessLocalPath.h"
 
 #include <QAction>
@@ -991,11 +991,7 @@ void MainWindow::onViewSource()
     auto* window = new SourceWindow(m_previewFile.toStdU16String(), this);
     AttachmentActions* saving = m_previewView->itemPage()->attachmentActions();
     window->setSaveFolder(saving->saveFolder());
-    connect(window, &SourceWindow::savedInFolder, this, [this](const QString& folder) {
-        if (m_previewView)
-            m_previewView->itemPage()->attachmentActions()->setSaveFolder(folder);
-        writeLastSaveFolder(folder);
-    });
+    connect(window, &SourceWindow::savedInFolder, saving, &AttachmentActions::rememberFolder);
     window->show();
 }
 
@@ -1049,17 +1045,12 @@ void MainWindow::onExportPdf()
         return;
     const QFileInfo target(chosen);
     const auto done = [this, folder = target.absolutePath()](bool ok, const QString& reason) {
-        if (ok || !reason.isEmpty()) {  // the folder is kept unless the user chose to write nothing
-            m_previewView->itemPage()->attachmentActions()->setSaveFolder(folder);
-            writeLastSaveFolder(folder);
-        }
+        if (ok || !reason.isEmpty())  // the folder is kept unless the user chose to write nothing
+            m_previewView->itemPage()->attachmentActions()->rememberFolder(folder);
         tellPrintResult(ok, reason);
     };
     const auto askAboutTakenPdf = [this](const QString& taken, const QString& folder) {
-        const TakenNameAnswer answer = askAboutTakenName(this, taken, folder, QStringLiteral("the PDF"));
-        return answer == TakenNameAnswer::Replace    ? ExistingFile::Replace
-               : answer == TakenNameAnswer::KeepBoth ? ExistingFile::KeepBoth
-                                                     : ExistingFile::Refuse;
+        return askAboutTakenName(this, taken, folder, QStringLiteral("the PDF"));
     };
     printer().exportPdf(m_printPage, m_printHeader, target.absoluteFilePath(), done, askAboutTakenPdf);
 }

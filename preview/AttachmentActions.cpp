@@ -1,12 +1,11 @@
 #include "preview/AttachmentActions.h"
 
-#include "mailread/AttachmentFileName.h"
 #include "mailread/MessageHeader.h"
 #include "mailread/MessageHeaderReader.h"
+#include "preview/TakenNameQuestion.h"
 #include "preview/rendering/OpenedMessage.h"
 #include "uibase/MessageBoxes.h"
 #include "uibase/SaveChooser.h"
-#include "uibase/TakenNameQuestion.h"
 #include "uibase/ShellOpener.h"
 
 #include <QApplication>
@@ -53,6 +52,7 @@ AttachmentActions::AttachmentActions(QWidget* owner)
     , m_owner(owner)
 {
     m_jobs.setMaxThreadCount(1);  // one job at a time reads the message file
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &AttachmentActions::onClipboardChanged);
 }
 
 AttachmentActions::~AttachmentActions()
@@ -200,9 +200,6 @@ void AttachmentActions::copy(const QList<int>& indexes)
 
 void AttachmentActions::keepForClipboard(std::shared_ptr<OpenedMessage> message, const QMimeData* offered)
 {
-    if (!m_clipboardData)
-        connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &AttachmentActions::onClipboardChanged,
-                Qt::UniqueConnection);
     std::swap(m_clipboardMessage, message);
     m_clipboardData = offered;
     release(std::move(message));
@@ -261,9 +258,9 @@ void AttachmentActions::onSaved(int index, const QString& folder, const QString&
                      {sentence(saved.reason)});
         return;
     }
-    const TakenNameAnswer answer = askAboutTakenName(m_owner, name, folder, QStringLiteral("the attachment"));
-    if (answer != TakenNameAnswer::Cancel)
-        saveOne(index, folder, name, answer == TakenNameAnswer::Replace ? ExistingFile::Replace : ExistingFile::KeepBoth);
+    const ExistingFile answer = askAboutTakenName(m_owner, name, folder, QStringLiteral("the attachment"));
+    if (answer != ExistingFile::Refuse)
+        saveOne(index, folder, name, answer);
 }
 
 void AttachmentActions::saveAll()

@@ -36,6 +36,9 @@ public:
     // The folder Save As and Save All start in: the last one saved to (the home folder at first).
     void setSaveFolder(const QString& folder);
     QString saveFolder() const;
+    // A folder just saved to (here, or by another saving command): Save As starts there from now
+    // on, and saveFolderChanged says so, for the setting.
+    void rememberFolder(const QString& folder);
 
     void open(int index);
     void saveAs(int index);
@@ -79,7 +82,6 @@ private:
     void onSaved(int index, const QString& folder, const QString& name, const SavedFile& saved);
     void onAllSaved(const QString& folder, const SavedFiles& results);
     void saveAgain(const QString& folder, const std::vector<int>& indexes, ExistingFile existing);
-    void rememberFolder(const QString& folder);
     // The files on the clipboard stay while it offers them, also once another message is shown.
     void keepForClipboard(std::shared_ptr<OpenedMessage> message, const QMimeData* offered);
     void onClipboardChanged();

@@ -1,11 +1,11 @@
 #include "preview/SourceWindow.h"
 
 #include "base/NativePath.h"
+#include "preview/TakenNameQuestion.h"
 #include "preview/rendering/SourceTextReader.h"
 #include "uibase/MessageBoxes.h"
 #include "uibase/PlainToolTip.h"
 #include "uibase/SaveChooser.h"
-#include "uibase/TakenNameQuestion.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -209,9 +209,9 @@ void SourceWindow::onCopySaved(const QString& folder, const QString& name, const
         m_saveFolder = folder;
         emit savedInFolder(folder);
     } else if (saved.exists) {
-        const TakenNameAnswer answer = askAboutTakenName(this, name, folder, QStringLiteral("the message"));
-        if (answer != TakenNameAnswer::Cancel) {
-            saveCopy(folder, name, answer == TakenNameAnswer::Replace ? ExistingFile::Replace : ExistingFile::KeepBoth);
+        const ExistingFile answer = askAboutTakenName(this, name, folder, QStringLiteral("the message"));
+        if (answer != ExistingFile::Refuse) {
+            saveCopy(folder, name, answer);
             return;
         }
     } else {

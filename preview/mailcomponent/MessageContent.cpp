@@ -467,7 +467,7 @@ void MessageContent::clear()
     m_attachments.clear();
 }
 
-bool MessageContent::load(const std::string& path)
+bool MessageContent::load(const std::string& path, Reading reading)
 {
     initGMimeOnce();
     clear();
@@ -479,8 +479,11 @@ bool MessageContent::load(const std::string& path)
     GMimeObject* root = g_mime_message_get_mime_part(parse->message);
     BodyParts bodies;
     findBodies(root, 0, bodies);
-    CidImageWriter images(root, path);
-    m_bodyHtml = bodyHtmlOf(bodies, images, undeclaredCharset);
+    const bool readsBody = reading == Reading::BodyAndAttachments;
+    if (readsBody) {
+        CidImageWriter images(root, path);
+        m_bodyHtml = bodyHtmlOf(bodies, images, undeclaredCharset);
+    }
     if (root)
         parse->attachments = attachmentParts(root, std::unordered_set<GMimeObject*>(bodies.begin(), bodies.end()));
     m_attachments.reserve(parse->attachments.size());
@@ -492,7 +495,7 @@ bool MessageContent::load(const std::string& path)
     }
     m_parse = std::move(parse);
     // A message whose only text is inside a TNEF part (winmail.dat) shows that text.
-    if (bodies.empty())
+    if (readsBody && bodies.empty())
         m_bodyHtml = tnefBodyHtml(m_attachments, m_parse->attachments);
     return true;
 }

@@ -25,9 +25,13 @@ public:
     MessageContent(MessageContent&&) noexcept;
     MessageContent& operator=(MessageContent&&) noexcept;
 
+    // What load() reads: the body page too (writing its cid: images beside the file), or only
+    // the attachments, for a reader that lists and writes them.
+    enum class Reading { BodyAndAttachments, AttachmentsOnly };
+
     // False when the file cannot be opened, holds no message or the caller abandoned
     // the call (CallCancellation); the content is then empty.
-    bool load(const std::string& path);
+    bool load(const std::string& path, Reading reading = Reading::BodyAndAttachments);
 
     // The text of the message's body parts (or of the body its TNEF part carries, when it has
     // none), as the page would show it but as plain UTF-8 text (HTML reduced to its text), for

@@ -19,7 +19,8 @@ bool OpenedMessage::load(const std::string& messagePath, const std::string& temp
     m_sources.clear();
     m_copies = std::make_unique<AttachmentCopies>(tempFolder);
     m_content = std::make_unique<MessageContent>();
-    if (!m_content->load(messagePath))
+    // The preview's page has the body: only the attachments are read here.
+    if (!m_content->load(messagePath, MessageContent::Reading::AttachmentsOnly))
         return false;
     m_content->measureAttachmentSizes();
     for (const MessageAttachment& part : m_content->attachments()) {

@@ -1,5 +1,6 @@
 #include "preview/rendering/PageStyle.h"
 
+#include "base/Text.h"
 #include "preview/mailcomponent/PlainTextHtml.h"
 
 namespace {
@@ -11,20 +12,6 @@ constexpr char kPage[] = "html:not(#zoz-look-page)";
 bool isHtmlSpace(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' || c == u'\uFEFF';
-}
-
-bool startsWithNoCase(std::u16string_view text, std::string_view prefix)
-{
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char16_t c = text[i];
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c - u'A' + u'a');
-        if (c != static_cast<unsigned char>(prefix[i]))
-            return false;
-    }
-    return true;
 }
 
 // Just past `terminator` in `text` from `from` on; npos when it does not come.
@@ -44,9 +31,9 @@ std::size_t contentStart(std::u16string_view page)
             ++position;
         const std::u16string_view rest = page.substr(position);
         std::size_t end = 0;
-        if (startsWithNoCase(rest, "<!--"))
+        if (text::startsWithNoCase(rest, u"<!--"))
             end = pastTerminator(rest, u"-->", 4);
-        else if (startsWithNoCase(rest, "<?") || startsWithNoCase(rest, "<!doctype"))
+        else if (text::startsWithNoCase(rest, u"<?") || text::startsWithNoCase(rest, u"<!doctype"))
             end = pastTerminator(rest, u">", 2);
         else
             return position;
@@ -80,8 +67,7 @@ std::u16string withStyleSheet(std::u16string_view page, std::string_view styleSh
     styled.reserve(page.size() + styleSheet.size() + 16);
     styled.append(page.substr(0, at));
     styled += u"<style>";
-    for (char c : styleSheet)
-        styled += static_cast<char16_t>(static_cast<unsigned char>(c));
+    styled += text::fromAscii(styleSheet);
     styled += u"</style>";
     styled.append(page.substr(at));
     return styled;
@@ -89,12 +75,6 @@ std::u16string withStyleSheet(std::u16string_view page, std::string_view styleSh
 
 bool isPlainTextPage(std::u16string_view page)
 {
-    const std::string_view start = kPlainTextPageStart;
-    if (page.size() < start.size())
-        return false;
-    for (std::size_t i = 0; i < start.size(); ++i) {
-        if (page[i] != static_cast<unsigned char>(start[i]))
-            return false;
-    }
-    return true;
+    static const std::u16string start = text::fromAscii(kPlainTextPageStart);
+    return page.starts_with(start);
 }

@@ -1,11 +1,11 @@
-#include "uibase/TakenNameQuestion.h"
+#include "preview/TakenNameQuestion.h"
 
 #include "mailread/AttachmentFileName.h"
 #include "uibase/MessageBoxes.h"
 
 #include <QStringList>
 
-TakenNameAnswer askAboutTakenName(QWidget* owner, const QString& name, const QString& folder, const QString& what)
+ExistingFile askAboutTakenName(QWidget* owner, const QString& name, const QString& folder, const QString& what)
 {
     const QString other = QString::fromStdString(numberedFileName(name.toStdString(), 1));
     const int choice = messageBoxes().askChoice(
@@ -14,5 +14,5 @@ TakenNameAnswer askAboutTakenName(QWidget* owner, const QString& name, const QSt
                        "new name such as \"%4\"?")
             .arg(name, folder, what, other),
         QString(), {QStringLiteral("Replace"), QStringLiteral("Keep Both"), QStringLiteral("Cancel")});
-    return choice == 0 ? TakenNameAnswer::Replace : choice == 1 ? TakenNameAnswer::KeepBoth : TakenNameAnswer::Cancel;
+    return choice == 0 ? ExistingFile::Replace : choice == 1 ? ExistingFile::KeepBoth : ExistingFile::Refuse;
 }
