@@ -435,7 +435,7 @@ std::string tnefBodyHtml(const std::vector<MessageAttachment>& described, const 
         if (!TnefReader::isTnefPart(described[i].mimeType, described[i].displayName) ||
             !decodedBytes(attachments[i], bytes))
             continue;
-        std::string html = TnefReader::read(bytes).bodyHtml;
+        std::string html = TnefReader::readBodyHtml(bytes);
         if (!html.empty())
             return html;
     }

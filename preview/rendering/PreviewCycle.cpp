@@ -2,7 +2,6 @@
 
 #include "preview/dispatch/CallCancellation.h"
 #include "base/NativePath.h"
-#include "preview/mailcomponent/TnefReadCache.h"
 #include "preview/rendering/MessageRenderer.h"
 #include "preview/rendering/OpenedMessage.h"
 #include "preview/rendering/PreviewFiles.h"
@@ -44,7 +43,6 @@ PreviewPage previewMessageFile(MessageRenderer& renderer, const std::u16string& 
         lookPage = LookPage{*look, page.copyPath + u".look.html"};
     {
         const CallCancellation abandon(cancel);
-        const TnefReadCache tnefReads;  // the body and the attachment list read a winmail.dat once
         page.rendered =
             renderer.render(page.copyPath, page.pagePath, page.attachmentNames, lookPage ? &*lookPage : nullptr);
         auto message = std::make_shared<OpenedMessage>();

@@ -1,5 +1,6 @@
 #include "tests/support/FuzzRegressions.h"
 #include "preview/mailcomponent/MessageContent.h"
+#include "preview/mailcomponent/TnefReader.h"
 #include "tests/support/TempDir.h"
 
 #include <glib.h>
@@ -25,6 +26,24 @@ TEST(MessageContentFuzzFindings, GiveUtf8BodyAndNames)
         EXPECT_TRUE(isUtf8(content.bodyHtml())) << file;
         for (const MessageAttachment& attachment : content.attachments())
             EXPECT_TRUE(isUtf8(attachment.displayName)) << file << ": " << attachment.displayName;
+    }
+}
+
+// What the TNEF fuzzer found, or found hard, reads into UTF-8 names and body, with files that are
+// pieces of the part.
+TEST(TnefReaderFuzzFindings, GiveUtf8NamesAndBodyWithinThePart)
+{
+    const std::vector<std::string> files = fuzzRegressionFiles("tnef_reader");
+    EXPECT_FALSE(files.empty());
+    for (const std::string& file : files) {
+        const std::string bytes = readFileBytes(file);
+        EXPECT_TRUE(isUtf8(TnefReader::readBodyHtml(bytes))) << file;
+        std::size_t total = 0;
+        for (const TnefReader::File& inside : TnefReader::readFiles(bytes)) {
+            EXPECT_TRUE(isUtf8(inside.name)) << file << ": " << inside.name;
+            total += inside.bytes.size();
+        }
+        EXPECT_LE(total, bytes.size()) << file;
     }
 }
 

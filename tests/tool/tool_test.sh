@@ -145,6 +145,10 @@ check "link target untouched" "no" "$([ -e "$att/victim" ] && echo yes || echo n
 # The files inside a TNEF part (winmail.dat) come before the part itself.
 printf 'Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: application/ms-tnef; name=winmail.dat\r\nContent-Transfer-Encoding: base64\r\n\r\neJ8+IgEAAQaQCAAEAAAAAAABAAEAAQeQBgAIAAAA5AQAAAAAAADoAAICkAYADgAAAAEA/////wAAAAAAAAAA/QMCEIABAAsAAAByZXBvcnQudHh0ACoEAg+ABgAWAAAASW5zaWRlIHRoZSBUTkVGIHBhcnQuChkHAgKQBgAOAAAAAQD/////AAAAAAAAAAD9AwIQgAEACgAAAHBob3RvLnBuZwCdAwIPgAYABwAAAFBOR0RBVEH/AQ==\r\n--b--\r\n' > "$att/t.eml"
 check "tnef files and origins" "report.txt tnef|photo.png tnef|winmail.dat part" "$("$TOOL" attachments "$att/t.eml" | tail -n +2 | cut -f2,5 | tr '\t' ' ' | paste -sd'|')"
+if [ -f "$CORPUS/mimekit/tnef/rich-text.eml" ]; then
+    check "tnef files of the corpus sample" "kitten-playing-with-a-christmas-tree.jpg 375081|Untitled Attachment 6524|Untitled Attachment 385317|winmail.dat 821421" \
+        "$("$TOOL" attachments "$CORPUS/mimekit/tnef/rich-text.eml" | tail -n +2 | cut -f2,3 | tr '\t' ' ' | paste -sd'|')"
+fi
 
 # The parts of attached messages follow their message, marked enclosed with their depth;
 # no copy of an attached message is left in the private temporary folder.

@@ -190,18 +190,16 @@ TEST(TnefAttachments, TheFilesInsideAreListedAndSavedBeforeTheRawPart)
     EXPECT_EQ(readBytes(out + "/winmail.dat").size(), 184u);
 }
 
-// Damaged or cut TNEF, and the corpus samples libytnef refuses or that carry no files, list the
-// raw part alone; the library's complaints never reach standard output.
+// Damaged or cut TNEF, and the corpus sample that carries no files, list the raw part alone;
+// nothing reaches standard output.
 TEST(TnefAttachments, AnUnreadableTnefPartListsOnlyItself)
 {
     TempFolderEnvironment environment;
     std::vector<std::string> paths = {environment.dir().write("cut.eml", tnefMessage(std::string(kTnefBase64, 120))),
                                       environment.dir().write("junk.eml", tnefMessage("AAAAAAAAAAAAAAAA"))};
-    for (const char* sample : {"rich-text.eml", "ukr.eml"}) {
-        const std::string path = std::string(ZOZ_CORPUS_DIR) + "/mimekit/tnef/" + sample;
-        if (fs::exists(path))
-            paths.push_back(path);
-    }
+    const std::string sample = std::string(ZOZ_CORPUS_DIR) + "/mimekit/tnef/ukr.eml";
+    if (fs::exists(sample))
+        paths.push_back(sample);
     for (const std::string& path : paths) {
         OpenedMessage message;
         testing::internal::CaptureStdout();
@@ -210,6 +208,27 @@ TEST(TnefAttachments, AnUnreadableTnefPartListsOnlyItself)
         ASSERT_EQ(message.attachments().size(), 1u) << path;
         EXPECT_EQ(message.attachments()[0].name, "winmail.dat") << path;
     }
+}
+
+// The corpus sample whose TNEF an older reader refused ("suspected corruption"): a JPEG under its
+// MAPI long file name and two attached messages kept as objects, as the `tnef` program reads them.
+TEST(TnefAttachments, TheCorpusSampleListsItsThreeFiles)
+{
+    const std::string path = std::string(ZOZ_CORPUS_DIR) + "/mimekit/tnef/rich-text.eml";
+    if (!fs::exists(path))
+        GTEST_SKIP() << "no corpus";
+    OpenedMessage message;
+    ASSERT_TRUE(message.load(path, ""));
+    std::vector<std::pair<std::string, std::uint64_t>> listed;
+    for (const AttachmentEntry& entry : message.attachments())
+        listed.emplace_back(entry.name, entry.size);
+    const std::vector<std::pair<std::string, std::uint64_t>> expected = {
+        {"kitten-playing-with-a-christmas-tree.jpg", 375081},
+        {"Untitled Attachment", 6524},
+        {"Untitled Attachment", 385317},
+        {"winmail.dat", 821421},
+    };
+    EXPECT_EQ(listed, expected);
 }
 
 }  // namespace
