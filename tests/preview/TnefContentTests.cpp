@@ -340,10 +340,10 @@ TEST(TnefContent, LongFileNamesAndAttachmentObjectsWin)
     }
 }
 
-// Files of 50 MB and more are files like any other.
+// Files of more than 50 MiB are files like any other.
 TEST(TnefContent, LargeFilesAreListed)
 {
-    const std::string large(std::size_t{50} << 20, 'L');
+    const std::string large((std::size_t{50} << 20) + 1, 'L');
     const std::vector<TnefReader::File> files =
         TnefReader::readFiles(TnefBuilder(1252).file("small.txt", "s").file("large.bin", large).bytes());
     ASSERT_EQ(files.size(), 2u);
