@@ -50,7 +50,8 @@ void expand(std::string_view data, std::size_t size, std::string& rtf)
             }
             if (at + 2 > data.size())
                 return;
-            const unsigned reference = static_cast<unsigned char>(data[at]) << 8 | static_cast<unsigned char>(data[at + 1]);
+            const unsigned reference =
+                static_cast<unsigned char>(data[at]) << 8 | static_cast<unsigned char>(data[at + 1]);
             at += 2;
             std::size_t offset = reference >> 4;
             if (offset == write)

@@ -248,10 +248,11 @@ void readAttachmentProperties(std::string_view block, const std::string& charset
     for (const Property& property : readProperties(block)) {
         if (property.id == kAttachLongFileName && property.type == kUnicode) {
             // UTF-16 up to its first NUL unit.
+            const std::string_view wide = property.value;
             std::size_t units = 0;
-            while (units * 2 + 1 < property.value.size() && (property.value[units * 2] || property.value[units * 2 + 1]))
+            while (units * 2 + 1 < wide.size() && (wide[units * 2] || wide[units * 2 + 1]))
                 ++units;
-            file.longName = convertToUtf8(property.value.substr(0, units * 2), "utf-16le", charset);
+            file.longName = convertToUtf8(wide.substr(0, units * 2), "utf-16le", charset);
         } else if (property.id == kAttachLongFileName && property.type == kString8) {
             file.longName = textOf(property.value, charset);
         } else if (property.id == kAttachDataObject && (property.type == kObject || property.type == kBinary) &&

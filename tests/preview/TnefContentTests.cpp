@@ -11,8 +11,8 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
-#include <tuple>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -319,15 +319,16 @@ TEST(TnefContent, LongFileNamesAndAttachmentObjectsWin)
         std::string name;
         std::string bytes;
     };
+    const std::string nul(2, '\0');
     const std::vector<Case> cases = {
-        {"PT_UNICODE", {{kUnicode, kAttachLongFileName, utf16(u"report.pdf") + std::string(2, '\0')}}, "report.pdf", "x"},
+        {"PT_UNICODE", {{kUnicode, kAttachLongFileName, utf16(u"report.pdf") + nul}}, "report.pdf", "x"},
         {"PT_UNICODE outside Latin-1",
-         {{kUnicode, kAttachLongFileName, utf16(u"r\u00e9sum\u00e9 \u0444\u0430\u0439\u043b.docx") + std::string(2, '\0')}},
+         {{kUnicode, kAttachLongFileName, utf16(u"r\u00e9sum\u00e9 \u0444\u0430\u0439\u043b.docx") + nul}},
          "résumé файл.docx", "x"},
         {"PT_UNICODE without its NUL", {{kUnicode, kAttachLongFileName, utf16(u"plan.xlsx")}}, "plan.xlsx", "x"},
-        {"PT_STRING8 in the part's code page", {{kString8, kAttachLongFileName, std::string("\xf4\xe0\xe9\xeb long.txt\0", 14)}},
-         "файл long.txt", "x"},
-        {"an empty long name keeps the title", {{kUnicode, kAttachLongFileName, std::string(2, '\0')}}, "SHORT.TXT", "x"},
+        {"PT_STRING8 in the part's code page",
+         {{kString8, kAttachLongFileName, std::string("\xf4\xe0\xe9\xeb long.txt\0", 14)}}, "файл long.txt", "x"},
+        {"an empty long name keeps the title", {{kUnicode, kAttachLongFileName, nul}}, "SHORT.TXT", "x"},
         {"an attached object", {{kObject, kAttachDataObject, "IID-sixteen-byte" + std::string("object")}}, "SHORT.TXT",
          "IID-sixteen-byteobject"},
     };
