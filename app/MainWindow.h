@@ -81,8 +81,8 @@ public:
     FolderTree* foldersTree() const;
     MessageListPane* itemView() const { return m_itemView; }
     PreviewPane* previewView() const { return m_previewView; }
-    // Read it only while no preview is being made: the preview thread uses it then.
-    const PreviewSession& previewSession() const { return m_session; }
+    // Use it only while no preview is being made: the preview thread uses it then.
+    PreviewSession& previewSession() { return m_session; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -6,8 +6,6 @@
 #include "mailread/AttachmentFileName.h"
 #include "mailread/MessageHeaderReader.h"
 #include "preview/MessagePrinter.h"
-#include "preview/dispatch/ProgIdRegistry.h"
-#include "preview/mailcomponent/MailComponent.h"
 #include "preview/rendering/PreviewCycle.h"
 #include "preview/rendering/PreviewFiles.h"
 #include "preview/web/PreviewWebEngine.h"
@@ -165,7 +163,6 @@ int runPdfExport(int argc, char** argv, const std::u16string& outputFolder, cons
     }
     ::setenv("TMPDIR", work.c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    registerMailComponent(ProgIdRegistry::global());
     prepareWebEngine();
     int status = 0;
     {

@@ -3,8 +3,6 @@
 #include "app/ViewerApplication.h"
 #include "app/PdfExporter.h"
 #include "app/ViewerArguments.h"
-#include "preview/dispatch/ProgIdRegistry.h"
-#include "preview/mailcomponent/MailComponent.h"
 #include "preview/web/PreviewWebEngine.h"
 
 #include <QApplication>
@@ -53,8 +51,6 @@ int runViewer(int argc, char** argv)
                      "xvfb-run, or use the command-line tool zozadizuv-list.\n");
         return 1;
     }
-    // Our mail component renders the previews; it is known under the session's ProgID.
-    registerMailComponent(ProgIdRegistry::global());
     prepareWebEngine();
     QApplication application(argc, argv);
     const ViewerArguments arguments = ViewerArguments::parse(argc, argv);

@@ -12,10 +12,8 @@
 
 #include "preview/MessagePage.h"
 #include "folders/FolderRecordList.h"
-#include "preview/mailcomponent/MailComponent.h"
 #include "app/MainWindow.h"
 #include "preview/web/PreviewWebEngine.h"
-#include "preview/dispatch/ProgIdRegistry.h"
 #include "views/FolderTree.h"
 #include "views/MessageListView.h"
 #include "views/MessageListPane.h"
@@ -266,7 +264,6 @@ int main(int argc, char** argv)
     qputenv("TMPDIR", work.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", work.path().toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    registerMailComponent(ProgIdRegistry::global());
     prepareWebEngine();
     QApplication app(argc, argv);
     const ScriptedDesktop desktop;  // no boxes to answer, nothing opened

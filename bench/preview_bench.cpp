@@ -1,5 +1,5 @@
 // Preview benchmark: times the whole preview cycle without the view (empty the
-// preview folder, copy the message, import it into our mail component, write
+// preview folder, copy the message, read it with our mail component, write
 // the page) for every message file below each folder, next to a plain copy of
 // the same file, and prints medians, 95th percentiles and the slowest file. A second
 // pass times the cycle as a dark look asks it (the page in the look written too).
@@ -8,12 +8,10 @@
 //   Default: the small corpus next to the sources, and /tmp/zoz-bench-corpus
 //   when it exists (bench/make_corpus.py writes it).
 
-#include "preview/mailcomponent/MailComponent.h"
 #include "base/NativePath.h"
 #include "preview/rendering/PreviewSession.h"
 #include "preview/rendering/PreviewCycle.h"
 #include "preview/rendering/PreviewFiles.h"
-#include "preview/dispatch/ProgIdRegistry.h"
 #include "base/Text.h"
 
 #include <fcntl.h>
@@ -198,9 +196,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "preview_bench: cannot make a private temporary folder\n");
         return 1;
     }
-    ProgIdRegistry registry;
-    registerMailComponent(registry);
-    PreviewSession session(registry);
+    PreviewSession session;
     std::u16string errorText;
     if (!session.open(pathFromNative(temp + "/bench.pst"), errorText)) {
         std::fprintf(stderr, "preview_bench: the mail component does not open: %s\n", text::toUtf8(errorText).c_str());

@@ -8,10 +8,8 @@
 // folders (with a fourth that does not exist), QUERY is searched for in all of them and
 // search.png shows the result with its first row previewed (search-running.png the search
 // running, when it takes long enough). --size gives the window's size (1400x900 by default).
-#include "preview/mailcomponent/MailComponent.h"
 #include "app/MainWindow.h"
 #include "preview/web/PreviewWebEngine.h"
-#include "preview/dispatch/ProgIdRegistry.h"
 #include "views/FolderTree.h"
 #include "views/MessageListView.h"
 #include "views/MessageListPane.h"
@@ -64,7 +62,6 @@ int main(int argc, char** argv)
     }
     const TempDir work;
     qputenv("TMPDIR", work.path().c_str());
-    registerMailComponent(ProgIdRegistry::global());
     prepareWebEngine();
     QApplication app(argc, argv);
     const QString outDir = QString::fromLocal8Bit(argv[1]);

@@ -1,6 +1,6 @@
 #include "preview/mailcomponent/CancellableFileStream.h"
 
-#include "preview/dispatch/CallCancellation.h"
+#include "preview/mailcomponent/CallCancellation.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

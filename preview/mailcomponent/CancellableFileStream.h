@@ -3,7 +3,7 @@
 #include <gmime/gmime.h>
 
 // A read-only GMime stream over a file that ends as soon as the caller of the current
-// late-bound call abandons it (CallCancellation): a parse of a huge message then stops
+// read abandons it (CallCancellation): a parse of a huge message then stops
 // within one read instead of running to the end of the file. It reads with pread, so
 // its substreams (the contents the parser leaves on disk) share the descriptor without
 // a common file offset; the descriptor is closed with the last stream that uses it.

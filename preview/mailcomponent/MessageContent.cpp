@@ -2,7 +2,7 @@
 
 #include "base/FileWrite.h"
 #include "mailread/AnsiCodePage.h"
-#include "preview/dispatch/CallCancellation.h"
+#include "preview/mailcomponent/CallCancellation.h"
 #include "preview/mailcomponent/CancellableFileStream.h"
 #include "preview/mailcomponent/CidImageWriter.h"
 #include "preview/mailcomponent/HtmlText.h"

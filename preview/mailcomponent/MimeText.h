@@ -7,7 +7,7 @@
 #include <string_view>
 
 // Text out of MIME parts, always as valid UTF-8, and conversions to the
-// UTF-16 text of the dispatch layer.
+// UTF-16 text of the preview's pages.
 
 // The part's content with its transfer encoding undone and its charset
 // (or, for HTML without one, the page's own meta charset) converted to UTF-8.

@@ -1,7 +1,7 @@
 #include "preview/rendering/PreviewCycle.h"
 
-#include "preview/dispatch/CallCancellation.h"
 #include "base/NativePath.h"
+#include "preview/mailcomponent/CallCancellation.h"
 #include "preview/rendering/MessageRenderer.h"
 #include "preview/rendering/OpenedMessage.h"
 #include "preview/rendering/PreviewFiles.h"

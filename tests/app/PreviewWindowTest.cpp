@@ -1,10 +1,7 @@
 #include "preview/AttachmentActions.h"
 #include "preview/MessagePage.h"
-#include "preview/mailcomponent/MailComponent.h"
-#include "preview/dispatch/MailSessionInterface.h"
 #include "app/MainWindow.h"
 #include "app/VisualStyles.h"
-#include "preview/dispatch/ProgIdRegistry.h"
 #include "views/FolderTree.h"
 #include "views/MessageListView.h"
 #include "views/MessageListPane.h"
@@ -219,10 +216,9 @@ TEST_F(PreviewFrameTest, SelectedMessageShowsItsPageHeaderAndAttachments)
 TEST_F(PreviewFrameTest, MissingComponentIsToldOnceAndPreviewsShowTheRawMessage)
 {
     writeBothMessages();
-    ProgIdRegistry::global().remove(mailsession::kProgId);
     MainWindow* frame = newFrame();
+    frame->previewSession().setImporter({});  // no mail component
     startUp(frame);
-    registerMailComponent(ProgIdRegistry::global());
     ASSERT_EQ(m_desktop.notices().size(), 1u);
     EXPECT_TRUE(m_desktop.notices()[0].text.startsWith(QStringLiteral("Class not registered.\n\r\n\rSeems like Outlook")))
         << m_desktop.notices()[0].text.toStdString();

@@ -88,7 +88,7 @@ protected:
     }
 
     TempDir m_dir;
-    PreviewComponentDriver m_driver{m_dir.join("store.pst")};
+    PreviewComponentDriver m_driver;
 };
 
 const char kRelatedHtml[] =

@@ -42,9 +42,7 @@ TEST(CorpusPreview, EveryFileImports)
 {
     if (!std::filesystem::is_directory(ZOZ_CORPUS_DIR))
         GTEST_SKIP() << "corpus not found at " << ZOZ_CORPUS_DIR;
-    TempDir dir;
-    PreviewComponentDriver driver(dir.join("store.pst"));
-    ASSERT_TRUE(driver.isReady());
+    PreviewComponentDriver driver;
     std::vector<std::string> files = corpusFiles();
     ASSERT_GT(files.size(), 1000u);
     int withBody = 0;
@@ -92,8 +90,7 @@ TEST(CorpusPreview, SamplesShowWhatAMailClientShows)
          {"short.txt", "original.doc", "text.txt", "image001.png"}},
         {"enmime/low-quality/bad-header-start.eml", {"An HTML section"}, {}, {}},
     };
-    TempDir dir;
-    PreviewComponentDriver driver(dir.join("store.pst"));
+    PreviewComponentDriver driver;
     for (const Sample& sample : samples) {
         PreviewComponentDriver::Preview preview = driver.render(std::string(ZOZ_CORPUS_DIR) + "/" + sample.file);
         std::string html = U8(preview.html);

@@ -115,8 +115,7 @@ std::vector<BodyCase> bodyCases()
 TEST(MessageBody, ShowsWhatAMailClientShows)
 {
     TempDir dir;
-    PreviewComponentDriver driver(dir.join("store.pst"));
-    ASSERT_TRUE(driver.isReady());
+    PreviewComponentDriver driver;
     int index = 0;
     for (const BodyCase& c : bodyCases()) {
         std::string name = std::to_string(index++);
@@ -146,8 +145,7 @@ std::size_t countOf(const std::string& text, char c)
 TEST(MessageBody, HugeBodyTextAndHeaderFieldsAreCut)
 {
     TempDir dir;
-    PreviewComponentDriver driver(dir.join("store.pst"));
-    ASSERT_TRUE(driver.isReady());
+    PreviewComponentDriver driver;
     const std::size_t limit = std::size_t{16} << 20;
     const std::string notice = "The message text is longer than 16 MB; only its first 16 MB are shown.";
 
@@ -210,8 +208,7 @@ TEST(MessageBody, UndeclaredTextFollowsTheListsSetting)
          {"\xC3\xB3\xC3\x90\xC3\x89\xC3\x93\xC3\x8F\xC3\x8B.doc"}},
     };
     TempDir dir;
-    PreviewComponentDriver driver(dir.join("store.pst"));
-    ASSERT_TRUE(driver.isReady());
+    PreviewComponentDriver driver;
     int index = 0;
     for (const Case& c : cases) {
         ScopedAnsiChoice setting(c.choice);

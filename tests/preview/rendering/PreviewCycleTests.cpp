@@ -1,8 +1,7 @@
-#include "preview/mailcomponent/MailComponent.h"
 #include "preview/rendering/PreviewSession.h"
 #include "preview/rendering/PreviewCycle.h"
 #include "preview/rendering/PreviewFiles.h"
-#include "tests/preview/rendering/ScriptedMail.h"
+#include "tests/preview/rendering/ScriptedImport.h"
 #include "tests/preview/rendering/TempFolderEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +20,9 @@ namespace {
 
 class PreviewCycleTest : public ::testing::Test {
 protected:
-    void start(ScriptedMailScript script = {})
+    void start(ScriptedImport script = {})
     {
-        mail = std::make_unique<ScriptedMail>(std::move(script));
-        mail->registerFactory(registry);
+        session.setImporter(scriptedImporter(std::move(script)));
         std::u16string errorText;
         ASSERT_TRUE(session.open(environment.dir().path16() + u"/temp.pst", errorText));
     }
@@ -34,16 +32,14 @@ protected:
     }
 
     TempFolderEnvironment environment;
-    ProgIdRegistry registry;
-    PreviewSession session{registry};
-    std::unique_ptr<ScriptedMail> mail;
+    PreviewSession session;
     std::u16string message = U16(environment.dir().write("in/message.eml", "Subject: hi\r\n\r\nbody\r\n"));
 };
 
 TEST_F(PreviewCycleTest, RenderedMessageLeavesOnlyItsPage)
 {
-    ScriptedMailScript script;
-    script.attachments = {{u"", u"C:\\dir\\report.pdf"}};
+    ScriptedImport script;
+    script.attachmentNames = {u"report.pdf"};
     start(script);
     PreviewPage page = previewMessageFile(session, message);
     EXPECT_TRUE(page.rendered);
@@ -87,7 +83,7 @@ TEST_F(PreviewCycleTest, NextSelectionDeletesThePreviousPreview)
 // An empty body is no error: the page exists (empty) and is marked as such.
 TEST_F(PreviewCycleTest, EmptyBodyGivesAnEmptyPage)
 {
-    ScriptedMailScript script;
+    ScriptedImport script;
     script.htmlBody.clear();
     start(script);
     PreviewPage page = previewMessageFile(session, message);
@@ -157,8 +153,7 @@ TEST_F(PreviewCycleTest, PipeOrEndlessFileGivesANoticeWithoutBlocking)
 TEST(PreviewCycle, WithoutComponentTheCopyBecomesThePage)
 {
     TempFolderEnvironment environment;
-    ProgIdRegistry registry;
-    PreviewSession session(registry);
+    PreviewSession session{PreviewSession::Importer()};  // no mail component
     std::u16string errorText;
     EXPECT_FALSE(session.open(environment.dir().path16() + u"/temp.pst", errorText));
     const std::string bytes = "Subject: raw\r\n\r\ntext\r\n";
@@ -174,10 +169,7 @@ TEST(PreviewCycle, RefusedTempFolderWritesNothing)
     TempFolderEnvironment environment;
     const std::string elsewhere = environment.dir().makeDir("elsewhere");
     ASSERT_EQ(::symlink(elsewhere.c_str(), environment.dir().join(environment.privateFolderName()).c_str()), 0);
-    ProgIdRegistry registry;
-    ScriptedMail mail;
-    mail.registerFactory(registry);
-    PreviewSession session(registry);
+    PreviewSession session(scriptedImporter({}));
     std::u16string errorText;
     ASSERT_TRUE(session.open(environment.dir().path16() + u"/temp.pst", errorText));
     PreviewPage page = previewMessageFile(session, U16(environment.dir().write("m.eml", "x")));
@@ -205,12 +197,9 @@ TEST(PreviewCycle, RealComponentRendersCorpusMessages)
         {"emlx-terhechte/1.emlx", {u"short.txt", u"original.doc", u"text.txt", u"image001.png"}, true},
     };
     TempFolderEnvironment environment;
-    ProgIdRegistry registry;
-    registerMailComponent(registry);
-    PreviewSession session(registry);
+    PreviewSession session;
     std::u16string errorText;
     ASSERT_TRUE(session.open(environment.dir().path16() + u"/temp.pst", errorText)) << U8(errorText);
-    EXPECT_EQ(session.componentMajorVersion(), 19);
     for (const Sample& sample : samples) {
         PreviewPage page = previewMessageFile(session, U16(std::string(ZOZ_CORPUS_DIR) + "/" + sample.file));
         EXPECT_TRUE(page.rendered) << sample.file;

@@ -1,9 +1,8 @@
-#include "preview/dispatch/MailSessionInterface.h"
 #include "preview/mailcomponent/PlainTextHtml.h"
 #include "preview/rendering/PageStyle.h"
 #include "preview/rendering/PreviewSession.h"
 #include "preview/rendering/PreviewFiles.h"
-#include "tests/preview/rendering/ScriptedMail.h"
+#include "tests/preview/rendering/ScriptedImport.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +11,11 @@
 
 namespace {
 
+const char kStoreFileText[] = "Talvex ZOZ Adizuv message store\n";
+
 class PreviewSessionTest : public ::testing::Test {
 protected:
-    void start(ScriptedMailScript script = {})
-    {
-        mail = std::make_unique<ScriptedMail>(std::move(script));
-        mail->registerFactory(registry);
-    }
+    void start(ScriptedImport script = {}) { session.setImporter(scriptedImporter(std::move(script))); }
     bool openSession(std::u16string& errorText) { return session.open(dir.path16() + u"/temp.pst", errorText); }
     // Renders the folder's m.eml to m.html.
     bool renderMessage(std::vector<std::u16string>& names)
@@ -27,30 +24,21 @@ protected:
     }
 
     TempDir dir;
-    ProgIdRegistry registry;
-    PreviewSession session{registry};
-    std::unique_ptr<ScriptedMail> mail;
+    PreviewSession session;
 };
 
-TEST_F(PreviewSessionTest, OpenMakesItsCallsInOrderAndSecondOpenMakesNone)
+TEST_F(PreviewSessionTest, OpenCreatesTheStoreFileAndSecondOpenDoesNothing)
 {
     start();
     std::u16string errorText = u"kept";
     ASSERT_TRUE(openSession(errorText));
     EXPECT_EQ(errorText, u"kept");
-    const std::vector<std::string> expected = {"session G 6002001D", "session P 60020030", "session M 6002001F",
-                                               "session P 6002002D", "session P 60020029", "session P 6002002B"};
-    EXPECT_EQ(*mail->log, expected);
-    ASSERT_EQ(mail->logonArgs.size(), 5u);
-    EXPECT_EQ(mail->logonArgs[0].asString(), dir.path16() + u"/temp.pst");
-    EXPECT_EQ(mail->logonArgs[2].asString(), u"Temp PST");
-    EXPECT_EQ(mail->logonArgs[3].asString(), u"");
-    EXPECT_EQ(mail->logonArgs[4].asInt(), 0);
+    EXPECT_EQ(readFileBytes(dir.join("temp.pst")), kStoreFileText);
     EXPECT_TRUE(session.hasStore());
 
+    std::filesystem::remove(dir.join("temp.pst"));
     EXPECT_TRUE(openSession(errorText));
-    EXPECT_EQ(mail->log->size(), expected.size());
-    EXPECT_EQ(mail->sessionsCreated, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir.join("temp.pst")));
 }
 
 TEST_F(PreviewSessionTest, EmptyPstPathMakesNoCallAndKeepsErrorText)
@@ -59,38 +47,7 @@ TEST_F(PreviewSessionTest, EmptyPstPathMakesNoCallAndKeepsErrorText)
     std::u16string errorText = u"kept";
     EXPECT_FALSE(session.open(u"", errorText));
     EXPECT_EQ(errorText, u"kept");
-    EXPECT_EQ(mail->sessionsCreated, 0);
     EXPECT_FALSE(session.hasSession());
-}
-
-TEST_F(PreviewSessionTest, VersionTextChoosesStoreFormat)
-{
-    struct Case {
-        std::u16string version;
-        bool versionFails;
-        int major;
-        int storeFormat;
-    };
-    const std::vector<Case> cases = {
-        {u"16.0.0.4266", false, 16, 2}, {u"11.0", false, 11, 2}, {u"10.0", false, 10, 3},
-        {u"16", false, 0, 3},           {u".16", false, 0, 3},   {u"x.1", false, 0, 3},
-        {u"", true, 0, 3},
-    };
-    for (const Case& c : cases) {
-        ProgIdRegistry caseRegistry;
-        ScriptedMailScript script;
-        script.versionFails = c.versionFails;
-        script.version = c.version;
-        ScriptedMail caseMail(script);
-        caseMail.registerFactory(caseRegistry);
-        PreviewSession caseSession(caseRegistry);
-        std::u16string errorText;
-        EXPECT_TRUE(caseSession.open(dir.path16() + u"/v.pst", errorText));
-        EXPECT_EQ(caseSession.componentVersion(), c.versionFails ? u"" : c.version);
-        EXPECT_EQ(caseSession.componentMajorVersion(), c.major) << testing::PrintToString(c.major);
-        ASSERT_EQ(caseMail.logonArgs.size(), 5u);
-        EXPECT_EQ(caseMail.logonArgs[1].asInt(), c.storeFormat) << "major " << c.major;
-    }
 }
 
 TEST_F(PreviewSessionTest, ExistingPstIsDeletedBeforeLogon)
@@ -99,7 +56,7 @@ TEST_F(PreviewSessionTest, ExistingPstIsDeletedBeforeLogon)
     dir.write("temp.pst", "old store");
     std::u16string errorText;
     ASSERT_TRUE(openSession(errorText));
-    EXPECT_FALSE(mail->pstExistedAtLogon);
+    EXPECT_EQ(readFileBytes(dir.join("temp.pst")), kStoreFileText);
 }
 
 TEST_F(PreviewSessionTest, FailedCreationGivesDescribedText)
@@ -120,56 +77,49 @@ TEST_F(PreviewSessionTest, FailedCreationGivesDescribedText)
         {std::u16string(600, u'x'), std::u16string(499, u'x') + tail},
     };
     session.setSupportAddress(u"help@example.org");
-    for (const Case& c : cases) {
-        DispatchError error;
-        error.code = DispatchCode::ClassNotRegistered;
-        error.description = c.systemText;
-        EXPECT_EQ(session.describeCreateFailure(error), c.expected);
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(session.describeCreateFailure(c.systemText), c.expected);
 }
 
 TEST_F(PreviewSessionTest, OpenWithoutComponentFailsWithDescribedTextAndRendersNothing)
 {
+    session.setImporter({});
     session.setSupportAddress(u"help@example.org");
     std::u16string errorText;
     EXPECT_FALSE(openSession(errorText));
     EXPECT_EQ(errorText.rfind(u"Class not registered.\n\r\n\rSeems like Outlook", 0), 0u);
     EXPECT_FALSE(session.hasSession());
+    EXPECT_FALSE(pathExists(dir.path16() + u"/temp.pst"));
     std::vector<std::u16string> names;
     dir.write("m.eml", "Subject: x\r\n\r\nbody\r\n");
     EXPECT_FALSE(renderMessage(names));
     EXPECT_FALSE(pathExists(dir.path16() + u"/m.html"));
 }
 
-TEST_F(PreviewSessionTest, ComponentThatCannotBeCreatedGivesDescribedText)
+// A store file that cannot be created (a folder in its place, a missing folder on its path) is
+// told; the session stays open and renders nothing, so previews show the raw message.
+TEST_F(PreviewSessionTest, FailedLogonKeepsTheSessionAndRendersNothing)
 {
-    registry.registerFactory(mailsession::kProgId, [] { return std::shared_ptr<DispatchObject>(); });
-    std::u16string errorText;
-    EXPECT_FALSE(openSession(errorText));
-    EXPECT_NE(errorText.find(u"Seems like Outlook"), std::u16string::npos);
-}
+    for (const std::u16string& storePath :
+         {U16(dir.makeDir("folder.pst")), dir.path16() + u"/missing/dir/x.pst"}) {
+        SCOPED_TRACE(U8(storePath));
+        PreviewSession failing;
+        std::u16string errorText;
+        EXPECT_FALSE(failing.open(storePath, errorText));
+        EXPECT_EQ(errorText, u"Cannot create the store file " + storePath);
+        EXPECT_TRUE(failing.hasSession());
+        EXPECT_FALSE(failing.hasStore());
 
-TEST_F(PreviewSessionTest, FailedLogonKeepsSessionAndRendersThroughDefaultStore)
-{
-    ScriptedMailScript script;
-    script.logonError = u"The store cannot be created";
-    start(script);
-    std::u16string errorText;
-    EXPECT_FALSE(openSession(errorText));
-    EXPECT_EQ(errorText, u"The store cannot be created");
-    EXPECT_EQ(mail->log->back(), "session P 6002002B");
-    EXPECT_TRUE(session.hasSession());
-    EXPECT_FALSE(session.hasStore());
-
-    dir.write("m.eml", "Subject: x\r\n\r\nbody\r\n");
-    std::vector<std::u16string> names;
-    EXPECT_TRUE(renderMessage(names));
-    EXPECT_TRUE(session.hasItems());
+        dir.write("m.eml", "Subject: x\r\n\r\nbody\r\n");
+        std::vector<std::u16string> names;
+        EXPECT_FALSE(failing.render(dir.path16() + u"/m.eml", dir.path16() + u"/m.html", names));
+        EXPECT_FALSE(pathExists(dir.path16() + u"/m.html"));
+    }
 }
 
 TEST_F(PreviewSessionTest, PageIsUtf16LittleEndianWithByteOrderMark)
 {
-    ScriptedMailScript script;
+    ScriptedImport script;
     script.htmlBody = u"<b>\u00E9\u20AC\U0001F600</b>\r\n";
     start(script);
     std::u16string errorText;
@@ -223,7 +173,7 @@ TEST_F(PreviewSessionTest, LookPageIsWrittenWhereTheLookChangesTheBody)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedMailScript script;
+        ScriptedImport script;
         script.htmlBody = c.body;
         start(script);
         std::u16string errorText;
@@ -246,7 +196,7 @@ TEST_F(PreviewSessionTest, LookPageIsWrittenWhereTheLookChangesTheBody)
 
 TEST_F(PreviewSessionTest, EmptyBodyWritesAnEmptyPageAndImports)
 {
-    ScriptedMailScript script;
+    ScriptedImport script;
     script.htmlBody.clear();
     start(script);
     std::u16string errorText;
@@ -257,39 +207,51 @@ TEST_F(PreviewSessionTest, EmptyBodyWritesAnEmptyPageAndImports)
     EXPECT_EQ(std::filesystem::file_size(dir.join("m.html")), 2u);  // the byte-order mark only
 }
 
-TEST_F(PreviewSessionTest, AttachmentNamesFollowTheSecondNameRule)
+// Our component's import: the body as HTML, the attachments by their shown names ("" for a part
+// without one), in MIME order; a file that cannot be read imports nothing.
+TEST_F(PreviewSessionTest, OurComponentImportsBodyAndAttachmentNames)
 {
-    ScriptedMailScript script;
-    script.attachments = {
-        {u"a.txt", u"C:\\other\\b.txt"}, {u"", u"C:\\dir\\report.pdf"}, {u"", u"\\top.pdf"},
-        {u"", u"plain.doc"},             {u"", u""},                    {u"!", u"dir\\x.png"},
-        {u"!", u"!"},
-    };
-    start(script);
     std::u16string errorText;
     ASSERT_TRUE(openSession(errorText));
+    dir.write("m.eml", "Subject: s\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n"
+                       "--b\r\nContent-Type: text/plain\r\n\r\nsee <http://x.test/a?b=1&c=2>.\r\n"
+                       "--b\r\nContent-Type: application/octet-stream\r\n\r\nxx\r\n"
+                       "--b\r\nContent-Type: application/pdf; name=\"r.pdf\"\r\n\r\nxx\r\n--b--\r\n");
     std::vector<std::u16string> names;
-    EXPECT_FALSE(session.render(dir.path16() + u"/missing.eml", dir.path16() + u"/m.html", names));
-    const std::vector<std::u16string> expected = {u"a.txt", u"report.pdf", u"\\top.pdf", u"plain.doc",
-                                                  u"",      u"x.png",      u""};
-    EXPECT_EQ(names, expected);
+    ASSERT_TRUE(renderMessage(names));
+    EXPECT_NE(pageText(dir.join("m.html")).find(u"&lt;<a href=\"http://x.test/a?b=1&amp;c=2\">"), std::u16string::npos);
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"", u"r.pdf"}));
+
+    names.clear();
+    EXPECT_FALSE(session.render(dir.path16() + u"/missing.eml", dir.path16() + u"/missing.html", names));
+    EXPECT_TRUE(names.empty());
 }
 
-TEST_F(PreviewSessionTest, CloseLogsOffAndEmptiesTheRecord)
+// Paths keep the bytes of names that are not UTF-8, for the message and the store alike.
+TEST_F(PreviewSessionTest, FileNamesThatAreNotUtf8AreOpened)
+{
+    std::u16string errorText;
+    ASSERT_TRUE(session.open(U16(dir.join("st\xF6re.pst")), errorText));
+    EXPECT_TRUE(std::filesystem::exists(dir.join("st\xF6re.pst")));
+    const std::u16string message = U16(dir.write("caf\xE9.eml", "Subject: s\r\n\r\nhello\r\n"));
+    std::vector<std::u16string> names;
+    EXPECT_TRUE(session.render(message, message + u".html", names));
+    EXPECT_NE(pageText(dir.join("caf\xE9.eml.html")).find(u"hello"), std::u16string::npos);
+}
+
+TEST_F(PreviewSessionTest, CloseEmptiesTheRecord)
 {
     start();
     std::u16string errorText;
     ASSERT_TRUE(openSession(errorText));
+    dir.write("m.eml", "x");
     std::vector<std::u16string> names;
-    session.render(dir.path16() + u"/missing.eml", dir.path16() + u"/m.html", names);
-    ASSERT_TRUE(session.hasItems());
-    mail->log->clear();
+    ASSERT_TRUE(renderMessage(names));
     session.close();
-    const std::vector<std::string> expected = {"session G 2", "session M 12"};
-    EXPECT_EQ(*mail->log, expected);
-    EXPECT_FALSE(session.hasSession() || session.hasStore() || session.hasItems());
+    EXPECT_FALSE(session.hasSession() || session.hasStore());
+    EXPECT_FALSE(renderMessage(names));
     session.close();
-    EXPECT_EQ(mail->log->size(), expected.size());
+    EXPECT_FALSE(session.hasSession());
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include "preview/dispatch/CallCancellation.h"
+#include "preview/mailcomponent/CallCancellation.h"
 #include "preview/rendering/PreviewSession.h"
 #include "preview/rendering/PreviewFiles.h"
 #include "preview/rendering/PreviewWorker.h"
-#include "tests/preview/rendering/ScriptedMail.h"
+#include "tests/preview/rendering/ScriptedImport.h"
 #include "tests/preview/rendering/TempFolderEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -67,15 +67,14 @@ protected:
     // The first import waits for the caller to abandon it; later ones return at once.
     void SetUp() override
     {
-        ScriptedMailScript script;
-        script.onImport = [this](const std::u16string&) {
+        ScriptedImport script;
+        script.onImport = [this](const std::string&) {
             if (m_imports++ > 0)
                 return;
             m_firstImportStarted.set();
             m_firstImportSawCancel = waitUntilCancelled();
         };
-        m_mail = std::make_unique<ScriptedMail>(script);
-        m_mail->registerFactory(m_registry);
+        m_session.setImporter(scriptedImporter(script));
         std::u16string errorText;
         ASSERT_TRUE(m_session.open(m_environment.dir().path16() + u"/temp.pst", errorText));
         m_worker = std::make_unique<PreviewWorker>(m_session, [this](std::uint64_t request, PreviewPage page) {
@@ -103,9 +102,7 @@ protected:
     }
 
     TempFolderEnvironment m_environment;
-    ProgIdRegistry m_registry;
-    PreviewSession m_session{m_registry};
-    std::unique_ptr<ScriptedMail> m_mail;
+    PreviewSession m_session;
     int m_imports = 0;  // on the worker's thread only
     Signal m_firstImportStarted;
     std::atomic<bool> m_firstImportSawCancel{false};

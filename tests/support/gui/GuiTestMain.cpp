@@ -1,10 +1,7 @@
 // The one main of the Qt test programs: the offscreen platform, a temporary
-// folder of this run for previews and the store (never the user's), our mail
-// component registered as the viewer registers it, and the web engine prepared
-// before the QApplication exists.
-#include "preview/mailcomponent/MailComponent.h"
+// folder of this run for previews and the store (never the user's), and the web
+// engine prepared before the QApplication exists.
 #include "preview/web/PreviewWebEngine.h"
-#include "preview/dispatch/ProgIdRegistry.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
@@ -16,7 +13,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const TempDir temporaryFolder;
     qputenv("TMPDIR", temporaryFolder.path().c_str());
-    registerMailComponent(ProgIdRegistry::global());
     prepareWebEngine();
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-// Lets a caller abandon a long late-bound call it makes on its own thread. While an
-// object of this class lives, a component working on that thread finds out through
+// Lets a caller abandon a long read of a message it makes on its own thread. While an
+// object of this class lives, the mail component working on that thread finds out through
 // requested() whether the caller's flag is set, and stops where it can: its result
 // is then of no use to anyone.
 class CallCancellation {

@@ -1,4 +1,4 @@
-#include "preview/dispatch/CallCancellation.h"
+#include "preview/mailcomponent/CallCancellation.h"
 
 namespace {
 thread_local const std::atomic<bool>* t_flag = nullptr;
