@@ -2,7 +2,42 @@
 
 #include "folders/OpenTarget.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
+
+namespace {
+
+// QApplication's own options (with one or two dashes), which it takes out of the arguments; some
+// only on X11. Known here so that the arguments can be checked before there is an application.
+constexpr std::array<std::string_view, 17> kQtOptionsWithValue = {
+    "platform", "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry", "qwindowicon",
+    "qwindowtitle", "session", "style", "stylesheet", "qmljsdebugger", "geometry", "icon", "title",
+    "display", "name", "visual",
+};
+constexpr std::array<std::string_view, 5> kQtFlags = {"reverse", "widgetcount", "testability", "nograb", "dograb"};
+
+// How many arguments from argv[i] on are one of Qt's options: 0, 1, or 2 with its value.
+int qtOptionLength(int argc, const char* const* argv, int i)
+{
+    std::string_view option = argv[i];
+    option.remove_prefix(option.starts_with("--") ? 2 : 1);
+    const auto known = [option](const auto& names) {
+        return std::find(names.begin(), names.end(), option) != names.end();
+    };
+    if (known(kQtFlags))
+        return 1;
+    const std::size_t equals = option.find('=');
+    if (equals != std::string_view::npos) {
+        option = option.substr(0, equals);
+        return option == "style" || option == "stylesheet" || option == "qmljsdebugger" ? 1 : 0;
+    }
+    if (known(kQtOptionsWithValue))
+        return i + 1 < argc ? 2 : 1;
+    return 0;
+}
+
+}  // namespace
 
 ViewerArguments ViewerArguments::parse(int argc, const char* const* argv)
 {
@@ -25,6 +60,8 @@ ViewerArguments ViewerArguments::parse(int argc, const char* const* argv)
         } else if (argument == "--version") {
             if (result.action != Action::Help)
                 result.action = Action::Version;
+        } else if (const int qtLength = qtOptionLength(argc, argv, i); qtLength > 0) {
+            i += qtLength - 1;
         } else if (result.unknownOption.empty()) {
             result.unknownOption = argument;
         }
