@@ -153,6 +153,7 @@ MainWindow::MainWindow(QWidget* parent)
 MainWindow::~MainWindow()
 {
     m_previews.reset();  // abandons a preview in progress and ends its thread
+    deleteFolderTree(previewFolderPath());  // the last message's page and pictures go with the window
     onHomePage();
     writeRecentVisualTheme(m_visualStyle);
     writeWindowLayout(currentLayout());

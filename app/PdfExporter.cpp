@@ -3,6 +3,7 @@
 #include "base/NativePath.h"
 #include "base/Text.h"
 #include "folders/ListRow.h"
+#include "folders/OpenTarget.h"
 #include "mailread/AttachmentFileName.h"
 #include "mailread/MessageHeaderReader.h"
 #include "preview/MessagePrinter.h"
@@ -15,8 +16,8 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -28,6 +29,14 @@ QString qt(const std::u16string& text)
 std::string shown(const std::u16string& text)
 {
     return text::toUtf8(text);
+}
+
+// Standard error is for the files that failed: the web engine's account of its set-up and of the
+// graphics it lacks without a display is dropped; Qt's critical and fatal messages still show.
+void keepFailuresOnly(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
 }  // namespace
@@ -53,9 +62,13 @@ PdfExporter::~PdfExporter()
 
 bool PdfExporter::start(std::u16string& reason)
 {
-    struct stat info {};
-    if (::stat(pathToNative(m_outputFolder).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-        reason = m_outputFolder + u" is not a folder.";
+    // Made with the folders above it when missing, as `mkdir -p` makes it.
+    std::error_code error;
+    const std::filesystem::path folder(pathToNative(m_outputFolder));
+    std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder)) {
+        reason = m_outputFolder + (error ? u" cannot be made (" + pathFromNative(error.message()) + u")."
+                                         : std::u16string(u" is not a folder."));
         return false;
     }
     const TempFolderState temp = inspectTempFolder();
@@ -108,6 +121,13 @@ MessagePrinter* PdfExporter::idlePrinter() const
 bool PdfExporter::startFile(size_t index, MessagePrinter* printer)
 {
     const std::u16string& messageFile = m_files[index];
+    // Refused as the viewer refuses a path that is no message file, before anything is rendered.
+    const OpenTargetKind kind = classifyOpenTarget(messageFile).kind;
+    if (kind != OpenTargetKind::MessageFile) {
+        finishFile(index, {{}, kind == OpenTargetKind::Missing ? u"The message file " + messageFile + u" does not exist."
+                                                               : messageFile + u" is not a message file (.eml, .emlx)."});
+        return false;
+    }
     MessageHeader header;
     ListRow row;
     readListRow(header, messageFile, row);
@@ -121,13 +141,17 @@ bool PdfExporter::startFile(size_t index, MessagePrinter* printer)
         printed.attachments.append(qt(name));
     const std::u16string target = freeTarget(row.subject);
     m_reservedTargets.insert(target);
-    printer->exportPdf(qt(page.pagePath), printed, qt(target), [this, index, printer, target](bool ok, const QString& why) {
+    // The name is taken by creating the file, never by replacing one: a file made there since it
+    // was chosen (by another export, or by the user) keeps its place and the PDF gets a number.
+    const auto keepBoth = [](const QString&, const QString&) { return ExistingFile::KeepBoth; };
+    const auto done = [this, index, printer, target](bool ok, const QString& why) {
         m_reservedTargets.erase(target);
         if (m_folderUser == printer)
             m_folderUser = nullptr;  // it failed before its page was laid out
-        finishFile(index, ok ? Result{target, {}} : Result{{}, why.toStdU16String()});
+        finishFile(index, ok ? Result{printer->writtenPdf().toStdU16String(), {}} : Result{{}, why.toStdU16String()});
         startNext();
-    });
+    };
+    printer->exportPdf(qt(page.pagePath), printed, qt(target), done, keepBoth);
     return true;
 }
 
@@ -163,6 +187,7 @@ int runPdfExport(int argc, char** argv, const std::u16string& outputFolder, cons
     }
     ::setenv("TMPDIR", work.c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qInstallMessageHandler(keepFailuresOnly);
     prepareWebEngine();
     int status = 0;
     {

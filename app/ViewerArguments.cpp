@@ -2,7 +2,42 @@
 
 #include "folders/OpenTarget.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
+
+namespace {
+
+// QApplication's own options (with one or two dashes), which it takes out of the arguments; some
+// only on X11. Known here so that the arguments can be checked before there is an application.
+constexpr std::array<std::string_view, 17> kQtOptionsWithValue = {
+    "platform", "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry", "qwindowicon",
+    "qwindowtitle", "session", "style", "stylesheet", "qmljsdebugger", "geometry", "icon", "title",
+    "display", "name", "visual",
+};
+constexpr std::array<std::string_view, 5> kQtFlags = {"reverse", "widgetcount", "testability", "nograb", "dograb"};
+
+// How many arguments from argv[i] on are one of Qt's options: 0, 1, or 2 with its value.
+int qtOptionLength(int argc, const char* const* argv, int i)
+{
+    std::string_view option = argv[i];
+    option.remove_prefix(option.starts_with("--") ? 2 : 1);
+    const auto known = [option](const auto& names) {
+        return std::find(names.begin(), names.end(), option) != names.end();
+    };
+    if (known(kQtFlags))
+        return 1;
+    const std::size_t equals = option.find('=');
+    if (equals != std::string_view::npos) {
+        option = option.substr(0, equals);
+        return option == "style" || option == "stylesheet" || option == "qmljsdebugger" ? 1 : 0;
+    }
+    if (known(kQtOptionsWithValue))
+        return i + 1 < argc ? 2 : 1;
+    return 0;
+}
+
+}  // namespace
 
 ViewerArguments ViewerArguments::parse(int argc, const char* const* argv)
 {
@@ -25,6 +60,8 @@ ViewerArguments ViewerArguments::parse(int argc, const char* const* argv)
         } else if (argument == "--version") {
             if (result.action != Action::Help)
                 result.action = Action::Version;
+        } else if (const int qtLength = qtOptionLength(argc, argv, i); qtLength > 0) {
+            i += qtLength - 1;
         } else if (result.unknownOption.empty()) {
             result.unknownOption = argument;
         }
@@ -55,9 +92,10 @@ std::string ViewerArguments::helpText()
            "  -h, --help     print this text and exit\n"
            "      --version  print the version and exit\n"
            "      --export-pdf DIR\n"
-           "                 write each FILE as a PDF into DIR (named after its subject, \" (1)\" on a\n"
-           "                 clash) with its header above the body, show no window (no display is\n"
-           "                 needed), print one line per file and exit 1 if any failed\n"
+           "                 write each FILE as a PDF into DIR (made when missing; named after its\n"
+           "                 subject, \" (1)\" on a clash, never over a file) with its header above the\n"
+           "                 body, show no window (no display is needed), print one line per file and\n"
+           "                 exit 1 if any failed\n"
            "      --         the arguments after it are paths, even when they begin with \"-\"\n"
            "\n"
            "Qt's own options (-platform, -style, ...) are understood as well.\n"

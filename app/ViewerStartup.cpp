@@ -2,6 +2,7 @@
 
 #include "app/ViewerApplication.h"
 #include "app/PdfExporter.h"
+#include "app/TerminationSignals.h"
 #include "app/ViewerArguments.h"
 #include "preview/web/PreviewWebEngine.h"
 
@@ -31,7 +32,8 @@ bool hasDisplay(int argc, char** argv)
 
 int runViewer(int argc, char** argv)
 {
-    // Help and version need no display; Qt's own options are known only once QApplication has taken them.
+    // Help, version and a wrong option need no display. Qt's own options are skipped here; one it
+    // leaves (an X11 option on another platform) is found once QApplication has taken the others.
     const ViewerArguments early = ViewerArguments::parse(argc, argv);
     if (early.action == ViewerArguments::Action::Help || early.action == ViewerArguments::Action::Version) {
         const std::string text = early.action == ViewerArguments::Action::Help ? ViewerArguments::helpText()
@@ -39,7 +41,7 @@ int runViewer(int argc, char** argv)
         std::fputs(text.c_str(), stdout);
         return 0;
     }
-    if (early.action == ViewerArguments::Action::UsageError && !early.exportProblem.empty()) {
+    if (early.action == ViewerArguments::Action::UsageError) {
         std::fprintf(stderr, "zozadizuv: %s\nTry 'zozadizuv --help'.\n", early.usageErrorText().c_str());
         return 2;
     }
@@ -59,6 +61,12 @@ int runViewer(int argc, char** argv)
         return 2;
     }
 
+    // Ended by the session or `kill`, the run unwinds as after a close: the marker and the preview files go.
+    // exit, not quit: the session asks nobody whether to close. Queued, so that a signal that comes
+    // before the event loop runs still ends it.
+    const TerminationSignals stopOnSignals([](int) {
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    });
     ViewerApplication app;
     const int exitCode = app.initInstance(arguments.paths) ? QApplication::exec() : 0;
     return app.exitInstance(exitCode);

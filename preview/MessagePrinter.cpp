@@ -225,6 +225,8 @@ void MessagePrinter::savePdf(const QByteArray& pdf, const QString& target, Exist
                     savePdf(pdf, target, answer, {});
                 return;
             }
+            if (saved.saved)
+                m_writtenPdf = QFile::decodeName(QByteArray::fromStdString(saved.path));
             finish(saved.saved, saved.saved ? QString()
                                             : QStringLiteral("%1 cannot be written (%2).")
                                                   .arg(QFile::decodeName(QByteArray::fromStdString(saved.path)),

@@ -46,6 +46,8 @@ public:
                    TakenName whenTaken = {});
     void print(const QString& pagePath, const PrintHeader& header, QPrinter* printer, Done done);
     bool isBusy() const { return static_cast<bool>(m_done); }
+    // Where the last PDF that was written went (a kept name has a number), for the job's `done`.
+    const QString& writtenPdf() const { return m_writtenPdf; }
 
     // The print page's HTML: `pageHtml` with the header and the print colours after its <body> tag.
     static QString printPageHtml(const QString& pageHtml, const PrintHeader& header);
@@ -64,6 +66,7 @@ private:
 
     QWebEngineView* m_view;
     QString m_printPagePath;
+    QString m_writtenPdf;
     std::shared_ptr<FileWork> m_fileWork;  // the running job's file work, on a pool thread
     Done m_done;
 };

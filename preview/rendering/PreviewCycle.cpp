@@ -34,7 +34,12 @@ PreviewPage previewMessageFile(MessageRenderer& renderer, const std::u16string& 
         page.notice = temp.problem + u" " + temp.remedy;
         return page;
     }
-    page.copyPath = preparePreviewFolder() + u"/" + newGuidString() + u".eml";
+    const std::u16string folder = preparePreviewFolder();
+    if (folder.empty()) {
+        page.notice = u"The preview folder cannot be made in " + temp.path + u".";
+        return page;
+    }
+    page.copyPath = folder + u"/" + newGuidString() + u".eml";
     if (!copyFileNoOverwrite(messageFile, page.copyPath, &page.notice, cancel) || cancelled(cancel))
         return page;
     page.pagePath = page.copyPath + u".html";

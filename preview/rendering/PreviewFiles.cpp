@@ -14,13 +14,18 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
 namespace {
 
 constexpr char16_t kPreviewFolderName[] = u"VERADazeder";
+// The longest folder path the preview makes; a longer one is refused, never cut, since a cut path
+// names another folder.
 constexpr std::size_t kMaxFolderPath = 240;
+// The private folder's longest path: its preview folder must still fit.
+constexpr std::size_t kMaxPrivateFolderPath = kMaxFolderPath - 1 - (std::size(kPreviewFolderName) - 1);
 
 std::u16string trim(std::u16string_view text)
 {
@@ -125,6 +130,13 @@ TempFolderState inspectTempFolder()
     trimTrailingSlashes(base);
     TempFolderState state;
     state.path = base + u"/zozadizuv-" + text::fromAscii(std::to_string(::getuid()));
+    if (state.path.size() > kMaxPrivateFolderPath) {  // told before anything is made
+        state.problem = u"The private temporary folder " + state.path + u" has too long a path (" +
+                        text::fromAscii(std::to_string(state.path.size())) + u" characters; at most " +
+                        text::fromAscii(std::to_string(kMaxPrivateFolderPath)) + u").";
+        state.remedy = u"Point TMPDIR at a folder with a shorter path, then start the viewer again.";
+        return state;
+    }
     const std::string native = pathToNative(state.path);
     const int makeError = ::mkdir(native.c_str(), 0700) == 0 ? 0 : errno;
     const std::u16string why = whyNotPrivate(native, makeError);
@@ -241,10 +253,8 @@ std::u16string createFolderIfMissing(const std::u16string& path)
     std::u16string parent = trimmed.substr(0, slash);
     trimTrailingSlashes(parent);
     std::u16string folder = parent + u"/" + cleanFolderName(trimmed.substr(slash + 1));
-    if (folder.size() > kMaxFolderPath) {
-        folder.resize(kMaxFolderPath);
-        trimTrailingSlashes(folder);
-    }
+    if (folder.size() > kMaxFolderPath)
+        return {};
     std::string native = pathToNative(folder);
     struct stat info {};
     if (::lstat(native.c_str(), &info) != 0)

@@ -17,7 +17,8 @@ struct TempFolderState {
 };
 
 // Makes the folder with mode 0700 when missing; a folder of that name that is a link,
-// is not a folder, belongs to someone else or is open to others is refused.
+// is not a folder, belongs to someone else or is open to others is refused, and so is a
+// path too long for the preview's files (then nothing is made).
 TempFolderState inspectTempFolder();
 // The folder's path when usable, else "".
 std::u16string getTempFolderPath();
@@ -30,7 +31,8 @@ std::u16string preparePreviewFolder();
 // Removes a folder with everything below it; links are removed, never followed.
 // An absolute path is split into parent and name; any other path is a name under the program folder.
 void deleteFolderTree(const std::u16string& path);
-// Creates the last level of `path` with its name cleaned, when nothing exists there; returns the folder path.
+// Creates the last level of `path` with its name cleaned, when nothing exists there; returns the folder
+// path, or "" (and makes nothing) when that path is longer than 240 characters.
 std::u16string createFolderIfMissing(const std::u16string& path);
 std::u16string cleanFolderName(const std::u16string& name);
 

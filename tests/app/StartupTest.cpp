@@ -11,9 +11,12 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
+
+#include <csignal>
 
 #include <unistd.h>
 
@@ -79,6 +82,7 @@ public:
         m_process.kill();  // SIGKILL: the lock file stays behind
         m_process.waitForFinished();
     }
+    void sendSignal(int signal) { ::kill(static_cast<pid_t>(m_process.processId()), signal); }
     bool isRunning() const { return m_process.state() == QProcess::Running; }
     int exitCode() const { return m_process.exitCode(); }
     QString output() const { return m_output; }
@@ -178,4 +182,33 @@ TEST_F(ShellTest, ASecondStartHandsItsPathsToTheRunningViewer)
                                 60000));
     EXPECT_TRUE(first.isRunning());
     EXPECT_FALSE(first.output().contains(QStringLiteral("notice: "))) << first.output().toStdString();
+}
+
+// Ended by the session (SIGTERM at a logout, SIGHUP from a closed terminal) or by Ctrl+C, the viewer
+// removes its lock, its socket and its preview files as a close does, so nothing is left behind.
+TEST_F(ShellTest, EndedBySignalTheViewerLeavesNothingBehind)
+{
+    m_dir.write("mail/Inbox/one.eml", "From: a@example.com\r\nSubject: One\r\n\r\nShown.\r\n");
+    const QString tempDir = QString::fromStdString(m_dir.makeDir("tmp"));
+    const QString previewFolder = tempDir + QStringLiteral("/zozadizuv-%1/VERADazeder").arg(getuid());
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        ViewerProcess viewer(m_configHome, m_runtimeDir, {QString::fromStdString(m_dir.join("mail/Inbox/one.eml"))},
+                             tempDir);
+        const QDir runtime(m_runtimeDir);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return previewPageText(tempDir).contains(QStringLiteral("Shown.")) &&
+                       !runtime.entryList({QStringLiteral("*.lock")}, QDir::Files).isEmpty() &&
+                       !runtime.entryList({QStringLiteral("*.socket")}, QDir::System).isEmpty();
+            },
+            60000));
+        viewer.sendSignal(signal);
+        ASSERT_TRUE(viewer.waitForExit());
+        EXPECT_EQ(viewer.exitCode(), 0);
+        EXPECT_TRUE(runtime.entryList({QStringLiteral("*.lock"), QStringLiteral("*.socket")},
+                                      QDir::Files | QDir::System)
+                        .isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(previewFolder));
+    }
 }

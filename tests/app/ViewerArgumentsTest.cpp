@@ -7,11 +7,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,9 @@ TEST(ViewerArguments, ParsesPathsAndOptions)
         {"--version", {"--version"}, Action::Version, {}},
         {"help wins", {"--version", "--bogus", "--help"}, Action::Help, {}},
         {"unknown option", {"/a", "--bogus"}, Action::UsageError, {"/a"}},
+        {"Qt's options", {"-style", "fusion", "--platformtheme", "x", "-reverse", "-stylesheet=s.qss", "/a"}, Action::Run,
+         {"/a"}},
+        {"unknown after Qt's", {"--style=fusion", "-platform", "offscreen", "--bogus"}, Action::UsageError, {}},
         {"export", {"--export-pdf", "/out", "/a.eml", "b.eml"}, Action::ExportPdf, {"/a.eml", here + "/b.eml"}},
         {"export without files", {"--export-pdf", "/out"}, Action::UsageError, {}},
         {"export without a folder", {"--export-pdf"}, Action::UsageError, {}},
@@ -84,6 +89,8 @@ TEST(ViewerArguments, HelpAndVersionPrintAndExitWithoutADisplay)
         {{QStringLiteral("--help")}, 0, "Usage: zozadizuv [PATH...]", "", false},
         {{QStringLiteral("--version")}, 0, "zozadizuv " ZOZ_VERSION "\n", "", false},
         {{QStringLiteral("--bogus")}, 2, "", "unknown option --bogus", true},
+        {{QStringLiteral("--bogus")}, 2, "", "unknown option --bogus", false},
+        {{QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("-x")}, 2, "", "unknown option -x", false},
         {{QStringLiteral("--export-pdf")}, 2, "", "--export-pdf needs a folder", false},
     };
     for (const Case& c : cases) {
@@ -103,8 +110,9 @@ TEST(ViewerArguments, HelpAndVersionPrintAndExitWithoutADisplay)
     }
 }
 
-// Without a display and beside nothing else: one line per written file, the reason of a
-// failed one on stderr and exit status 1; a taken name gets " (1)".
+// Without a display and beside nothing else: the folder made as `mkdir -p` makes it, one line
+// per written file, the reason of each refused or failed one on stderr (and nothing else there)
+// and exit status 1; a taken name gets " (1)".
 TEST(ViewerArguments, ExportPdfWritesEachMessageWithoutAWindow)
 {
     char pattern[] = "/tmp/zoz-export-test-XXXXXX";
@@ -118,26 +126,90 @@ TEST(ViewerArguments, ExportPdfWritesEachMessageWithoutAWindow)
     };
     const QString one = write("one.eml", "Subject: Minutes\r\nFrom: Ann <ann@example.com>\r\n\r\nAgreed.\r\n");
     const QString two = write("two.eml", "Subject: Minutes\r\n\r\nSecond.\r\n");
-    QDir().mkdir(dir + "/out");
+    const QString notes = write("notes.txt", "Subject: not a message file\r\n\r\ntext\r\n");
+    const QString out = dir + "/out/minutes";
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QLatin1String(name));
     QProcess viewer;
     viewer.setProcessEnvironment(env);
-    viewer.start(QStringLiteral(ZOZ_VIEWER_PATH), {"--export-pdf", dir + "/out", one, dir + "/missing.eml", two});
+    viewer.start(QStringLiteral(ZOZ_VIEWER_PATH), {"--export-pdf", out, one, dir + "/missing.eml", notes, dir, two});
     ASSERT_TRUE(viewer.waitForFinished(120000));
     EXPECT_EQ(viewer.exitCode(), 1);
     const QStringList lines = QString::fromUtf8(viewer.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(lines, QStringList({one + " -> " + dir + "/out/Minutes.pdf", two + " -> " + dir + "/out/Minutes (1).pdf"}));
-    EXPECT_TRUE(viewer.readAllStandardError().contains("missing.eml: The message file " + (dir + "/missing.eml").toUtf8() +
-                                                       " no longer exists"));
+    EXPECT_EQ(lines, QStringList({one + " -> " + out + "/Minutes.pdf", two + " -> " + out + "/Minutes (1).pdf"}));
+    const QStringList errors = QString::fromUtf8(viewer.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(errors, QStringList({"zozadizuv: " + dir + "/missing.eml: The message file " + dir + "/missing.eml does not exist.",
+                                   "zozadizuv: " + notes + ": " + notes + " is not a message file (.eml, .emlx).",
+                                   "zozadizuv: " + dir + ": " + dir + " is not a message file (.eml, .emlx)."}));
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList({"Minutes (1).pdf", "Minutes.pdf"}));
     QProcess text;
-    text.start("pdftotext", {dir + "/out/Minutes.pdf", "-"});
+    text.start("pdftotext", {out + "/Minutes.pdf", "-"});
     ASSERT_TRUE(text.waitForFinished(30000));
     const QByteArray shown = text.readAllStandardOutput();
     EXPECT_TRUE(shown.contains("Minutes"));
     EXPECT_TRUE(shown.contains("Ann <ann@example.com>"));
     EXPECT_TRUE(shown.contains("Agreed."));
+    QDir(dir).removeRecursively();
+}
+
+// Two exports into one folder at once, of messages with one subject: each PDF is a file of its
+// own, since a name is taken by creating the file, never by writing over one made since it was chosen.
+TEST(ViewerArguments, ExportPdfNeverWritesOverAFile)
+{
+    char pattern[] = "/tmp/zoz-export-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const QString dir = QString::fromLocal8Bit(pattern);
+    constexpr int kRuns = 2;
+    constexpr int kFiles = 5;
+    std::array<QStringList, kRuns> arguments;
+    for (int run = 0; run < kRuns; ++run) {
+        arguments[run] = QStringList{"--export-pdf", dir + "/out"};
+        for (int n = 0; n < kFiles; ++n) {
+            QFile file(dir + QStringLiteral("/r%1m%2.eml").arg(run).arg(n));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("Subject: Same\r\n\r\nBody %1 of run %2\r\n").arg(n).arg(run).toUtf8());
+            arguments[run].append(file.fileName());
+        }
+    }
+    QDir().mkdir(dir + "/out");
+    const QString userFile = dir + "/out/Same (3).pdf";
+    std::array<QProcess, kRuns> viewers;
+    for (int run = 0; run < kRuns; ++run)
+        viewers[run].start(QStringLiteral(ZOZ_VIEWER_PATH), arguments[run]);
+    // A file the user makes while the exports run keeps its bytes.
+    ASSERT_TRUE(viewers[0].waitForStarted());
+    QFile made(userFile);
+    const bool madeByUser = made.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    if (madeByUser)
+        made.write("the user's");
+    made.close();
+    QStringList written;
+    for (int run = 0; run < kRuns; ++run) {
+        ASSERT_TRUE(viewers[run].waitForFinished(120000));
+        EXPECT_EQ(viewers[run].exitCode(), 0) << viewers[run].readAllStandardError().toStdString();
+        for (const QString& line : QString::fromUtf8(viewers[run].readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
+            written.append(line.section(" -> ", 1));
+    }
+    ASSERT_EQ(written.size(), kRuns * kFiles);
+    EXPECT_EQ(QSet<QString>(written.begin(), written.end()).size(), kRuns * kFiles) << written.join(", ").toStdString();
+    EXPECT_EQ(QDir(dir + "/out").entryList(QDir::Files).size(), kRuns * kFiles + (madeByUser ? 1 : 0));
+    if (madeByUser) {
+        EXPECT_FALSE(written.contains(userFile));
+        QFile kept(userFile);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "the user's");
+    }
+    for (int run = 0; run < kRuns; ++run) {
+        for (int n = 0; n < kFiles; ++n) {
+            const QString pdf = written[run * kFiles + n];
+            QProcess text;
+            text.start("pdftotext", {pdf, "-"});
+            ASSERT_TRUE(text.waitForFinished(30000));
+            EXPECT_TRUE(text.readAllStandardOutput().contains(QStringLiteral("Body %1 of run %2").arg(n).arg(run).toUtf8()))
+                << pdf.toStdString();
+        }
+    }
     QDir(dir).removeRecursively();
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installed layout and the Debian package: `cmake --install` into a
 # temporary prefix, the desktop files validated, then `cpack -G DEB`, the
-# package unpacked into a clean root and both programs run from there.
+# package checked by lintian (any error or warning fails), unpacked into a
+# clean root and both programs run from there.
 set -euo pipefail
 BUILD="$(cd "$1" && pwd)"
 work="$(mktemp -d)"
@@ -14,7 +15,8 @@ cmake --install "$BUILD" --prefix "$prefix" > /dev/null
 share="$prefix/share"
 for file in bin/zozadizuv bin/zozadizuv-list share/zozadizuv/TalvexZOZAdizuv.chm \
             share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/mime/packages/$id.xml \
-            share/icons/hicolor/scalable/apps/$id.svg share/man/man1/zozadizuv.1 share/man/man1/zozadizuv-list.1; do
+            share/icons/hicolor/scalable/apps/$id.svg share/man/man1/zozadizuv.1.gz share/man/man1/zozadizuv-list.1.gz \
+            share/doc/zozadizuv/copyright share/doc/zozadizuv/changelog.gz; do
     [ -s "$prefix/$file" ] || fail "not installed: $file"
 done
 for size in 16 22 24 32 48 64 128 256; do
@@ -32,8 +34,8 @@ appstreamcli validate --no-net --pedantic "$share/metainfo/$id.metainfo.xml"
 xmllint --noout "$share/mime/packages/$id.xml"
 XDG_DATA_DIRS="$share" update-mime-database "$share/mime"
 grep -q '^message/x-emlx:\*\.emlx$' "$share/mime/globs" || fail "*.emlx is not message/x-emlx"
-grep -q '^\.TH ZOZADIZUV 1 ' "$share/man/man1/zozadizuv.1" || fail "zozadizuv(1)"
-grep -q '^\.TH ZOZADIZUV\\-LIST 1 ' "$share/man/man1/zozadizuv-list.1" || fail "zozadizuv-list(1)"
+zcat "$share/man/man1/zozadizuv.1.gz" | grep -q '^\.TH ZOZADIZUV 1 ' || fail "zozadizuv(1)"
+zcat "$share/man/man1/zozadizuv-list.1.gz" | grep -q '^\.TH ZOZADIZUV\\-LIST 1 ' || fail "zozadizuv-list(1)"
 
 # Both programs from the installed location, without a display.
 "$prefix/bin/zozadizuv-list" --version | grep -qx "zozadizuv-list [0-9.]*" || fail "zozadizuv-list --version"
@@ -44,9 +46,16 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/zozadizuv" --h
 (cd "$BUILD" && cpack -G DEB > "$work/cpack.log") || { cat "$work/cpack.log"; fail "cpack"; }
 deb="$(ls "$BUILD"/package/zozadizuv_*.deb)"
 depends="$(dpkg-deb -f "$deb" Depends)"
-for package in libqt6widgets6 libqt6webenginewidgets6 libgmime-3.0-0 libqt6webenginecore6-bin xdg-utils; do
+for package in libqt6widgets6 libqt6webenginewidgets6 libgmime-3.0-0 libqt6webenginecore6-bin xdg-utils \
+               adwaita-icon-theme hicolor-icon-theme; do
     [[ "$depends" == *"$package"* ]] || fail "Depends lacks $package: $depends"
 done
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+for package in "fonts-noto-cjk | fonts-droid-fallback" desktop-file-utils; do
+    [[ "$recommends" == *"$package"* ]] || fail "Recommends lacks $package: $recommends"
+done
+# Debian's own checks of a binary package: any error or warning fails.
+lintian --fail-on error,warning "$deb" || fail "lintian"
 dpkg-deb -x "$deb" "$work/root"
 "$work/root/usr/bin/zozadizuv-list" --version > /dev/null || fail "packaged zozadizuv-list"
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$work/root/usr/bin/zozadizuv" --version > /dev/null \

@@ -181,6 +181,33 @@ TEST(PreviewCycle, RefusedTempFolderWritesNothing)
     EXPECT_FALSE(pathExists(U16(elsewhere + "/VERADazeder")));
 }
 
+// With a long TMPDIR the preview folder's path would pass the limit: the viewer says so and makes
+// nothing, rather than cut the path and write beside its private folder.
+TEST(PreviewCycle, TempFolderPathTooLongIsToldAndNothingIsWritten)
+{
+    TempDir messages;
+    const std::u16string message = U16(messages.write("m.eml", "Subject: x\r\n\r\nx\r\n"));
+    TempFolderEnvironment environment;
+    const std::string base = environment.dir().path();
+    const std::string longTemp = base + "/" + std::string(120, 't') + "/" + std::string(235 - base.size() - 122, 'u');
+    ASSERT_TRUE(std::filesystem::create_directories(longTemp));
+    ::setenv("TMPDIR", longTemp.c_str(), 1);
+    ProgIdRegistry registry;
+    ScriptedMail mail;
+    mail.registerFactory(registry);
+    PreviewSession session(registry);
+    std::u16string errorText;
+    session.open(messages.path16() + u"/temp.pst", errorText);
+    const PreviewPage page = previewMessageFile(session, message);
+    EXPECT_EQ(page.pagePath, u"");
+    const std::string privateFolder = longTemp + "/" + environment.privateFolderName();
+    EXPECT_EQ(U8(page.notice), "The private temporary folder " + privateFolder + " has too long a path (" +
+                                   std::to_string(privateFolder.size()) +
+                                   " characters; at most 228). Point TMPDIR at a folder with a shorter path, then "
+                                   "start the viewer again.");
+    EXPECT_TRUE(std::filesystem::is_empty(longTemp));
+}
+
 TEST(PreviewCycle, RealComponentRendersCorpusMessages)
 {
     if (!std::filesystem::is_directory(ZOZ_CORPUS_DIR))

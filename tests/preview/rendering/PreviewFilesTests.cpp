@@ -65,8 +65,12 @@ TEST(PreviewFiles, CreateFolderIfMissingMakesTheCleanedLastLevel)
     EXPECT_EQ(createFolderIfMissing(dir.path16() + u"/file"), dir.path16() + u"/file");  // left as it is
     EXPECT_EQ(createFolderIfMissing(dir.path16() + u"/no/such"), dir.path16() + u"/no/such");
     EXPECT_FALSE(exists(dir.join("no")));
-    std::u16string longPath = createFolderIfMissing(dir.path16() + u"/" + std::u16string(300, u'n'));
-    EXPECT_EQ(longPath.size(), 240u);
+    // A path too long is refused, not cut to another folder's name.
+    const std::u16string tooLong = dir.path16() + u"/" + std::u16string(241 - dir.path16().size() - 1, u'n');
+    EXPECT_EQ(createFolderIfMissing(tooLong), u"");
+    EXPECT_FALSE(exists(dir.join(std::string(240 - dir.path().size() - 1, 'n'))));
+    const std::u16string longest = tooLong.substr(0, 240);
+    EXPECT_EQ(createFolderIfMissing(longest), longest);
 }
 
 TEST(PreviewFiles, DeleteFolderTreeRemovesLinksWithoutFollowingThem)

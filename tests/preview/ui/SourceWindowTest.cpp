@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -37,8 +38,12 @@ TEST(SourceWindow, ShowsEveryLineInItsOwnReadingInAFixedFont)
     EXPECT_EQ(window->textView()->toPlainText(),
               QString::fromUtf16(u"Subject: caf\u00E9\nFrom: Ren\u00E9\n\nx\u2400y\n"));
     EXPECT_TRUE(window->textView()->isReadOnly());
-    EXPECT_TRUE(window->textView()->font().fixedPitch() ||
-                QFontInfo(window->textView()->font()).fixedPitch());
+    // What the reader sees of a fixed font: every character as wide as the next. (Fontconfig's
+    // "monospace" may be a font that does not call itself fixed-pitch, such as Noto Sans Mono.)
+    const QFontMetricsF metrics(window->textView()->font());
+    EXPECT_GT(metrics.horizontalAdvance(QLatin1Char('i')), 0);
+    EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('W')));
+    EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('0')), metrics.horizontalAdvance(QLatin1Char('W')));
     EXPECT_EQ(window->windowTitle(), "m.eml - Source");
     EXPECT_EQ(window->statusLine()->text(), QString());
     window->close();  // deletes itself
