@@ -192,10 +192,7 @@ TEST(PreviewCycle, TempFolderPathTooLongIsToldAndNothingIsWritten)
     const std::string longTemp = base + "/" + std::string(120, 't') + "/" + std::string(235 - base.size() - 122, 'u');
     ASSERT_TRUE(std::filesystem::create_directories(longTemp));
     ::setenv("TMPDIR", longTemp.c_str(), 1);
-    ProgIdRegistry registry;
-    ScriptedMail mail;
-    mail.registerFactory(registry);
-    PreviewSession session(registry);
+    PreviewSession session(scriptedImporter({}));
     std::u16string errorText;
     session.open(messages.path16() + u"/temp.pst", errorText);
     const PreviewPage page = previewMessageFile(session, message);
