@@ -23,7 +23,8 @@ struct MessageHeader {
     MessageHeader();
 };
 
-// Whether From, Date, Subject, To and Attachments are all filled, or all empty.
+// Whether From, Date, Subject, To and Message-ID are all filled; whether From, Date, Subject
+// and To are all empty.
 bool hasAllListFields(const MessageHeader& record);
 bool hasNoListFields(const MessageHeader& record);
 
