@@ -205,6 +205,13 @@ void MimePartScanner::headerLine(std::string_view line, bool complete)
         m_checkFolded = false;
     }
     const bool fieldStart = !m_checkFolded;
+    if (fieldStart && !m_boundaries.empty() && checkBoundary(line) != Found::None) {
+        // A boundary ends a header block that has no blank line; the line belongs to what follows.
+        commitField();
+        endHeaders();
+        onLine(line, complete);
+        return;
+    }
     const bool endOfBlock = line.empty() || line == "\r";
     bool valid = true;
     std::size_t colon = std::string_view::npos;

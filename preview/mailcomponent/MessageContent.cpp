@@ -148,6 +148,8 @@ bool partFileName(GMimeObject* object, const AnsiCodePage& ansi, std::string& na
 // The code page the list reads the message's undeclared text in.
 const AnsiCodePage& listCodePage(const std::string& undeclaredCharset)
 {
+    if (undeclaredCharset == AnsiCodePage::western().charsetName())
+        return AnsiCodePage::western();
     const AnsiCodePage* codePage = AnsiCodePage::forCharset(undeclaredCharset);
     return codePage ? *codePage : AnsiCodePage::western();
 }
