@@ -625,7 +625,8 @@ void MimePartScanner::collect()
         if (node.isSigned && count > 1)
             count = 1;
         if (node.type == "multipart/alternative") {
-            // The branch shown, and the parts that are no text version of the message.
+            // The branch shown, and the parts that are no version of the message: without
+            // text, and sent as an attachment or of a type other than text.
             std::vector<int> shown;
             const int chosen = chooseAlternative(current.node, current.depth, shown);
             if (chosen >= 0) {
@@ -634,7 +635,10 @@ void MimePartScanner::collect()
                     std::vector<int> texts;
                     if (child != chosen)
                         findBodies(child, current.depth + 1, texts);
-                    if (child == chosen || texts.empty())
+                    const Node& part = m_nodes[child];
+                    const bool file =
+                        texts.empty() && (part.attachmentDisposition || part.type.compare(0, 5, "text/") != 0);
+                    if (child == chosen || file)
                         stack.push_back({child, current.depth + 1});
                 }
                 continue;

@@ -387,14 +387,16 @@ BodyParts attachmentParts(GMimeObject* root, const std::unordered_set<GMimeObjec
             BodyParts shown;
             int chosen = chooseAlternative(multipart, current.depth, shown);
             if (chosen >= 0) {
-                // The branch shown, and the parts that are no text version of the message
-                // (a file a sender put beside the texts).
+                // The branch shown, and the parts that are no version of the message (a file a
+                // sender put beside the texts): without text, and sent as an attachment or of
+                // a type other than text (text/calendar, text/enriched are versions).
                 for (int i = count - 1; i >= 0; --i) {
                     GMimeObject* part = g_mime_multipart_get_part(multipart, i);
                     BodyParts texts;
                     if (i != chosen)
                         findBodies(part, current.depth + 1, texts);
-                    if (i == chosen || texts.empty())
+                    const bool file = texts.empty() && (isAttachmentDisposition(part) || !isType(part, "text", "*"));
+                    if (i == chosen || file)
                         stack.push_back({part, current.depth + 1});
                 }
                 continue;

@@ -1,6 +1,7 @@
 #include "mailread/MessageHeader.h"
 #include "mailread/MessageHeaderReader.h"
 #include "preview/rendering/OpenedMessage.h"
+#include "tests/support/FuzzRegressions.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -98,4 +99,13 @@ TEST(ListAndPreviewAttachments, AgreeOnEveryCorpusMessage)
     const std::vector<Disagreement> found = disagreements(files, copies.path());
     std::cout << "corpus: " << files.size() << " files, " << found.size() << " disagree\n";
     expectNone(found);
+}
+
+// What the differential fuzzer found, or found hard, agrees too.
+TEST(ListAndPreviewAttachments, AgreeOnTheFuzzFindings)
+{
+    const std::vector<std::string> files = fuzzRegressionFiles("attachment_names_agree");
+    EXPECT_FALSE(files.empty());
+    TempDir copies;
+    expectNone(disagreements(files, copies.path()));
 }
