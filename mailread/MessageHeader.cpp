@@ -24,7 +24,7 @@ void resetHeaderRecord(MessageHeader& record)
 
 bool hasAllListFields(const MessageHeader& r)
 {
-    return !r.from.empty() && !r.dateText.empty() && !r.subject.empty() && !r.to.empty() && !r.messageId.empty();
+    return !r.from.empty() && !r.dateText.empty() && !r.subject.empty() && !r.to.empty();
 }
 
 bool hasNoListFields(const MessageHeader& r)

@@ -35,6 +35,22 @@ bool isControl(char c)
     return u < 0x20 || u == 0x7F;
 }
 
+// The start of the first line after the first of `bytes` that starts with "--"; nullptr when
+// none does. A hyphen is rare enough (never in base64) that looking for it is fast.
+const char* nextDashesLine(std::string_view bytes)
+{
+    const char* end = bytes.data() + bytes.size();
+    for (const char* p = bytes.data() + 1; p + 1 < end;) {
+        p = static_cast<const char*>(std::memchr(p, '-', static_cast<std::size_t>(end - p - 1)));
+        if (!p)
+            return nullptr;
+        if (p[1] == '-' && p[-1] == '\n')
+            return p;
+        p += p[1] == '-' ? 2 : 1;
+    }
+    return nullptr;
+}
+
 std::string_view withoutCr(std::string_view line)
 {
     return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
@@ -85,6 +101,18 @@ void MimePartScanner::feed(std::string_view bytes)
         m_left -= bytes.size();
     }
     while (!bytes.empty() && m_state != State::Done) {
+        if (m_state == State::Content && m_pending.empty() && !m_pendingOverflow &&
+            !(bytes.size() >= 2 && bytes[0] == '-' && bytes[1] == '-') && !(bytes.size() == 1 && bytes[0] == '-')) {
+            // In content only a line that starts with "--" can matter: go to the next one.
+            if (const char* next = nextDashesLine(bytes)) {
+                bytes.remove_prefix(next - bytes.data());
+                continue;
+            }
+            if (const void* last = memrchr(bytes.data(), '\n', bytes.size()))
+                bytes.remove_prefix(static_cast<const char*>(last) - bytes.data() + 1);
+            if (bytes.empty())
+                return;
+        }
         const void* lf = std::memchr(bytes.data(), '\n', bytes.size());
         const std::size_t end = lf ? static_cast<const char*>(lf) - bytes.data() : bytes.size();
         const std::string_view line = bytes.substr(0, end);
