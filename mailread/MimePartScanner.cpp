@@ -609,18 +609,14 @@ void MimePartScanner::collect()
     findBodies(0, 0, bodies);
     const std::unordered_set<int> bodySet(bodies.begin(), bodies.end());
 
-    // IMAP part numbers of the file's message.
-    for (std::size_t i = 0; i < m_nodes.size(); ++i) {
-        Node& node = m_nodes[i];
-        if (i == 0) {
-            node.partNumber = node.kind == Kind::Multipart ? "" : "1";
+    // IMAP part numbers of the file's message; a part comes after its multipart.
+    m_nodes[0].partNumber = m_nodes[0].kind == Kind::Multipart ? "" : "1";
+    for (const Node& node : m_nodes) {
+        if (node.kind != Kind::Multipart)
             continue;
-        }
-        const Node& parent = m_nodes[node.parent];
-        if (node.parent >= 0 && parent.kind == Kind::Multipart) {
-            const auto at = std::find(parent.children.begin(), parent.children.end(), static_cast<int>(i));
-            const std::string number = std::to_string(at - parent.children.begin() + 1);
-            node.partNumber = parent.partNumber.empty() ? number : parent.partNumber + "." + number;
+        for (std::size_t k = 0; k < node.children.size(); ++k) {
+            const std::string number = std::to_string(k + 1);
+            m_nodes[node.children[k]].partNumber = node.partNumber.empty() ? number : node.partNumber + "." + number;
         }
     }
 
