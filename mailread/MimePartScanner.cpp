@@ -329,8 +329,13 @@ void MimePartScanner::commitField()
     if (!m_hasFieldPending)
         return;
     m_hasFields = true;
-    if (m_fieldKept)
-        m_fields.push_back({m_fieldName, m_fieldValue});
+    if (!m_fieldKept)
+        return;
+    // A field's value ends at a NUL byte, as the preview's parser keeps it.
+    const std::size_t nul = m_fieldValue.find('\0');
+    if (nul != std::string::npos)
+        m_fieldValue.resize(nul);
+    m_fields.push_back({m_fieldName, m_fieldValue});
 }
 
 void MimePartScanner::endHeaders()
