@@ -49,8 +49,6 @@ bool readListRow(MessageHeader& header, const std::u16string& path, ListRow& row
     readMessageFile(header, path);
 
     copyHeaderFields(header, row);
-    if (row.attachments.empty())
-        row.attachments = partialMessageAttachmentNames(path);
     if (!header.subject.empty())
         row.subject = header.subject;
     if (row.showsNothing()) {

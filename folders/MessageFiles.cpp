@@ -1,12 +1,7 @@
 #include "folders/MessageFiles.h"
 
 #include "folders/FolderEnumerator.h"
-#include "base/NativePath.h"
 #include "base/Text.h"
-
-#include <algorithm>
-#include <filesystem>
-#include <vector>
 
 namespace {
 
@@ -72,35 +67,4 @@ int countMessageFiles(const std::u16string& folder, const RunControl& run)
             ++count;
     }
     return count;
-}
-
-std::u16string partialMessageAttachmentNames(const std::u16string& messagePath)
-{
-    namespace fs = std::filesystem;
-    constexpr std::u16string_view kSuffix = u".partial.emlx";
-    const std::u16string_view name = fileNameOf(messagePath);
-    if (name.size() <= kSuffix.size() || name.substr(name.size() - kSuffix.size()) != kSuffix)
-        return {};
-    const fs::path message(pathToNative(messagePath));
-    const fs::path folder = message.parent_path().parent_path() / "Attachments" /
-                            pathToNative(name.substr(0, name.size() - kSuffix.size()));
-    std::vector<std::string> names;
-    std::error_code error;
-    for (fs::directory_iterator part(folder, error), end; !error && part != end; part.increment(error)) {
-        std::error_code partError;
-        for (fs::directory_iterator file(part->path(), partError), last; !partError && file != last;
-             file.increment(partError)) {
-            std::error_code fileError;
-            if (file->is_regular_file(fileError))
-                names.push_back(file->path().parent_path().filename().string() + "/" + file->path().filename().string());
-        }
-    }
-    std::sort(names.begin(), names.end());
-    std::u16string joined;
-    for (const std::string& found : names) {
-        if (!joined.empty())
-            joined += u" <;> ";
-        joined += pathFromNative(found.substr(found.find('/') + 1));
-    }
-    return joined;
 }

@@ -28,8 +28,3 @@ std::u16string_view folderOf(std::u16string_view path);
 // Message files directly in `folder`; stops early, returning the count so far,
 // once `run` is stopped. A folder that cannot be read counts 0.
 int countMessageFiles(const std::u16string& folder, const RunControl& run);
-
-// The names of the files Apple Mail keeps beside `messagePath` when it is an "N.partial.emlx":
-// "Attachments/N/<part>/<name>" next to the message's "Messages" folder, joined by " <;> " as
-// the list shows attachment names; "" for any other file or when there are none.
-std::u16string partialMessageAttachmentNames(const std::u16string& messagePath);

@@ -12,7 +12,8 @@ fi
 SECONDS_EACH=5
 if [ "${1:-}" != "--smoke" ] && [ -n "${1:-}" ]; then SECONDS_EACH="$1"; fi
 ONLY="${2:-}"
-TARGETS=(read_message_file decode_header_words parse_date_header add_attachment_name mime_message_content tnef_reader)
+TARGETS=(read_message_file decode_header_words parse_date_header add_attachment_name mime_message_content tnef_reader
+         attachment_names_agree)
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$ROOT/build-fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZOZ_BUILD_FUZZERS=ON -DZOZ_BUILD_TESTS=OFF -DZOZ_BUILD_GUI=OFF -DZOZ_BUILD_BENCH=OFF > "$ROOT/build-fuzz.log" 2>&1 \
     || { cat "$ROOT/build-fuzz.log"; exit 1; }
@@ -37,7 +38,7 @@ max_len() {
 dicts() {
     case "$1" in
         read_message_file) echo header_lines header_words dates attachment_names ;;
-        mime_message_content) echo header_lines header_words attachment_names mime ;;
+        mime_message_content | attachment_names_agree) echo header_lines header_words attachment_names mime ;;
         tnef_reader) echo tnef ;;
         decode_header_words) echo header_words ;;
         parse_date_header) echo dates ;;
@@ -50,6 +51,7 @@ seeds() {
         read_message_file) echo "$ROOT/fuzz/seeds" ;;
         mime_message_content) echo "$ROOT/fuzz/seeds-mime" ;;
         tnef_reader) echo "$ROOT/fuzz/seeds-tnef $ROOT/fuzz/regressions/tnef_reader" ;;
+        attachment_names_agree) echo "$ROOT/fuzz/seeds-mime $ROOT/fuzz/regressions/attachment_names_agree" ;;
     esac
 }
 # One dictionary file per target; for the UTF-16 targets each byte of an entry

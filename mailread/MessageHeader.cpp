@@ -24,12 +24,12 @@ void resetHeaderRecord(MessageHeader& record)
 
 bool hasAllListFields(const MessageHeader& r)
 {
-    return !r.from.empty() && !r.dateText.empty() && !r.subject.empty() && !r.to.empty() && !r.attachments.empty();
+    return !r.from.empty() && !r.dateText.empty() && !r.subject.empty() && !r.to.empty();
 }
 
 bool hasNoListFields(const MessageHeader& r)
 {
-    return r.from.empty() && r.dateText.empty() && r.subject.empty() && r.to.empty() && r.attachments.empty();
+    return r.from.empty() && r.dateText.empty() && r.subject.empty() && r.to.empty();
 }
 
 bool mayGoOn(const MessageHeader& record)

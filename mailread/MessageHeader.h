@@ -23,7 +23,7 @@ struct MessageHeader {
     MessageHeader();
 };
 
-// Whether From, Date, Subject, To and Attachments are all filled, or all empty.
+// Whether From, Date, Subject and To are all filled, or all empty.
 bool hasAllListFields(const MessageHeader& record);
 bool hasNoListFields(const MessageHeader& record);
 

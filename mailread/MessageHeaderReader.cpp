@@ -1,9 +1,12 @@
 #include "mailread/MessageHeaderReader.h"
 
 #include "base/AnsiText.h"
-#include "mailread/AttachmentNames.h"
 #include "base/LargeFileReader.h"
+#include "base/NativePath.h"
+#include "base/PartialMessageFiles.h"
+#include "mailread/AttachmentFileName.h"
 #include "mailread/HeaderLines.h"
+#include "mailread/MimePartScanner.h"
 #include "base/Text.h"
 
 #include <algorithm>
@@ -16,8 +19,8 @@ constexpr int64_t kBlockSize = 1048576;
 constexpr size_t kCarryLimit = 8u << 20;
 constexpr size_t npos = std::string::npos;
 
-enum class HeaderName { From, Sender, Date, To, Subject, MessageId, Disposition };
-constexpr size_t kHeaderNameCount = 7;
+enum class HeaderName { From, Sender, Date, To, Subject, MessageId };
+constexpr size_t kHeaderNameCount = 6;
 
 // Where a header name sits in kNames and in the positions found.
 constexpr size_t at(HeaderName name)
@@ -31,7 +34,7 @@ struct NameText {
 };
 constexpr NameText kNames[kHeaderNameCount] = {
     {"from:", 5}, {"sender:", 7}, {"date:", 5}, {"to:", 3},
-    {"subject:", 8}, {"message-id:", 11}, {"content-disposition:", 20},
+    {"subject:", 8}, {"message-id:", 11},
 };
 
 inline unsigned char lowerByte(unsigned char c)
@@ -45,11 +48,6 @@ bool matchesNoCase(const char* p, const char* lowerName, size_t length)
         if (lowerByte(static_cast<unsigned char>(p[i])) != static_cast<unsigned char>(lowerName[i]))
             return false;
     return true;
-}
-
-size_t utf8Length(unsigned char lead)
-{
-    return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
 }
 
 }  // namespace
@@ -68,9 +66,14 @@ void MessageHeaderReader::read(MessageHeader& record, const std::u16string& path
     const AnsiCodePage* previousAnsi = AnsiCodePage::makeCurrent(nullptr);
     size_t carryLength = 0;
     int64_t pos = 0;
+    // The header text is parsed until the list fields are known; the attachments need every
+    // block, as they follow from the whole MIME structure.
+    bool parsing = true;
+    bool givenUp = false;
     while (size > 0 && pos < size) {
-        if (!mayGoOn(record) || hasAllListFields(record)) {
+        if (!mayGoOn(record)) {
             carryLength = 0;
+            givenUp = true;
             break;
         }
         const size_t n = static_cast<size_t>(std::min(kBlockSize, size - pos));
@@ -84,7 +87,13 @@ void MessageHeaderReader::read(MessageHeader& record, const std::u16string& path
         if (pos == static_cast<int64_t>(n)) {
             m_ansi = &AnsiCodePage::chosenFor(std::string_view(block, n));
             previousAnsi = AnsiCodePage::makeCurrent(m_ansi);
+            m_parts.start(*m_ansi);
         }
+        m_parts.feed(std::string_view(block, n));
+        if (m_parts.hasEnded())
+            break;
+        if (!parsing)
+            continue;
 
         size_t textLength = n, tailStart = n, tailLength = 0;
         if (!last) {
@@ -129,12 +138,17 @@ void MessageHeaderReader::read(MessageHeader& record, const std::u16string& path
             if (last)
                 carryLength = 0;  // the last text was read whole; nothing is left to parse again
         }
-        if (hasNoListFields(record) || carryLength > kCarryLimit) {
+        // Header text is not looked for after a first block without any list field.
+        if (hasNoListFields(record) || hasAllListFields(record) || carryLength > kCarryLimit) {
             carryLength = 0;
-            break;
+            parsing = false;
         }
     }
     file.close();
+    if (size > 0 && !givenUp) {
+        m_parts.finish();
+        appendAttachmentNames(record, path);
+    }
 
     if ((!record.from.empty() || !record.dateText.empty() || !record.subject.empty() || !record.to.empty()) &&
         carryLength > 0) {
@@ -167,7 +181,6 @@ size_t MessageHeaderReader::parseHeaderText(bool isFinal)
 {
     m_lineCache = {0, 0, LineMode::Auto};
     m_crlfValid = false;
-    m_walkLineStart = m_walkPos = npos;
     if (m_textEnd == 0)
         return npos;
 
@@ -181,8 +194,6 @@ size_t MessageHeaderReader::parseHeaderText(bool isFinal)
     for (size_t p : listFields)
         if (p != npos)
             maxPos = std::max(maxPos, p);
-    if (where(HeaderName::Disposition) != npos)
-        maxPos = std::max(maxPos, where(HeaderName::Disposition));
 
     for (size_t p : listFields) {
         if (p == npos)
@@ -194,27 +205,12 @@ size_t MessageHeaderReader::parseHeaderText(bool isFinal)
         storeHeaderLine(*m_record, line);
     }
 
-    // Every Content-Disposition after the first line-start one counts wherever
-    // it stands; the search goes on from as many characters past the header's
-    // start as its unfolded value is long.
-    for (size_t p = where(HeaderName::Disposition); p != npos;) {
-        size_t rawEnd = 0;
-        const std::u16string value = extractHeaderValue(p, rawEnd);
-        if (value.empty())
-            return npos;  // stopped
-        addAttachmentName(*m_record, value);
-        bool midPair = false;
-        const size_t offset = advanceUnits(p, value.size(), midPair);
-        p = findDispositionAnywhere(offset);
-        if (p == npos)
-            maxPos = std::max(maxPos, midPair ? offset : previousCharStart(offset));
-    }
     if (maxPos > 0 && !isFinal)
         return maxPos;
     return npos;
 }
 
-size_t MessageHeaderReader::findOnLineStarts(size_t (&found)[7]) const
+size_t MessageHeaderReader::findOnLineStarts(size_t (&found)[kHeaderNameCount]) const
 {
     std::fill(std::begin(found), std::end(found), npos);
     const char* text = m_buffer.data();
@@ -235,42 +231,6 @@ size_t MessageHeaderReader::findOnLineStarts(size_t (&found)[7]) const
         pos = static_cast<const char*>(lf) - text + 1;
     }
     return missing;
-}
-
-size_t MessageHeaderReader::findDispositionAnywhere(size_t from)
-{
-    const NameText& name = kNames[at(HeaderName::Disposition)];
-    const char* text = m_buffer.data();
-    size_t colon = from + name.length - 1;
-    while (colon < m_textEnd) {
-        const void* hit = std::memchr(text + colon, ':', m_textEnd - colon);
-        if (!hit)
-            return npos;
-        colon = static_cast<const char*>(hit) - text;
-        const size_t start = colon + 1 - name.length;
-        if (matchesNoCase(text + start, name.text, name.length - 1) && isCharacterStart(start))
-            return start;
-        ++colon;
-    }
-    return npos;
-}
-
-// Whether a character starts at `pos`. Only lines read in a code page of
-// several bytes per character need a walk from the line's start; the walk
-// goes on from the last answer, as the positions asked about only grow.
-bool MessageHeaderReader::isCharacterStart(size_t pos)
-{
-    const Line line = lineAt(pos);
-    if (line.mode != LineMode::Ansi || m_ansi->hasSingleByteCharacters())
-        return true;
-    if (m_walkLineStart != line.start || m_walkPos > pos) {
-        m_walkLineStart = line.start;
-        m_walkPos = line.start;
-    }
-    const char* text = m_buffer.data();
-    while (m_walkPos < pos)
-        m_walkPos += m_ansi->characterAt(std::string_view(text + m_walkPos, line.end - m_walkPos)).bytes;
-    return m_walkPos == pos;
 }
 
 // Unfolds the header that starts at `start`: its first line, then every
@@ -399,59 +359,27 @@ size_t MessageHeaderReader::unitCountUpTo(size_t begin, size_t end, size_t limit
     return units.size();
 }
 
-// The byte position `units` UTF-16 units after `pos`. When that falls between
-// the two halves of a surrogate pair, returns the pair's first byte and sets midPair.
-size_t MessageHeaderReader::advanceUnits(size_t pos, size_t units, bool& midPair)
+// The names the scan found; in an Apple Mail "N.partial.emlx" the empty part kept in place of
+// a file Apple Mail stores beside the message gives way to that file, and files of no listed
+// part come last.
+void MessageHeaderReader::appendAttachmentNames(MessageHeader& record, const std::u16string& path)
 {
-    midPair = false;
-    while (units > 0 && pos < m_textEnd) {
-        const Line line = lineAt(pos);
-        if (line.mode == LineMode::Ansi && m_ansi->hasSingleByteCharacters()) {
-            const size_t step = std::min(units, line.end - pos);
-            pos += step;
-            units -= step;
-            continue;
-        }
-        while (units > 0 && pos < line.end) {
-            const AnsiCodePage::Character c = characterAt(line, pos);
-            const size_t length = c.bytes;
-            const size_t charUnits = c.units;
-            if (charUnits > units) {
-                midPair = true;
-                return pos;
-            }
-            pos += length;
-            units -= charUnits;
-        }
+    std::vector<PartialMessageFile> files = partialMessageFiles(pathToNative(path));
+    std::vector<std::string> names;
+    for (const MimePartScanner::Attachment& attachment : m_parts.attachments()) {
+        const std::vector<PartialMessageFile> standIns = takePartFiles(files, attachment.partNumber);
+        if (standIns.empty())
+            names.push_back(attachment.name);
+        for (const PartialMessageFile& file : standIns)
+            names.push_back(cleanAttachmentFileName(file.name, names.size() + 1, {}));
     }
-    return std::min(pos, m_textEnd);
-}
-
-size_t MessageHeaderReader::previousCharStart(size_t pos)
-{
-    if (pos == 0)
-        return 0;
-    size_t prev = pos - 1;
-    const Line line = lineAt(prev);
-    if (line.mode == LineMode::Utf8) {
-        while (prev > line.start && (static_cast<unsigned char>(m_buffer[prev]) & 0xC0) == 0x80)
-            --prev;
-    } else if (!m_ansi->hasSingleByteCharacters()) {
-        size_t start = line.start;
-        for (size_t next = start; next <= prev; next += characterAt(line, next).bytes)
-            start = next;
-        prev = start;
+    for (const PartialMessageFile& file : files)
+        names.push_back(cleanAttachmentFileName(file.name, names.size() + 1, {}));
+    for (const std::string& name : names) {
+        if (!record.attachments.empty())
+            record.attachments += u" <;> ";
+        ansi::appendUtf8(record.attachments, name);
     }
-    return prev;
-}
-
-// The character at `pos` of a line read as UTF-8 or in a code page of several bytes per character.
-AnsiCodePage::Character MessageHeaderReader::characterAt(const Line& line, size_t pos) const
-{
-    if (line.mode == LineMode::Ansi)
-        return m_ansi->characterAt(std::string_view(m_buffer.data() + pos, line.end - pos));
-    const size_t length = utf8Length(static_cast<unsigned char>(m_buffer[pos]));
-    return {length, length == 4 ? 2u : 1u};
 }
 
 void readMessageFile(MessageHeader& record, const std::u16string& path)

@@ -2,15 +2,16 @@
 
 #include "mailread/AnsiCodePage.h"
 #include "mailread/MessageHeader.h"
+#include "mailread/MimePartScanner.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 // Reads the list fields of one message file: From (or Sender), Date, To,
-// Subject, Message-ID and the attachment names of Content-Disposition lines,
-// wherever they start a line, in blocks of 1 MiB, stopping as soon as it has
-// what the list shows.
+// Subject and Message-ID wherever they start a line, in blocks of 1 MiB,
+// parsing header text until it has them; and the attachment names the
+// preview lists, from the MIME structure of every block (MimePartScanner).
 //
 // The rules are those of a reader working on UTF-16 text made from the file's
 // bytes; this one works on the bytes and decodes only the header lines it
@@ -40,9 +41,8 @@ private:
 
     // The text of one pass: m_buffer[0, m_textEnd), split into m_runs.
     size_t parseHeaderText(bool isFinal);  // returns where the carried text starts, or npos for none
-    size_t findOnLineStarts(size_t (&found)[7]) const;
-    size_t findDispositionAnywhere(size_t from);
-    bool isCharacterStart(size_t pos);
+    static constexpr size_t kHeaderNameCount = 6;
+    size_t findOnLineStarts(size_t (&found)[kHeaderNameCount]) const;
     std::u16string extractHeaderValue(size_t start, size_t& rawEnd);
     void findLineEnd(size_t pos, size_t& lineEnd, size_t& breakLength);
     size_t nextCrLf(size_t pos);
@@ -52,11 +52,9 @@ private:
     Line lineAt(size_t pos);
     void appendDecoded(std::u16string& out, size_t begin, size_t end);
     size_t unitCountUpTo(size_t begin, size_t end, size_t limit);
-    size_t advanceUnits(size_t pos, size_t units, bool& midPair);
-    size_t previousCharStart(size_t pos);
-    AnsiCodePage::Character characterAt(const Line& line, size_t pos) const;
 
     void keepCarry(size_t carryStart, size_t tailStart, size_t tailLength);
+    void appendAttachmentNames(MessageHeader& record, const std::u16string& path);
 
     MessageHeader* m_record = nullptr;
     std::string m_buffer;   // carried text, then the block being read
@@ -65,9 +63,9 @@ private:
     Line m_lineCache{0, 0, LineMode::Auto};
     size_t m_crlfFrom = 0, m_crlfAt = 0;  // first CR LF at or after m_crlfFrom (npos: none)
     bool m_crlfValid = false;
-    size_t m_walkLineStart = 0, m_walkPos = 0;  // last character start found by isCharacterStart
     std::u16string m_scratch;
     const AnsiCodePage* m_ansi = &AnsiCodePage::western();
+    MimePartScanner m_parts;
 };
 
 // Reads `path` into `record` with a reader kept per thread.

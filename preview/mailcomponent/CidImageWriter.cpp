@@ -68,13 +68,18 @@ std::string CidImageWriter::urlFor(const std::string& contentId)
 {
     indexContentIds();
     auto part = m_partsById.find(contentId);
-    if (part == m_partsById.end() || !isImage(part->second))
+    return part == m_partsById.end() ? std::string() : urlForImage(part->second);
+}
+
+std::string CidImageWriter::urlForImage(GMimeObject* part)
+{
+    if (!isImage(part))
         return {};
-    auto known = m_urls.find(part->second);
+    auto known = m_urls.find(part);
     if (known != m_urls.end())
         return known->second;
-    std::string url = writeImage(GMIME_PART(part->second));
-    m_urls.emplace(part->second, url);
+    std::string url = writeImage(GMIME_PART(part));
+    m_urls.emplace(part, url);
     return url;
 }
 

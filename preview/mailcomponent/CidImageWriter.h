@@ -21,6 +21,8 @@ public:
     CidImageWriter(GMimeObject* root, const std::string& messagePath);
 
     void rewrite(std::string& html);
+    // The relative URL of `part` written as a file when it is an image; "" otherwise.
+    std::string urlForImage(GMimeObject* part);
 
 private:
     std::string urlFor(const std::string& contentId);

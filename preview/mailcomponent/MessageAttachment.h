@@ -12,4 +12,5 @@ struct MessageAttachment {
     std::string fileName;               // the name the message gives the part, "" when none
     std::string mimeType;               // "type/subtype" in lower case
     std::optional<std::uint64_t> size;  // decoded bytes, when known without decoding the part
+    std::string partNumber;             // its place as IMAP numbers parts ("2", "1.3")
 };

@@ -2,6 +2,7 @@
 
 #include "base/FileWrite.h"
 #include "mailread/AnsiCodePage.h"
+#include "mailread/MimeParameters.h"
 #include "preview/mailcomponent/CallCancellation.h"
 #include "preview/mailcomponent/CancellableFileStream.h"
 #include "preview/mailcomponent/CidImageWriter.h"
@@ -18,6 +19,7 @@
 #include <cerrno>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -98,9 +100,65 @@ GMimeObject* findRelatedRoot(GMimeMultipart* multipart)
     return count > 0 ? g_mime_multipart_get_part(multipart, 0) : nullptr;
 }
 
+// The value of the last `name` field of the object's header as it stands in the file, its line
+// breaks dropped; false when there is none.
+bool lastHeaderValue(GMimeObject* object, const char* name, std::string& value)
+{
+    GMimeHeaderList* headers = object ? g_mime_object_get_header_list(object) : nullptr;
+    for (int i = headers ? g_mime_header_list_get_count(headers) - 1 : -1; i >= 0; --i) {
+        GMimeHeader* header = g_mime_header_list_get_header_at(headers, i);
+        if (g_ascii_strcasecmp(g_mime_header_get_name(header), name) != 0)
+            continue;
+        const char* raw = g_mime_header_get_raw_value(header);
+        value.clear();
+        for (const char* c = raw ? raw : ""; *c; ++c) {
+            if (*c == '\n' || (*c == '\r' && c[1] == '\n'))
+                continue;
+            value.push_back(*c);
+        }
+        return true;
+    }
+    return false;
+}
+
+// The file name a part's header gives it (Content-Disposition's filename, else Content-Type's
+// name), read as the list reads it; false when it gives none.
+bool partFileName(GMimeObject* object, const AnsiCodePage& ansi, std::string& name)
+{
+    std::string value;
+    if (lastHeaderValue(object, "Content-Disposition", value)) {
+        bool attachment = false;
+        const MimeParameters parameters = MimeParameters::ofDisposition(value, ansi, attachment);
+        if (const std::string* found = parameters.find("filename")) {
+            name = *found;
+            return true;
+        }
+    }
+    if (lastHeaderValue(object, "Content-Type", value)) {
+        std::string type;
+        const MimeParameters parameters = MimeParameters::ofContentType(value, ansi, type);
+        if (const std::string* found = parameters.find("name")) {
+            name = *found;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The code page the list reads the message's undeclared text in.
+const AnsiCodePage& listCodePage(const std::string& undeclaredCharset)
+{
+    if (undeclaredCharset == AnsiCodePage::western().charsetName())
+        return AnsiCodePage::western();
+    const AnsiCodePage* codePage = AnsiCodePage::forCharset(undeclaredCharset);
+    return codePage ? *codePage : AnsiCodePage::western();
+}
+
+// Whether a part is named does not depend on the code page its name is read in.
 bool hasFileName(GMimeObject* object)
 {
-    return GMIME_IS_PART(object) && g_mime_part_get_filename(GMIME_PART(object)) != nullptr;
+    std::string name;
+    return GMIME_IS_PART(object) && partFileName(object, AnsiCodePage::western(), name);
 }
 
 // Of a mixed (or unknown) multipart every inline text part is shown, in order, the way
@@ -148,23 +206,18 @@ std::string parameterValue(GMimeObject* object, const char* name)
     return value ? std::string(value) : std::string();
 }
 
-std::string dispositionFileName(GMimeObject* object)
+// An enclosed message is named by its part's file name, else by its subject.
+std::string enclosedMessageName(GMimeMessagePart* part, const AnsiCodePage& ansi)
 {
-    const char* value = g_mime_object_get_content_disposition_parameter(object, "filename");
-    return value ? std::string(value) : std::string();
-}
-
-std::string enclosedMessageName(GMimeMessagePart* part)
-{
-    GMimeObject* object = GMIME_OBJECT(part);
-    std::string name = dispositionFileName(object);
-    if (name.empty())
-        name = parameterValue(object, "name");
-    if (!name.empty())
+    std::string name;
+    if (partFileName(GMIME_OBJECT(part), ansi, name))
         return name;
     GMimeMessage* message = g_mime_message_part_get_message(part);
-    const char* subject = message ? g_mime_message_get_subject(message) : nullptr;
-    return subject && *subject ? std::string(subject) + ".eml" : std::string();
+    std::string subject;
+    if (!message || !lastHeaderValue(GMIME_OBJECT(message), "Subject", subject))
+        return {};
+    subject = decodeHeaderText(unfoldHeaderValue(subject), ansi);
+    return subject.empty() ? std::string() : subject + ".eml";
 }
 
 // Bytes before the message proper: an mbox "From " line, or the byte-count
@@ -305,7 +358,7 @@ std::string bodyHtmlOf(const BodyParts& bodies, CidImageWriter& images, const st
     return anyHtml ? joined : htmlPage(joined);
 }
 
-// Walks the parts in MIME order: of an alternative only the shown branch counts,
+// Walks the parts in MIME order: of an alternative the shown branch and the parts without text count,
 // of a related group only the root and the parts no Content-ID points to, and
 // of a signed part only the content (clients show the signature as a status, not a file).
 BodyParts attachmentParts(GMimeObject* root, const std::unordered_set<GMimeObject*>& bodies)
@@ -334,7 +387,18 @@ BodyParts attachmentParts(GMimeObject* root, const std::unordered_set<GMimeObjec
             BodyParts shown;
             int chosen = chooseAlternative(multipart, current.depth, shown);
             if (chosen >= 0) {
-                stack.push_back({g_mime_multipart_get_part(multipart, chosen), current.depth + 1});
+                // The branch shown, and the parts that are no version of the message (a file a
+                // sender put beside the texts): without text, and sent as an attachment or of
+                // a type other than text (text/calendar, text/enriched are versions).
+                for (int i = count - 1; i >= 0; --i) {
+                    GMimeObject* part = g_mime_multipart_get_part(multipart, i);
+                    BodyParts texts;
+                    if (i != chosen)
+                        findBodies(part, current.depth + 1, texts);
+                    const bool file = texts.empty() && (isAttachmentDisposition(part) || !isType(part, "text", "*"));
+                    if (i == chosen || file)
+                        stack.push_back({part, current.depth + 1});
+                }
                 continue;
             }
         }
@@ -387,17 +451,16 @@ MessageAttachment describeAttachment(GMimeObject* object, std::size_t index, con
     MessageAttachment attachment;
     attachment.index = index;
     attachment.mimeType = mimeTypeOf(object);
+    // Names are read from the header as the list reads them (MimeParameters), so both name a
+    // part alike; they come out as UTF-8.
+    const AnsiCodePage& ansi = listCodePage(undeclaredCharset);
     if (GMIME_IS_MESSAGE_PART(object)) {
-        GMimeMessagePart* part = GMIME_MESSAGE_PART(object);
-        // GMime passes raw 8-bit header bytes through, so every name is made UTF-8 here.
-        attachment.displayName = convertToUtf8(enclosedMessageName(part), "utf-8", undeclaredCharset);
-        attachment.fileName = dispositionFileName(object);
-        if (attachment.fileName.empty())
-            attachment.fileName = parameterValue(object, "name");
+        attachment.displayName = enclosedMessageName(GMIME_MESSAGE_PART(object), ansi);
+        partFileName(object, ansi, attachment.fileName);
         return attachment;
     }
-    const char* name = GMIME_IS_PART(object) ? g_mime_part_get_filename(GMIME_PART(object)) : nullptr;
-    attachment.displayName = name ? convertToUtf8(name, "utf-8", undeclaredCharset) : std::string();
+    if (GMIME_IS_PART(object))
+        partFileName(object, ansi, attachment.displayName);
     attachment.fileName = attachment.displayName;
     attachment.size = sizeIfStoredAsIs(object);
     return attachment;
@@ -440,6 +503,48 @@ std::string tnefBodyHtml(const std::vector<MessageAttachment>& described, const 
             return html;
     }
     return {};
+}
+
+// A page of the images a message without text shows inline (not sent as attachments), in
+// order, written beside the message as its cid: images are; "" when there are none.
+std::string inlineImagesPage(const BodyParts& attachments, GMimeObject* root, const std::string& path)
+{
+    CidImageWriter images(root, path);
+    std::string blocks;
+    for (GMimeObject* part : attachments) {
+        if (isAttachmentDisposition(part) || CallCancellation::requested())
+            continue;
+        const std::string url = images.urlForImage(part);
+        if (!url.empty())
+            blocks += "<p><img src=\"" + url + "\" alt=\"\" style=\"max-width: 100%\"></p>\n";
+    }
+    return blocks.empty() ? std::string() : htmlPage(blocks);
+}
+
+// The IMAP numbers of the parts of the message proper: the parts of a multipart are numbered
+// from 1 after their multipart's number; a message of one part has part "1".
+std::unordered_map<GMimeObject*, std::string> partNumbers(GMimeObject* root)
+{
+    std::unordered_map<GMimeObject*, std::string> numbers;
+    if (!GMIME_IS_MULTIPART(root)) {
+        numbers.emplace(root, "1");
+        return numbers;
+    }
+    std::vector<std::pair<GMimeObject*, int>> stack{{root, 0}};
+    while (!stack.empty()) {
+        auto [object, depth] = stack.back();
+        stack.pop_back();
+        if (!GMIME_IS_MULTIPART(object) || depth > kMaxDepth)
+            continue;
+        const std::string& prefix = numbers[object];
+        GMimeMultipart* multipart = GMIME_MULTIPART(object);
+        for (int i = g_mime_multipart_get_count(multipart) - 1; i >= 0; --i) {
+            GMimeObject* part = g_mime_multipart_get_part(multipart, i);
+            numbers[part] = (prefix.empty() ? std::string() : prefix + ".") + std::to_string(i + 1);
+            stack.emplace_back(part, depth + 1);
+        }
+    }
+    return numbers;
 }
 
 }  // namespace
@@ -487,16 +592,24 @@ bool MessageContent::load(const std::string& path, Reading reading)
     if (root)
         parse->attachments = attachmentParts(root, std::unordered_set<GMimeObject*>(bodies.begin(), bodies.end()));
     m_attachments.reserve(parse->attachments.size());
-    for (GMimeObject* part : parse->attachments)
+    const std::unordered_map<GMimeObject*, std::string> numbers = root ? partNumbers(root) : decltype(numbers){};
+    for (GMimeObject* part : parse->attachments) {
         m_attachments.push_back(describeAttachment(part, m_attachments.size(), undeclaredCharset));
+        const auto number = numbers.find(part);
+        if (number != numbers.end())
+            m_attachments.back().partNumber = number->second;
+    }
     if (CallCancellation::requested()) {
         clear();
         return false;
     }
     m_parse = std::move(parse);
-    // A message whose only text is inside a TNEF part (winmail.dat) shows that text.
+    // A message whose only text is inside a TNEF part (winmail.dat) shows that text; one
+    // without any text shows its inline images.
     if (readsBody && bodies.empty())
         m_bodyHtml = tnefBodyHtml(m_attachments, m_parse->attachments);
+    if (readsBody && bodies.empty() && m_bodyHtml.empty() && root)
+        m_bodyHtml = inlineImagesPage(m_parse->attachments, root, path);
     return true;
 }
 

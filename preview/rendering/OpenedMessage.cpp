@@ -5,8 +5,10 @@
 #include "preview/mailcomponent/MessageContent.h"
 #include "preview/mailcomponent/TnefReader.h"
 
-#include <algorithm>
-#include <filesystem>
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 OpenedMessage::OpenedMessage() = default;
 OpenedMessage::~OpenedMessage() = default;
@@ -23,61 +25,44 @@ bool OpenedMessage::load(const std::string& messagePath, const std::string& temp
     if (!m_content->load(messagePath, MessageContent::Reading::AttachmentsOnly))
         return false;
     m_content->measureAttachmentSizes();
+    std::vector<PartialMessageFile> files;
+    if (!originalPath.empty())
+        files = partialMessageFiles(originalPath);
     for (const MessageAttachment& part : m_content->attachments()) {
         if (TnefReader::isTnefPart(part.mimeType, part.displayName))
             addTnefFiles(part);
-        addPart(part);
+        const std::vector<PartialMessageFile> standIns = takePartFiles(files, part.partNumber);
+        if (standIns.empty())
+            addPart(part);
+        for (const PartialMessageFile& file : standIns)
+            addPartialFile(originalPath, file);
     }
-    if (!originalPath.empty())
-        addPartialFiles(originalPath);
+    for (const PartialMessageFile& file : files)
+        addPartialFile(originalPath, file);
     return true;
 }
 
-void OpenedMessage::addPartialFiles(const std::string& originalPath)
+void OpenedMessage::addPartialFile(const std::string& originalPath, const PartialMessageFile& file)
 {
-    namespace fs = std::filesystem;
-    constexpr std::string_view kSuffix = ".partial.emlx";
-    const fs::path message(originalPath);
-    const std::string fileName = message.filename().string();
-    if (fileName.size() <= kSuffix.size() || fileName.compare(fileName.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
-        return;
-    const std::string number = fileName.substr(0, fileName.size() - kSuffix.size());
-    const fs::path folder = message.parent_path().parent_path() / "Attachments" / number;
-    std::error_code error;
-    std::vector<fs::path> files;
-    for (fs::directory_iterator part(folder, error), end; !error && part != end; part.increment(error)) {
-        std::error_code partError;
-        if (!part->is_directory(partError))
-            continue;
-        for (fs::directory_iterator file(part->path(), partError), last; !partError && file != last;
-             file.increment(partError)) {
-            std::error_code fileError;
-            if (file->is_regular_file(fileError))
-                files.push_back(file->path());
-        }
-    }
-    std::sort(files.begin(), files.end());  // by part, then name
-    for (const fs::path& file : files) {
-        std::error_code sizeError;
-        AttachmentEntry entry;
-        entry.name = cleanAttachmentFileName(file.filename().string(), m_attachments.size() + 1, "application/octet-stream");
-        entry.size = fs::file_size(file, sizeError);
-        entry.mimeType = "application/octet-stream";
-        entry.origin = "partial";
-        m_attachments.push_back(std::move(entry));
-        m_sources.push_back(Source{0, false, {}, file.string()});
-    }
+    AttachmentEntry entry;
+    entry.name = cleanAttachmentFileName(file.name, m_attachments.size() + 1, "application/octet-stream");
+    entry.size = file.size;
+    entry.mimeType = "application/octet-stream";
+    entry.origin = "partial";
+    m_attachments.push_back(std::move(entry));
+    m_sources.push_back(Source{0, false, {}, originalPath, file});
 }
 
 void OpenedMessage::addPart(const MessageAttachment& part)
 {
     AttachmentEntry entry;
-    entry.name = cleanAttachmentFileName(part.displayName, m_attachments.size() + 1, part.mimeType);
+    // An unnamed part is numbered by its place among the message's parts, as the list names it.
+    entry.name = cleanAttachmentFileName(part.displayName, part.index + 1, part.mimeType);
     entry.size = part.size.value_or(0);
     entry.mimeType = part.mimeType;
     entry.origin = "part";
     m_attachments.push_back(std::move(entry));
-    m_sources.push_back(Source{part.index, false, {}, {}});
+    m_sources.push_back(Source{part.index, false, {}, {}, {}});
 }
 
 // A damaged TNEF part gives no files; the part itself is still listed.
@@ -93,16 +78,26 @@ void OpenedMessage::addTnefFiles(const MessageAttachment& part)
         entry.mimeType = "application/octet-stream";
         entry.origin = "tnef";
         m_attachments.push_back(std::move(entry));
-        m_sources.push_back(Source{part.index, true, std::move(file.bytes), {}});
+        m_sources.push_back(Source{part.index, true, std::move(file.bytes), {}, {}});
     }
 }
 
 NewFileWriter OpenedMessage::writerFor(std::size_t index) const
 {
     const Source& source = m_sources[index];
-    if (!source.file.empty())
+    if (!source.message.empty())
         return [&source](const std::string& path, int* error, int mode) {
-            return copyToNewFile(source.file, path, error, mode);
+            const int input = openPartialMessageFile(source.message, source.partial);
+            struct stat info {};
+            int failure = input < 0 || ::fstat(input, &info) != 0 ? errno : 0;
+            const bool copied = failure == 0 && writeNewFile(path, mode, &failure, [&](int output) {
+                return copyBytes(input, output, static_cast<std::uint64_t>(info.st_size));
+            });
+            if (input >= 0)
+                ::close(input);
+            if (error)
+                *error = failure;
+            return copied;
         };
     if (source.inMemory)
         return [&source](const std::string& path, int* error, int mode) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/PartialMessageFiles.h"
 #include "preview/rendering/AttachmentCopies.h"
 #include "preview/rendering/AttachmentEntry.h"
 #include "preview/rendering/AttachmentFiles.h"
@@ -22,7 +23,8 @@ public:
     // cannot be read as a message or the load was abandoned.
     // `originalPath`, when given, is where the message file lies (messagePath may be a copy): an
     // Apple Mail "N.partial.emlx" there keeps its large attachments in the mailbox's
-    // "Attachments/N/<part>/<file name>" beside "Messages/", which are then listed too.
+    // "Attachments/N/<part>/<file name>" beside "Messages/" (base/PartialMessageFiles.h); each
+    // such file is listed in place of the empty part it stands in for.
     bool load(const std::string& messagePath, const std::string& tempFolder, const std::string& originalPath = {});
 
     OpenedMessage();
@@ -45,12 +47,13 @@ private:
         std::size_t part = 0;
         bool inMemory = false;
         std::string bytes;
-        std::string file;  // a file beside the message, when not ""
+        std::string message;  // when not "": the message a file of `partial` stands beside
+        PartialMessageFile partial;
     };
 
     void addPart(const MessageAttachment& part);
     void addTnefFiles(const MessageAttachment& part);
-    void addPartialFiles(const std::string& originalPath);
+    void addPartialFile(const std::string& originalPath, const PartialMessageFile& file);
     NewFileWriter writerFor(std::size_t index) const;
 
     std::mutex m_mutex;

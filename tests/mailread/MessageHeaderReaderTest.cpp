@@ -99,11 +99,12 @@ TEST(MessageHeaderReader, HeaderRules)
         {"quoted display name", "From: \"Ann Lee\" <ann@x.org>\r\n\r\n", {"Ann Lee<ann@x.org>", "", "", "", "", ""}},
         {"encoded subject", "Subject: Re: =?utf-8?B?w6l0w6k=?=\r\n\r\n", {"", "Re: été", "", "", "", ""}},
         {"raw utf-8 and legacy 8-bit lines", "Subject: caf\xC3\xA9\r\nTo: Jos\xE9\r\n\r\n", {"", "café", "", "José", "", ""}},
-        {"attachments in order, once each",
-         "From: f@x\r\n\r\n--b\r\nContent-Disposition: attachment; filename=\"a.txt\"\r\n\r\n--b\r\n"
+        {"attachments in MIME order, the body left out, every one listed",
+         "From: f@x\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n"
+         "Content-Disposition: attachment; filename=\"a.txt\"\r\n\r\n--b\r\n"
          "Content-Disposition: inline; filename=\"i.png\"\r\n\r\n--b\r\nContent-Disposition: attachment;\r\n"
          "\tfilename=\"b.txt\"; size=12\r\n\r\n--b\r\nContent-Disposition: attachment; filename=A.TXT\r\n",
-         {"f@x", "", "", "", "a.txt <;> b.txt", ""}},
+         {"f@x", "", "", "", "a.txt <;> b.txt <;> A.TXT", ""}},
         {"unparseable date keeps its text", "Date: soon\r\nSubject: S\r\n\r\n", {"", "S", "soon", "", "", ""}},
         {"emlx byte count line", "1234\nFrom: f@x\nSubject: S\n\nbody\n<?xml version=\"1.0\"?>\n<plist/>\n",
          {"f@x", "S", "", "", "", ""}},
@@ -148,16 +149,18 @@ TEST(MessageHeaderReader, FileLockedElsewhereIsNotRead)
     EXPECT_EQ(read(path).from, "f@x");
 }
 
-TEST(MessageHeaderReader, StopsAfterTheFirstBlockThatCompletesTheRow)
+// The attachments follow from the whole MIME structure, so every block is read for them.
+TEST(MessageHeaderReader, ReadsEveryBlockForTheAttachments)
 {
-    const std::string head = "From: f@x\r\nTo: t@x\r\nSubject: S\r\nDate: Tue, 01 Jan 2019 10:00:00 GMT\r\n\r\n";
-    const std::string later = "\r\nContent-Disposition: attachment; filename=late.bin\r\n\r\n";
+    const std::string head = "From: f@x\r\nTo: t@x\r\nSubject: S\r\nDate: Tue, 01 Jan 2019 10:00:00 GMT\r\n"
+                             "Content-Type: multipart/mixed; boundary=b\r\n\r\n";
+    const std::string early = "--b\r\nContent-Disposition: attachment; filename=early.bin\r\n\r\n";
+    const std::string later = "\r\n--b\r\nContent-Type: application/pdf\r\nContent-Disposition: inline; "
+                              "filename=late.pdf\r\n\r\nx\r\n--b--\r\n";
     TempDir dir;
-    const std::string withEarly =
-        head + "Content-Disposition: attachment; filename=early.bin\r\n\r\n" + filler(3 * kBlock) + later;
-    EXPECT_EQ(read(dir.write("a.eml", withEarly)).attachments, "early.bin");
-    // Without an attachment in the first block the reader goes on to the end.
-    EXPECT_EQ(read(dir.write("b.eml", head + filler(3 * kBlock) + later)).attachments, "late.bin");
+    EXPECT_EQ(read(dir.write("a.eml", head + early + filler(3 * kBlock) + later)).attachments,
+              "early.bin <;> late.pdf");
+    EXPECT_EQ(read(dir.write("b.eml", head + "--b\r\n\r\n" + filler(3 * kBlock) + later)).attachments, "late.pdf");
 }
 
 TEST(MessageHeaderReader, GivesUpAfterAFirstBlockWithoutHeaders)
@@ -191,11 +194,13 @@ TEST(MessageHeaderReader, BlockBoundariesAgreeWithTheLiteralRules)
 TEST(MessageHeaderReader, DispositionAcrossTheLastBoundaryIsReadOnce)
 {
     TempDir dir;
-    const std::string head = "From: f@x\r\nSubject: S\r\n\r\n";
-    const std::string line = "Content-Disposition: attachment; filename=report.pdf\r\n";
-    // The boundary falls inside "rep|ort.pdf" and the second block is the last.
+    const std::string head = "From: f@x\r\nSubject: S\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n"
+                             "--b\r\n\r\n";
+    const std::string line = "--b\r\nContent-Disposition: attachment; filename=report.pdf\r\n";
+    // The block's end falls inside "rep|ort.pdf" and the second block is the last.
     const size_t cut = line.find("ort.pdf");
-    const std::string message = head + filler(kBlock - head.size() - cut - 2) + "\r\n" + line + "\r\nend\r\n";
+    const std::string message =
+        head + filler(kBlock - head.size() - cut - 2) + "\r\n" + line + "\r\nend\r\n--b--\r\n";
     EXPECT_EQ(read(dir.write("m.eml", message)).attachments, "report.pdf");
 }
 
@@ -259,11 +264,9 @@ TEST(MessageHeaderReader, TextWithoutACharsetFollowsTheSetting)
         {"a UTF-8 line stays UTF-8", 950, "Subject: caf\xC3\xA9\r\n", "caf\xC3\xA9", ""},
         {"encoded word of an unknown charset", 20866, "Subject: =?x-unknown?Q?=F3=D0=C9=D3=CF=CB?=\r\n",
          "\xD0\xA1\xD0\xBF\xD0\xB8\xD1\x81\xD0\xBE\xD0\xBA", ""},
-        // 0x83 0x43 is one Shift_JIS character whose second byte is "C": no header starts there.
-        {"a second byte is no header's start", 932,
+        // A field name inside a line starts no field, whatever the code page.
+        {"a field name inside a line", 932,
          "From: f@x\r\nContent-Disposition: inline\r\nX: \x83" "Content-Disposition: attachment; filename=a.txt\r\n", "", ""},
-        {"the same bytes in Windows-1252", AnsiCodePage::kWestern,
-         "From: f@x\r\nContent-Disposition: inline\r\nX: \x83" "Content-Disposition: attachment; filename=a.txt\r\n", "", "a.txt"},
     };
     TempDir dir;
     for (const Case& c : cases) {

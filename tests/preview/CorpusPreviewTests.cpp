@@ -89,6 +89,13 @@ TEST(CorpusPreview, SamplesShowWhatAMailClientShows)
         {"emlx-terhechte/1.emlx", {"Anfang der weitergeleiteten Nachricht:"}, {"plist"},
          {"short.txt", "original.doc", "text.txt", "image001.png"}},
         {"enmime/low-quality/bad-header-start.eml", {"An HTML section"}, {}, {}},
+        // A file beside the text of an alternative, and inline images without any text.
+        {"thunderbird/mail/test/browser/attachment/data/multipart-alternative-with-attachment.eml", {}, {},
+         {"attachment.txt"}},
+        {"mime4j/mimetools-testmsgs/dup-names.eml", {"<img src=\"dup-names.eml.1.gif\"", "dup-names.eml.5.gif"}, {},
+         {"one.gif", "one.gif", "two.nice.gif", "two.nice.gif", "two.nice.gif"}, false,
+         {"dup-names.eml.1.gif", "dup-names.eml.2.gif", "dup-names.eml.3.gif", "dup-names.eml.4.gif",
+          "dup-names.eml.5.gif"}},
     };
     PreviewComponentDriver driver;
     for (const Sample& sample : samples) {
@@ -107,6 +114,7 @@ TEST(CorpusPreview, SamplesShowWhatAMailClientShows)
             if (entry.path() != copy)
                 beside.push_back(entry.path().filename().string());
         }
+        std::sort(beside.begin(), beside.end());
         EXPECT_EQ(beside, sample.filesBeside) << sample.file;
     }
 }

@@ -150,3 +150,27 @@ TEST(HtmlText, DropsMarkupAndDecodesReferences)
 }
 
 }  // namespace
+
+// A message of inline images and no text shows them, as mail clients do, and still lists them;
+// an image sent as an attachment is not put in the page.
+TEST(MessageContent, ShowsInlineImagesOfAMessageWithoutText)
+{
+    TempDir dir;
+    const std::string gif = "R0lGODlhAQABAAAAACw=";
+    const std::string path = dir.write(
+        "images.eml",
+        "From: a@b.test\nContent-Type: multipart/mixed; boundary=b\n\n"
+        "--b\nContent-Type: image/gif\nContent-Transfer-Encoding: base64\nContent-Disposition: inline; filename=one.gif\n\n" +
+            gif + "\n--b\nContent-Type: image/gif\nContent-Transfer-Encoding: base64\n\n" + gif +
+            "\n--b\nContent-Type: image/gif\nContent-Transfer-Encoding: base64\nContent-Disposition: attachment; "
+            "filename=sent.gif\n\n" +
+            gif + "\n--b--\n");
+    MessageContent content;
+    ASSERT_TRUE(content.load(path));
+    EXPECT_EQ(content.attachments().size(), 3u);
+    const std::string& html = content.bodyHtml();
+    EXPECT_NE(html.find("<img src=\"images.eml.1.gif\""), std::string::npos) << html;
+    EXPECT_NE(html.find("<img src=\"images.eml.2.gif\""), std::string::npos) << html;
+    EXPECT_EQ(html.find("images.eml.3.gif"), std::string::npos) << html;
+    EXPECT_TRUE(std::filesystem::exists(dir.join("images.eml.1.gif")));
+}

@@ -1,9 +1,10 @@
 #include "tests/support/ReferenceReader.h"
 
 #include "mailread/AnsiCodePage.h"
-#include "mailread/AttachmentNames.h"
+#include "base/AnsiText.h"
 #include "base/LargeFileReader.h"
 #include "mailread/HeaderLines.h"
+#include "mailread/MimePartScanner.h"
 #include "base/Text.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int64_t kBlockSize = 1048576;
 constexpr size_t kCarryLimit = 8u << 20;
+constexpr size_t kPieceSize = 7;
 const size_t npos = std::u16string::npos;
 
 bool stopped(const MessageHeader& r)
@@ -108,27 +110,10 @@ void parseHeaderText(MessageHeader& r, std::u16string& text, bool isFinal)
     const long long pTo = findHeaderOnLineStart(lower, u"to:");
     const long long pSubject = findHeaderOnLineStart(lower, u"subject:");
     const long long pId = findHeaderOnLineStart(lower, u"message-id:");
-    const long long pDisp = findHeaderOnLineStart(lower, u"content-disposition:");
-    long long maxPos = std::max({0LL, pFrom, pDate, pTo, pSubject, pId, pDisp});
+    long long maxPos = std::max({0LL, pFrom, pDate, pTo, pSubject, pId});
     for (long long p : {pFrom, pDate, pTo, pSubject, pId}) {
         if (p != -1)
             storeHeaderLine(r, extractHeaderValue(r, std::u16string_view(text).substr(static_cast<size_t>(p))));
-    }
-    std::u16string_view lowerRest = lower;
-    long long offset = 0;
-    long long p = pDisp;
-    while (p != -1) {
-        const std::u16string value =
-            extractHeaderValue(r, std::u16string_view(text).substr(static_cast<size_t>(offset + p)));
-        addAttachmentName(r, value);
-        const long long advance = p + static_cast<long long>(value.size());
-        lowerRest = advance < static_cast<long long>(lowerRest.size()) ? lowerRest.substr(static_cast<size_t>(advance))
-                                                                      : std::u16string_view();
-        offset += advance;
-        const size_t next = lowerRest.find(u"content-disposition:");
-        p = next == npos ? -1 : static_cast<long long>(next);
-        if (p == -1)
-            maxPos = std::max(maxPos, offset - 1);
     }
     if (maxPos > 0 && !isFinal)
         text = maxPos < static_cast<long long>(text.size()) ? text.substr(static_cast<size_t>(maxPos)) : std::u16string();
@@ -146,18 +131,32 @@ void readMessageFile(MessageHeader& r, const std::u16string& path)
     const AnsiCodePage* previousAnsi = AnsiCodePage::makeCurrent(nullptr);
     std::u16string carry;
     int64_t pos = 0;
+    bool parsing = true;
+    bool givenUp = false;
+    // The attachments come from the MIME structure of the whole file, here fed in small
+    // pieces so that lines cut between pieces are tried too.
+    MimePartScanner parts;
     while (size > 0 && pos < size) {
-        if (stopped(r) || hasAllListFields(r)) {
+        if (stopped(r)) {
             carry.clear();
+            givenUp = true;
             break;
         }
         const size_t n = static_cast<size_t>(std::min<int64_t>(kBlockSize, size - pos));
         pos += static_cast<int64_t>(n);
         std::vector<unsigned char> block(n + 1, 0);
         file.read(block.data(), static_cast<int64_t>(n));
-        if (pos == static_cast<int64_t>(n))
+        if (pos == static_cast<int64_t>(n)) {
             AnsiCodePage::makeCurrent(
                 &AnsiCodePage::chosenFor(std::string_view(reinterpret_cast<const char*>(block.data()), n)));
+            parts.start(AnsiCodePage::current());
+        }
+        for (size_t at = 0; at < n; at += kPieceSize)
+            parts.feed(std::string_view(reinterpret_cast<const char*>(block.data()) + at, std::min(kPieceSize, n - at)));
+        if (parts.hasEnded())
+            break;
+        if (!parsing)
+            continue;
         const bool last = pos >= size;
         std::u16string blockText, tail;
         if (!last) {
@@ -179,12 +178,20 @@ void readMessageFile(MessageHeader& r, const std::u16string& path)
             parseHeaderText(r, t, last);
             carry = last ? std::u16string() : t + tail;
         }
-        if (hasNoListFields(r) || carry.size() > kCarryLimit) {
+        if (hasNoListFields(r) || hasAllListFields(r) || carry.size() > kCarryLimit) {
             carry.clear();
-            break;
+            parsing = false;
         }
     }
     file.close();
+    if (size > 0 && !givenUp) {
+        parts.finish();
+        for (const MimePartScanner::Attachment& attachment : parts.attachments()) {
+            if (!r.attachments.empty())
+                r.attachments += u" <;> ";
+            ansi::appendUtf8(r.attachments, attachment.name);
+        }
+    }
     if ((!r.from.empty() || !r.dateText.empty() || !r.subject.empty() || !r.to.empty()) && !carry.empty())
         parseHeaderText(r, carry, true);
     AnsiCodePage::makeCurrent(previousAnsi);

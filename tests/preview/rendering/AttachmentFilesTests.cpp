@@ -1,3 +1,5 @@
+#include "mailread/MessageHeader.h"
+#include "mailread/MessageHeaderReader.h"
 #include "preview/rendering/OpenedMessage.h"
 #include "preview/rendering/PreviewCycle.h"
 #include "preview/rendering/PreviewFiles.h"
@@ -264,6 +266,82 @@ TEST(PartialMessageAttachments, FilesBesideAPartialMessageAreListedAndSaved)
         ASSERT_TRUE(loaded.load(other, "", other));
         EXPECT_TRUE(loaded.attachments().empty()) << other;
     }
+}
+
+// The empty part Apple Mail leaves in the message gives way to the file that stands in for it,
+// in its place; the list names the same files.
+TEST(PartialMessageAttachments, AFileStandsInForItsEmptyPart)
+{
+    TempFolderEnvironment environment;
+    const std::string message =
+        "From: a@b\r\nSubject: partial\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n"
+        "--b\r\nContent-Type: text/plain\r\n\r\nbody\r\n"
+        "--b\r\nContent-Type: application/pdf; name=report.pdf\r\nContent-Disposition: attachment; "
+        "filename=report.pdf\r\nX-Apple-Content-Length: 9\r\n\r\n\r\n"
+        "--b\r\nContent-Type: text/plain; name=small.txt\r\n\r\nsmall\r\n--b--\r\n";
+    const std::string path = environment.dir().write("Box.mbox/Messages/7.partial.emlx",
+                                                     std::to_string(message.size()) + "\n" + message + "<?xml?>");
+    environment.dir().write("Box.mbox/Attachments/7/2/report.pdf", "PDF bytes");
+    OpenedMessage partial;
+    ASSERT_TRUE(partial.load(path, "", path));
+    ASSERT_EQ(partial.attachments().size(), 2u);
+    EXPECT_EQ(partial.attachments()[0].name, "report.pdf");
+    EXPECT_EQ(partial.attachments()[0].origin, "partial");
+    EXPECT_EQ(partial.attachments()[0].size, 9u);
+    EXPECT_EQ(partial.attachments()[1].name, "small.txt");
+    const std::string out = environment.dir().makeDir("out");
+    ASSERT_TRUE(partial.save(0, out, "", ExistingFile::Refuse).saved);
+    EXPECT_EQ(readBytes(out + "/report.pdf"), "PDF bytes");
+    MessageHeader record;
+    readMessageFile(record, U16(path));
+    EXPECT_EQ(U8(record.attachments), "report.pdf <;> small.txt");
+}
+
+// Nothing is taken through a link or from outside the message's own folder: a link to a secret
+// file, a part folder that is a link to /etc, a message named "...partial.emlx".
+TEST(PartialMessageAttachments, NoLinkIsFollowedAndTheNumberIsDigits)
+{
+    TempFolderEnvironment environment;
+    const std::string message = "Subject: partial\r\nContent-Type: text/plain\r\n\r\nbody\r\n";
+    const std::string framed = std::to_string(message.size()) + "\n" + message;
+    const std::string secret = environment.dir().write("secret/id_rsa", "PRIVATE KEY");
+    environment.dir().write("Box.mbox/Attachments/1/2/kept.txt", "kept");
+    ASSERT_EQ(::symlink(secret.c_str(), environment.dir().join("Box.mbox/Attachments/1/2/invoice.pdf").c_str()), 0);
+    environment.dir().makeDir("Box.mbox/Attachments/3");
+    ASSERT_EQ(::symlink("/etc", environment.dir().join("Box.mbox/Attachments/3/2").c_str()), 0);
+
+    struct Case {
+        const char* messageName;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {"1.partial.emlx", {"kept.txt"}},
+        {"3.partial.emlx", {}},
+        {"...partial.emlx", {}},
+    };
+    for (const Case& c : cases) {
+        const std::string path = environment.dir().write(std::string("Box.mbox/Messages/") + c.messageName, framed);
+        OpenedMessage partial;
+        ASSERT_TRUE(partial.load(path, "", path)) << c.messageName;
+        std::vector<std::string> names;
+        for (const AttachmentEntry& entry : partial.attachments())
+            names.push_back(entry.name);
+        EXPECT_EQ(names, c.names) << c.messageName;
+        MessageHeader record;
+        readMessageFile(record, U16(path));
+        EXPECT_EQ(U8(record.attachments), c.names.empty() ? "" : c.names.front()) << c.messageName;
+    }
+
+    // A file swapped for a link after the listing is not opened through it.
+    const std::string path = environment.dir().join("Box.mbox/Messages/1.partial.emlx");
+    OpenedMessage partial;
+    ASSERT_TRUE(partial.load(path, "", path));
+    const std::string kept = environment.dir().join("Box.mbox/Attachments/1/2/kept.txt");
+    ASSERT_EQ(::unlink(kept.c_str()), 0);
+    ASSERT_EQ(::symlink(secret.c_str(), kept.c_str()), 0);
+    const std::string out = environment.dir().makeDir("out");
+    EXPECT_FALSE(partial.save(0, out, "", ExistingFile::Refuse).saved);
+    EXPECT_EQ(readBytes(out + "/kept.txt"), "");
 }
 
 }  // namespace
