@@ -16,8 +16,8 @@ constexpr int64_t kBlockSize = 1048576;
 constexpr size_t kCarryLimit = 8u << 20;
 constexpr size_t npos = std::string::npos;
 
-enum class HeaderName { From, Sender, Date, To, Subject, MessageId, Disposition };
-constexpr size_t kHeaderNameCount = 7;
+enum class HeaderName { From, Sender, Date, To, Subject, MessageId, Disposition, Cc };
+constexpr size_t kHeaderNameCount = 8;
 
 // Where a header name sits in kNames and in the positions found.
 constexpr size_t at(HeaderName name)
@@ -31,7 +31,7 @@ struct NameText {
 };
 constexpr NameText kNames[kHeaderNameCount] = {
     {"from:", 5}, {"sender:", 7}, {"date:", 5}, {"to:", 3},
-    {"subject:", 8}, {"message-id:", 11}, {"content-disposition:", 20},
+    {"subject:", 8}, {"message-id:", 11}, {"content-disposition:", 20}, {"cc:", 3},
 };
 
 inline unsigned char lowerByte(unsigned char c)
@@ -176,7 +176,7 @@ size_t MessageHeaderReader::parseHeaderText(bool isFinal)
     const auto where = [&found](HeaderName name) { return found[at(name)]; };
     const size_t pFrom = where(HeaderName::From) != npos ? where(HeaderName::From) : where(HeaderName::Sender);
     const size_t listFields[] = {pFrom, where(HeaderName::Date), where(HeaderName::To), where(HeaderName::Subject),
-                                 where(HeaderName::MessageId)};
+                                 where(HeaderName::MessageId), where(HeaderName::Cc)};
     size_t maxPos = 0;
     for (size_t p : listFields)
         if (p != npos)
@@ -214,7 +214,7 @@ size_t MessageHeaderReader::parseHeaderText(bool isFinal)
     return npos;
 }
 
-size_t MessageHeaderReader::findOnLineStarts(size_t (&found)[7]) const
+size_t MessageHeaderReader::findOnLineStarts(size_t (&found)[kHeaderNameCount]) const
 {
     std::fill(std::begin(found), std::end(found), npos);
     const char* text = m_buffer.data();

@@ -40,7 +40,7 @@ private:
 
     // The text of one pass: m_buffer[0, m_textEnd), split into m_runs.
     size_t parseHeaderText(bool isFinal);  // returns where the carried text starts, or npos for none
-    size_t findOnLineStarts(size_t (&found)[7]) const;
+    size_t findOnLineStarts(size_t (&found)[8]) const;
     size_t findDispositionAnywhere(size_t from);
     bool isCharacterStart(size_t pos);
     std::u16string extractHeaderValue(size_t start, size_t& rawEnd);

@@ -109,8 +109,9 @@ void parseHeaderText(MessageHeader& r, std::u16string& text, bool isFinal)
     const long long pSubject = findHeaderOnLineStart(lower, u"subject:");
     const long long pId = findHeaderOnLineStart(lower, u"message-id:");
     const long long pDisp = findHeaderOnLineStart(lower, u"content-disposition:");
-    long long maxPos = std::max({0LL, pFrom, pDate, pTo, pSubject, pId, pDisp});
-    for (long long p : {pFrom, pDate, pTo, pSubject, pId}) {
+    const long long pCc = findHeaderOnLineStart(lower, u"cc:");
+    long long maxPos = std::max({0LL, pFrom, pDate, pTo, pSubject, pId, pDisp, pCc});
+    for (long long p : {pFrom, pDate, pTo, pSubject, pId, pCc}) {
         if (p != -1)
             storeHeaderLine(r, extractHeaderValue(r, std::u16string_view(text).substr(static_cast<size_t>(p))));
     }
