@@ -12,7 +12,7 @@ OpenedMessage::OpenedMessage() = default;
 OpenedMessage::~OpenedMessage() = default;
 
 bool OpenedMessage::load(const std::string& messagePath, const std::string& tempFolder,
-                         const std::string& originalPath)
+                         const std::string& originalPath, std::u16string* reason)
 {
     const std::lock_guard lock(m_mutex);
     m_attachments.clear();
@@ -20,7 +20,7 @@ bool OpenedMessage::load(const std::string& messagePath, const std::string& temp
     m_copies = std::make_unique<AttachmentCopies>(tempFolder);
     m_content = std::make_unique<MessageContent>();
     // The preview's page has the body: only the attachments are read here.
-    if (!m_content->load(messagePath, MessageContent::Reading::AttachmentsOnly))
+    if (!m_content->load(messagePath, MessageContent::Reading::AttachmentsOnly, reason))
         return false;
     m_content->measureAttachmentSizes();
     for (const MessageAttachment& part : m_content->attachments()) {

@@ -23,7 +23,9 @@ public:
     // `originalPath`, when given, is where the message file lies (messagePath may be a copy): an
     // Apple Mail "N.partial.emlx" there keeps its large attachments in the mailbox's
     // "Attachments/N/<part>/<file name>" beside "Messages/", which are then listed too.
-    bool load(const std::string& messagePath, const std::string& tempFolder, const std::string& originalPath = {});
+    // `reason`, when given, says why a file could not be opened (missing, or not a regular file).
+    bool load(const std::string& messagePath, const std::string& tempFolder, const std::string& originalPath = {},
+              std::u16string* reason = nullptr);
 
     OpenedMessage();
     ~OpenedMessage();
