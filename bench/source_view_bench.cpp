@@ -104,7 +104,7 @@ void measure(const QString& name, const QString& path, const QString& lastLine)
     const double findMs = timed([&] { found = window->findNext(false); });
     const int blocks = window->textView()->document()->blockCount();
     const double closeMs = timed([window] { delete window; });
-    std::printf("%-12s %9.0f %8.1f %8.1f %8.1f %8.1f%s %8.1f %9d %8.0f\n", qPrintable(name),
+    std::printf("%-12s %9.0f %8.1f %8.1f %8.1f %8.1f %8.1f%s %8.1f %9d %8.0f\n", qPrintable(name),
                 QFileInfo(path).size() / 1e6, loadMs, gapMs, wrapOnMs, wrapOffMs, findMs, found ? " " : "!", closeMs,
                 blocks, peakKiB() / 1024.0);
     std::fflush(stdout);

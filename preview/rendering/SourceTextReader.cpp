@@ -71,7 +71,8 @@ class ShownLines {
 public:
     ShownLines(std::int64_t limit, const SourceTextReader::PieceSink& sink) : m_left(limit), m_sink(sink) {}
 
-    bool isFull() const { return m_left <= 0; }
+    bool isFull() const { return m_left <= 0 || isFullOfLines(); }
+    bool isFullOfLines() const { return m_lines >= SourceTextReader::kMostShownLines; }
 
     // Takes bytes of the file in order, until `limit` bytes are shown; false when some were left.
     bool take(std::string_view bytes)
@@ -82,6 +83,7 @@ public:
             const std::size_t length = endsLine ? lineFeed + 1 : bytes.size();
             takeLinePart(bytes.substr(0, length), endsLine);
             bytes.remove_prefix(length);
+            m_lines += endsLine ? 1 : 0;
             if (endsLine && m_pending.size() >= SourceTextReader::kLongestPiece)
                 handOn(m_pending.size());
         }
@@ -150,6 +152,7 @@ private:
     }
 
     std::int64_t m_left;
+    std::size_t m_lines = 0;
     const SourceTextReader::PieceSink& m_sink;
     std::string m_pending;          // whole lines, and the start of the line being read
     std::size_t m_lineShown = 0;    // bytes of the current line in m_pending or handed on
@@ -183,6 +186,7 @@ SourceTextReader::Outcome SourceTextReader::read(const std::u16string& path, std
         const bool allTaken = lines.take(std::string_view(block.data(), static_cast<std::size_t>(got)));
         if (lines.isFull()) {
             outcome.cut = !allTaken || left > 0;
+            outcome.cutAtLines = outcome.cut && lines.isFullOfLines();
             break;
         }
     }

@@ -19,12 +19,16 @@ class SourceTextReader {
 public:
     using PieceSink = std::function<void(std::u16string piece)>;
     static constexpr std::size_t kBlockSize = std::size_t{256} << 10;
-    static constexpr std::size_t kLongestShownLine = std::size_t{64} << 10;
-    static constexpr std::size_t kLongestPiece = std::size_t{64} << 10;
+    static constexpr std::size_t kLongestShownLine = std::size_t{16} << 10;
+    static constexpr std::size_t kLongestPiece = std::size_t{8} << 10;
+    // A text view keeps a few hundred bytes for every line: a file of millions of short lines
+    // shows its first lines only.
+    static constexpr std::size_t kMostShownLines = 1000000;
 
     struct Outcome {
         bool read = false;           // false: `reason` says why
         bool cut = false;            // more than `limit` bytes would be shown; the rest was not read
+        bool cutAtLines = false;     // cut, as the file has more than kMostShownLines lines
         std::int64_t fileSize = 0;   // the size fstat reported at open
         std::u16string reason;       // a sentence naming the file
     };

@@ -97,11 +97,14 @@ TEST(SourceTextReader, LongLinesShowTheirStartAndHowMuchIsNotShown)
          std::u16string(kShown, u'a') + u" [... 1 more byte of this line not shown]"},
         {"a header line over several blocks, CRLF",
          "Subject: " + std::string(3 * SourceTextReader::kBlockSize, 's') + "\r\nTo: t@x\r\n",
-         u"Subject: " + std::u16string(kShown - 9, u's') + u" [... 720,905 more bytes of this line not shown]\r\nTo: t@x\r\n"},
+         u"Subject: " + std::u16string(kShown - 9, u's') +
+             U16(SourceTextReader::cutLineMarker(9 + 3 * SourceTextReader::kBlockSize - kShown)) + u"\r\nTo: t@x\r\n"},
         {"no character is split", euros + "\n",
          shownEuros + u" [... " + U16(std::to_string(euros.size() - 2 - (kShown - 2) / 3 * 3)) +
              u" more bytes of this line not shown]\n"},
     };
+    EXPECT_EQ(SourceTextReader::cutLineMarker(299934464), " [... 299,934,464 more bytes of this line not shown]");
+    EXPECT_EQ(SourceTextReader::cutLineMarker(1), " [... 1 more byte of this line not shown]");
     TempDir dir;
     for (const auto& c : cases) {
         const Reading reading = readSource(dir.write("line.eml", c.bytes));
@@ -128,12 +131,27 @@ TEST(SourceTextReader, ShortLinesArriveInBoundedPieces)
     EXPECT_EQ(U8(reading.text()), bytes);
 }
 
+// A text view keeps a few hundred bytes per line: millions of short lines show their first lines only.
+TEST(SourceTextReader, StopsAtTheMostLinesShownAndSaysSo)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < SourceTextReader::kMostShownLines + 2; ++i)
+        bytes += "a\n";
+    TempDir dir;
+    const Reading reading = readSource(dir.write("lines.eml", bytes));
+    EXPECT_TRUE(reading.outcome.read);
+    EXPECT_TRUE(reading.outcome.cut);
+    EXPECT_TRUE(reading.outcome.cutAtLines);
+    EXPECT_EQ(reading.text().size(), 2 * SourceTextReader::kMostShownLines);
+}
+
 TEST(SourceTextReader, StopsAtTheLimitAndSaysSo)
 {
     TempDir dir;
     const Reading reading = readSource(dir.write("m.eml", "one\ntwo\nthree\n"), 6);
     EXPECT_TRUE(reading.outcome.read);
     EXPECT_TRUE(reading.outcome.cut);
+    EXPECT_FALSE(reading.outcome.cutAtLines);
     EXPECT_EQ(reading.outcome.fileSize, 14);
     EXPECT_EQ(reading.text(), u"one\ntw");
 }
