@@ -1067,8 +1067,12 @@ void MainWindow::onPreviewReady(std::uint64_t request, const PreviewPage& page)
         names.append(QString::fromStdU16String(name));
     m_previewView->showMessage(m_previewHeader.subject, m_previewHeader.from, m_previewHeader.to,
                                   m_previewHeader.date, names);
+    const QString cc = QString::fromStdU16String(page.cc);
+    const QString replyTo = QString::fromStdU16String(page.replyTo);
+    m_previewView->itemPage()->setHeaderDetails(cc, replyTo, QString::fromStdU16String(page.allHeaders));
     m_previewView->setAttachments(page.message);
-    m_printHeader = {m_previewHeader.subject, m_previewHeader.from, m_previewHeader.to, m_previewHeader.date, names};
+    m_printHeader = {m_previewHeader.subject, m_previewHeader.from, m_previewHeader.to, m_previewHeader.date, names,
+                     cc, replyTo};
     m_printPage = QString::fromStdU16String(page.pagePath);
     enableMessageCommands(true, page.notice.empty() && !page.pagePath.empty());
     if (page.emptyBody)

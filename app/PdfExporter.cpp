@@ -136,7 +136,7 @@ bool PdfExporter::startFile(size_t index, MessagePrinter* printer)
         finishFile(index, {{}, page.notice.empty() ? messageFile + u" could not be rendered." : page.notice});
         return false;
     }
-    PrintHeader printed{qt(row.subject), qt(row.from), qt(row.to), qt(row.dateText), {}};
+    PrintHeader printed{qt(row.subject), qt(row.from), qt(row.to), qt(row.dateText), {}, qt(page.cc), qt(page.replyTo)};
     for (const std::u16string& name : page.attachmentNames)
         printed.attachments.append(qt(name));
     const std::u16string target = freeTarget(row.subject);

@@ -85,7 +85,11 @@ bool MessageSearch::rowMatches(const ListRow& row)
     if (!m_textSource || !m_query.needsBody(folded))
         return false;
     m_body.clear();
-    if (!m_textSource->readMessageText(row.filePath, m_body))
+    std::u16string reason;
+    if (!m_textSource->readMessageText(row.filePath, m_body, reason)) {
+        if (!reason.empty())
+            m_target->messageSkipped(row.filePath, reason);
         return false;
+    }
     return m_query.matches(folded, searchtext::foldUtf8(m_body));
 }

@@ -6,6 +6,7 @@
 #include "folders/MessageSearchTarget.h"
 #include "folders/ScannerSinks.h"
 
+#include <atomic>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -29,7 +30,8 @@ public:
     // searches the folders its tree shows, each as a selection of it lists.
     void runInFolders(const std::vector<std::u16string>& folders, MessageSearchTarget& target);
 
-    size_t messagesRead() const { return m_read; }
+    // Any thread may ask: a search stopped while stuck in a read is counted without it.
+    size_t messagesRead() const { return m_read.load(std::memory_order_relaxed); }
     size_t matchCount() const { return m_matches; }
 
 private:
@@ -53,6 +55,6 @@ private:
     std::unordered_set<std::u16string> m_folders;  // listed already, when roots overlap
     std::u16string m_folder;
     std::string m_body;
-    size_t m_read = 0;
+    std::atomic<size_t> m_read{0};
     size_t m_matches = 0;
 };

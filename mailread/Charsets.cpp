@@ -63,8 +63,10 @@ unsigned toCodePage(unsigned long long value)
     return value > UINT_MAX ? UINT_MAX : static_cast<unsigned>(value);
 }
 
+// An RFC 2231 language suffix ("utf-8*sl") is not part of the charset's name.
 std::u16string normalise(std::u16string_view name)
 {
+    name = name.substr(0, name.find(u'*'));
     std::u16string kept;
     kept.reserve(name.size());
     for (char16_t c : name)

@@ -14,9 +14,8 @@
 namespace {
 
 const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
+// Marks an invalid sequence; converted text is cut before the first one.
 constexpr char16_t kReplacement = 0xFFFD;
-// Converted text is cut before the first code unit above this value.
-constexpr char16_t kHighestKeptUnit = 65020;
 
 // Native byte order, so iconv writes straight into char16_t storage.
 constexpr const char* kTargetCharset =
@@ -218,15 +217,38 @@ std::u16string convertFromCodePage(std::string_view bytes, unsigned codePage)
     if (codePage == 0)
         return AnsiCodePage::current().toText(bytes);
     std::u16string text = multiByteToText(bytes, codePage);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] > kHighestKeptUnit) {
-            text.resize(i);
-            break;
-        }
-    }
+    const size_t invalid = text.find(kReplacement);
+    if (invalid != std::u16string::npos)
+        text.resize(invalid);
     if (text.empty())
         return AnsiCodePage::current().toText(bytes);
     return text;
+}
+
+size_t incompleteTailLength(std::string_view bytes, unsigned codePage)
+{
+    if (bytes.empty())
+        return 0;
+    const iconv_t cd = descriptorFor(codePage);
+    if (cd == kNoDescriptor)
+        return 0;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char scratch[256];
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    while (inLeft > 0) {
+        char* out = scratch;
+        size_t outLeft = sizeof scratch;
+        if (iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1))
+            return 0;
+        if (errno == EINVAL)
+            return inLeft;  // the bytes end inside a character
+        if (errno != E2BIG) {  // an invalid byte: go on after it, as the conversion does
+            ++in;
+            --inLeft;
+        }
+    }
+    return 0;
 }
 
 std::string convertibleCharsetName(unsigned codePage)

@@ -14,9 +14,13 @@ std::u16string multiByteToText(std::string_view bytes, unsigned codePage);
 std::string codePageCharsetName(unsigned codePage);
 
 // Decoded bytes to text: empty stays empty; code page 0 reads the bytes in the
-// ANSI code page; otherwise multiByteToText cut before the first character
-// above U+FDFC, falling back to the ANSI reading when nothing is left.
+// ANSI code page; otherwise multiByteToText cut before its first U+FFFD (the
+// mark of an invalid sequence), falling back to the ANSI reading when nothing is left.
 std::u16string convertFromCodePage(std::string_view bytes, unsigned codePage);
+
+// How many bytes at the end of `bytes` begin a character of the code page that
+// they do not finish (the converter's incomplete sequence); 0 when they end whole.
+size_t incompleteTailLength(std::string_view bytes, unsigned codePage);
 
 // The first iconv name of the code page that iconv converts from; empty when none.
 std::string convertibleCharsetName(unsigned codePage);

@@ -33,6 +33,10 @@ void storeHeaderLine(MessageHeader& record, std::u16string_view line)
         const std::u16string v = trimmedAfter(line, 3);
         if (record.to.empty() && !v.empty())
             record.to = decodeHeaderWords(cleanToAddressList(v));
+    } else if (text::startsWithNoCase(line, u"cc:")) {
+        const std::u16string v = trimmedAfter(line, 3);
+        if (record.cc.empty() && !v.empty())
+            record.cc = decodeHeaderWords(cleanToAddressList(v));
     } else if (text::startsWithNoCase(line, u"subject:")) {
         const std::u16string v = trimmedAfter(line, 8);
         if (record.subject.empty() && !v.empty())

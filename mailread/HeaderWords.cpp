@@ -63,13 +63,6 @@ std::string_view upToZero(std::string_view bytes)
     return bytes.substr(0, bytes.find('\0'));
 }
 
-// A word's text is kept whole: a blank the sender encoded at its end is part
-// of the text (only the whole decoded value is trimmed).
-std::u16string toWordText(std::string_view bytes, std::u16string_view charset)
-{
-    return convertFromCodePage(upToZero(bytes), charsetToCodePage(charset));
-}
-
 bool isWhiteSpaceOnly(std::u16string_view s)
 {
     return std::all_of(s.begin(), s.end(), text::isWhiteSpace);
@@ -206,26 +199,81 @@ int base64Value(unsigned char c)
     return -1;
 }
 
-// Decodes the word whose charset starts at `pos` and whose marker ("?B?" or
-// "?Q?") stands at `marker`; appends its text and returns the position after it.
-size_t appendWord(std::u16string_view value, size_t pos, size_t marker, bool isB, std::u16string& result)
+std::string bWordBytes(std::u16string_view enc)
 {
-    const std::u16string_view charset = value.substr(pos, marker - pos);
+    if (enc.empty())
+        return {};
+    const std::string raw = lowBytes(enc);
+    std::string bytes(raw.size() * 2 + 1, '\0');
+    const DecodeResult decoded = decodeBase64(reinterpret_cast<const unsigned char*>(raw.data()), raw.size(),
+                                              reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
+    bytes.resize(decoded.count);
+    bytes.resize(upToZero(bytes).size());
+    return bytes;
+}
+
+std::string qWordBytes(std::u16string_view enc)
+{
+    std::string bytes = QWordBytes(lowBytes(enc));
+    bytes.resize(upToZero(bytes).size());
+    return bytes;
+}
+
+// One encoded word of a value, decoded to bytes and held until what follows it is
+// known: a sender may split one character's bytes across this word and the next.
+struct EncodedWord {
+    std::u16string_view enc;  // the encoded text as written
+    std::string bytes;        // decoded, up to the first zero byte
+    unsigned codePage = 0;
+    bool gaveAllBytes = false;  // its bytes all began a character the next word finishes
+};
+
+// Decodes the word whose charset starts at `pos` and whose marker ("?B?" or
+// "?Q?") stands at `marker`; returns the position after it.
+size_t readWord(std::u16string_view value, size_t pos, size_t marker, bool isB, EncodedWord& word)
+{
+    word.codePage = charsetToCodePage(value.substr(pos, marker - pos));
     pos = marker + 3;
-    std::u16string_view enc = value.substr(pos);
+    word.enc = value.substr(pos);
     const size_t end = value.find(u'?', pos);
     if (end != npos) {
-        enc = value.substr(pos, end - pos);
+        word.enc = value.substr(pos, end - pos);
         pos = end + 1;
     } else {
         pos = value.size();
     }
-    const std::u16string decoded = isB ? decodeBWord(enc, charset) : decodeQWord(enc, charset);
-    if (decoded.empty())
-        result += enc;
-    else
-        result += decoded;
+    const std::u16string_view trimmed = text::trim(word.enc);
+    word.bytes = isB ? bWordBytes(trimmed) : qWordBytes(trimmed);
     return pos;
+}
+
+// When only white space separates two words of one code page, the bytes at the end of
+// the first that start a character it does not finish go to the front of the second.
+void joinSplitCharacter(EncodedWord& first, EncodedWord& second)
+{
+    if (first.codePage == 0 || first.codePage != second.codePage)
+        return;
+    const size_t tail = incompleteTailLength(first.bytes, first.codePage);
+    if (tail == 0)
+        return;
+    second.bytes.insert(0, first.bytes, first.bytes.size() - tail, tail);
+    first.bytes.resize(first.bytes.size() - tail);
+    first.gaveAllBytes = first.bytes.empty();
+}
+
+// A word's text is kept whole: a blank the sender encoded at its end is part of
+// the text (only the whole decoded value is trimmed). A word that decodes to
+// nothing keeps its encoded text.
+void appendWordText(const EncodedWord& word, std::u16string& result)
+{
+    if (word.gaveAllBytes)
+        return;
+    const std::u16string text = convertFromCodePage(word.bytes, word.codePage);
+    const std::u16string_view trimmedEnc = text::trim(word.enc);
+    if (!text.empty())
+        result += text;
+    else
+        result += trimmedEnc.empty() ? word.enc : trimmedEnc;
 }
 
 }  // namespace
@@ -247,23 +295,41 @@ std::u16string decodeHeaderWords(std::u16string_view input)
     ForwardFinder upperQ(value, u"?Q?"), lowerQ(value, u"?q?");
     ForwardFinder nextOpen(value, u"=?");
     std::u16string result;
+    // The last word read, written out once the text after it is known.
+    EncodedWord held;
+    bool holding = false;
+    const auto writeHeld = [&] {
+        if (holding)
+            appendWordText(held, result);
+        holding = false;
+    };
     while (pos < value.size()) {
         const size_t v = findMarker(upperB, lowerB, pos);
         const size_t w = findMarker(upperQ, lowerQ, pos);
         const bool isB = v != npos && (w == npos || v < w);
         const bool isQ = w != npos && (v == npos || w < v);
-        if (isB || isQ)
-            pos = appendWord(value, pos, isB ? v : w, isB, result);
+        if (isB || isQ) {
+            EncodedWord word;
+            pos = readWord(value, pos, isB ? v : w, isB, word);
+            if (holding)
+                joinSplitCharacter(held, word);
+            writeHeld();
+            held = std::move(word);
+            holding = true;
+        }
         const size_t t = nextOpen.findFrom(pos);
         if (t == npos || (t == pos && !isB && !isQ))
             break;
         if (t > pos) {
             const std::u16string_view between = value.substr(pos, t - pos);
-            if (!((isB || isQ) && separatesEncodedWords(between)))
+            if (!((isB || isQ) && separatesEncodedWords(between))) {
+                writeHeld();
                 result += trimEquals(between);
+            }
             pos = t + 2;
         }
     }
+    writeHeld();
 
     const std::u16string_view rest = trimEquals(value.substr(std::min(pos, value.size())));
     const std::u16string_view trimmedResult = text::trim(result);
@@ -280,19 +346,14 @@ std::u16string decodeBWord(std::u16string_view encodedText, std::u16string_view 
     const std::u16string_view enc = text::trim(encodedText);
     if (enc.empty())
         return {};
-    const std::string raw = lowBytes(enc);
-    std::string bytes(raw.size() * 2 + 1, '\0');
-    const DecodeResult decoded = decodeBase64(reinterpret_cast<const unsigned char*>(raw.data()), raw.size(),
-                                              reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
-    bytes.resize(decoded.count);
-    std::u16string word = toWordText(bytes, charset);
+    std::u16string word = convertFromCodePage(bWordBytes(enc), charsetToCodePage(charset));
     return word.empty() ? std::u16string(enc) : word;
 }
 
 std::u16string decodeQWord(std::u16string_view encodedText, std::u16string_view charset)
 {
     const std::u16string_view enc = text::trim(encodedText);
-    std::u16string word = toWordText(QWordBytes(lowBytes(enc)), charset);
+    std::u16string word = convertFromCodePage(qWordBytes(enc), charsetToCodePage(charset));
     return word.empty() ? std::u16string(enc) : word;
 }
 

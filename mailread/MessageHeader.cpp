@@ -17,6 +17,7 @@ void resetHeaderRecord(MessageHeader& record)
     record.dateText.clear();
     record.subject.clear();
     record.to.clear();
+    record.cc.clear();
     record.attachments.clear();
     record.messageId.clear();
     record.attachmentNames.clear();

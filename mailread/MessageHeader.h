@@ -14,6 +14,7 @@ struct MessageHeader {
     std::u16string dateText;
     std::u16string subject;
     std::u16string to;
+    std::u16string cc;  // not a list field: read where it is met, never waited for
     std::u16string attachments;  // names joined by " <;> "
     std::u16string messageId;
     std::u16string filePath;

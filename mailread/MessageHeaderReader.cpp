@@ -19,8 +19,8 @@ constexpr int64_t kBlockSize = 1048576;
 constexpr size_t kCarryLimit = 8u << 20;
 constexpr size_t npos = std::string::npos;
 
-enum class HeaderName { From, Sender, Date, To, Subject, MessageId };
-constexpr size_t kHeaderNameCount = 6;
+enum class HeaderName { From, Sender, Date, To, Subject, MessageId, Cc };
+constexpr size_t kHeaderNameCount = 7;
 
 // Where a header name sits in kNames and in the positions found.
 constexpr size_t at(HeaderName name)
@@ -34,7 +34,7 @@ struct NameText {
 };
 constexpr NameText kNames[kHeaderNameCount] = {
     {"from:", 5}, {"sender:", 7}, {"date:", 5}, {"to:", 3},
-    {"subject:", 8}, {"message-id:", 11},
+    {"subject:", 8}, {"message-id:", 11}, {"cc:", 3},
 };
 
 inline unsigned char lowerByte(unsigned char c)
@@ -189,7 +189,7 @@ size_t MessageHeaderReader::parseHeaderText(bool isFinal)
     const auto where = [&found](HeaderName name) { return found[at(name)]; };
     const size_t pFrom = where(HeaderName::From) != npos ? where(HeaderName::From) : where(HeaderName::Sender);
     const size_t listFields[] = {pFrom, where(HeaderName::Date), where(HeaderName::To), where(HeaderName::Subject),
-                                 where(HeaderName::MessageId)};
+                                 where(HeaderName::MessageId), where(HeaderName::Cc)};
     size_t maxPos = 0;
     for (size_t p : listFields)
         if (p != npos)

@@ -41,7 +41,7 @@ private:
 
     // The text of one pass: m_buffer[0, m_textEnd), split into m_runs.
     size_t parseHeaderText(bool isFinal);  // returns where the carried text starts, or npos for none
-    static constexpr size_t kHeaderNameCount = 6;
+    static constexpr size_t kHeaderNameCount = 7;
     size_t findOnLineStarts(size_t (&found)[kHeaderNameCount]) const;
     std::u16string extractHeaderValue(size_t start, size_t& rawEnd);
     void findLineEnd(size_t pos, size_t& lineEnd, size_t& breakLength);

@@ -19,9 +19,12 @@
 #include <QMenu>
 #include <QMimeDatabase>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace {
 
@@ -113,8 +116,15 @@ void MessagePage::createControls()
     m_toLabel = newLabel(QStringLiteral("toLabel"), QString(), du.rect(44, 35, 265, 8));
     m_attachmentCaption =
         newLabel(QStringLiteral("attachmentCaption"), QStringLiteral("Attachment"), du.rect(314, 27, 38, 8));
-    // The four captions take the look's link colour, which each look keeps readable on its background.
-    for (QLabel* caption : {m_dateCaption, m_sentCaption, m_toCaption, m_attachmentCaption})
+    // Cc and Reply-To take lines of their own under To, only when the message has them.
+    m_ccCaption = newLabel(QStringLiteral("ccCaption"), QStringLiteral("Cc:"), du.rect(7, 47, 32, 8));
+    m_ccLabel = newLabel(QStringLiteral("ccLabel"), QString(), du.rect(44, 48, 265, 8));
+    m_replyToCaption = newLabel(QStringLiteral("replyToCaption"), QStringLiteral("Reply-To:"), du.rect(7, 47, 32, 8));
+    m_replyToLabel = newLabel(QStringLiteral("replyToLabel"), QString(), du.rect(44, 48, 265, 8));
+    m_ccLabelRect = m_ccLabel->geometry();
+    m_detailRowHeight = du.Y(13);
+    // The captions take the look's link colour, which each look keeps readable on its background.
+    for (QLabel* caption : {m_dateCaption, m_sentCaption, m_toCaption, m_attachmentCaption, m_ccCaption, m_replyToCaption})
         caption->setForegroundRole(QPalette::Link);
     m_attachmentCaptionRect = m_attachmentCaption->geometry();
     m_subjectRect = m_subjectLabel->geometry();
@@ -159,6 +169,23 @@ void MessagePage::createControls()
     m_lightButton->setAutoRaise(true);
     m_lightButton->hide();
     connect(m_lightButton, &QToolButton::clicked, this, &MessagePage::showLightBackground);
+
+    // Every header field of the message, as plain text above the page, while this is on.
+    m_allHeadersButton = new QToolButton(this);
+    m_allHeadersButton->setObjectName(QStringLiteral("allHeadersButton"));
+    m_allHeadersButton->setText(QStringLiteral("Show all headers"));
+    m_allHeadersButton->setIcon(QIcon(QStringLiteral(":/preview/all-headers.svg")));
+    m_allHeadersButton->setToolTip(QStringLiteral("Show all headers: every header field of the message, decoded"));
+    m_allHeadersButton->setCheckable(true);
+    m_allHeadersButton->setAutoRaise(true);
+    m_allHeadersButton->hide();
+    m_allHeadersView = new QPlainTextEdit(this);
+    m_allHeadersView->setObjectName(QStringLiteral("allHeadersView"));
+    m_allHeadersView->setReadOnly(true);
+    m_allHeadersView->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_allHeadersView->setUndoRedoEnabled(false);
+    m_allHeadersView->hide();
+    connect(m_allHeadersButton, &QToolButton::toggled, this, [this] { layoutBrowser(); });
 
     // The view's bordered place; the view itself comes with the first page.
     m_pageArea = new QFrame(this);
@@ -259,11 +286,22 @@ void MessagePage::fitCaptions()
     // Measured in full: an earlier narrow page may have elided them.
     m_dateCaption->setText(QStringLiteral("Date"));
     m_attachmentCaption->setText(QStringLiteral("Attachment"));
-    for (QLabel* caption : {m_dateCaption, m_sentCaption, m_toCaption, m_attachmentCaption})
+    for (QLabel* caption : {m_dateCaption, m_sentCaption, m_toCaption, m_attachmentCaption, m_ccCaption, m_replyToCaption})
         caption->ensurePolished();
     m_dateCaption->move(columnLeft - m_columnShift, m_dateCaptionRect.top());
-    for (QLabel* caption : {m_dateCaption, m_sentCaption, m_toCaption})
+    for (QLabel* caption : {m_dateCaption, m_sentCaption, m_toCaption, m_ccCaption, m_replyToCaption})
         caption->resize(qMax(caption->width(), caption->sizeHint().width()), caption->height());
+    // Cc, then Reply-To, in the lines under To; a caption wider than the template's moves its text right.
+    int detailTop = m_ccLabelRect.top();
+    for (auto [caption, label, text] : {std::tuple{m_ccCaption, m_ccLabel, m_shown.cc},
+                                        std::tuple{m_replyToCaption, m_replyToLabel, m_shown.replyTo}}) {
+        if (text.isEmpty())
+            continue;
+        caption->move(caption->x(), detailTop - 1);
+        const int left = qMax(m_ccLabelRect.left(), caption->x() + caption->width() + kCaptionGap);
+        label->setGeometry(left, detailTop, m_ccLabelRect.right() + 1 - left, m_ccLabelRect.height());
+        detailTop += m_detailRowHeight;
+    }
 
     QRect rect = m_attachmentCaptionRect.translated(-m_columnShift, 0);
     rect.setWidth(qMax(rect.width(), m_attachmentCaption->sizeHint().width()));
@@ -279,13 +317,16 @@ void MessagePage::fitCaptions()
     // The texts left of the column end before it.
     const int textsRight = qMin(m_dateCaption->x(), m_attachmentCaption->isHidden() ? right + 1 : rect.left()) - kCaptionGap;
     for (auto [label, place] : {std::pair{m_subjectLabel, m_subjectRect}, std::pair{m_fromLabel, m_fromLabelRect},
-                                std::pair{m_toLabel, m_toLabelRect}})
+                                std::pair{m_toLabel, m_toLabelRect}, std::pair{m_ccLabel, m_ccLabel->geometry()},
+                                std::pair{m_replyToLabel, m_replyToLabel->geometry()}})
         label->resize(qMax(0, qMin(place.width(), textsRight - place.left())), label->height());
 
     showFitted(m_dateCaption, QStringLiteral("Date"));
     showFitted(m_attachmentCaption, QStringLiteral("Attachment"));
     showFitted(m_fromLabel, m_shown.from);
     showFitted(m_toLabel, m_shown.to);
+    showFitted(m_ccLabel, m_shown.cc);
+    showFitted(m_replyToLabel, m_shown.replyTo);
     showFitted(m_dateLabel, m_shown.date);
     m_subjectLabel->setText(m_subjectLabel->fontMetrics().elidedText(m_shown.subject, Qt::ElideRight, m_subjectLabel->width()));
     m_subjectLabel->setToolTip(plainToolTip(m_shown.subject));
@@ -311,7 +352,7 @@ void MessagePage::placeAttachmentControls()
     // The list reaches to its buttons at the page's edge; in a narrow page it gives up width
     // rather than run past the edge, keeping enough to show the start of a name.
     list.setRight(qMax(right - buttonsWidth - kCaptionGap, list.left() + kLeastAttachmentListWidth - 1));
-    list.setBottom(qMax(m_attachmentListRect.bottom(), kPageTopWithHeader - kCaptionGap - 1));
+    list.setBottom(qMax(m_attachmentListRect.bottom(), headerBottom() - kCaptionGap - 1));
     // Whole lines of names only, so none shows cut in half.
     const int line = m_attachments->count() > 0 ? m_attachments->sizeHintForRow(0) : 0;
     const int frame = 2 * m_attachments->frameWidth();
@@ -331,7 +372,7 @@ void MessagePage::placeAttachmentControls()
 // right, above the attachment buttons and never reaching into their row.
 void MessagePage::placeTopButtons(int right, int height)
 {
-    if (!m_lightButton)
+    if (!m_allHeadersButton)
         return;  // still being made
     const int top = m_subjectLabel->y();
     int left = right + 1;
@@ -344,6 +385,9 @@ void MessagePage::placeTopButtons(int right, int height)
         (*button)->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
         (*button)->setGeometry(left, top, kButtonSize, qMin(kButtonSize, height));
     }
+    left -= kButtonSize;
+    m_allHeadersButton->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
+    m_allHeadersButton->setGeometry(left, top, kButtonSize, qMin(kButtonSize, height));
     m_lightButton->setIconSize(QSize(kButtonIconSize, kButtonIconSize));
     m_lightButton->setToolButtonStyle(width() >= kWidePage ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
     const int lightWidth = qMax(kButtonSize, m_lightButton->sizeHint().width());
@@ -360,6 +404,11 @@ void MessagePage::showHeader(bool show)
         fitCaptions();
     for (QLabel* label : {m_subjectLabel, m_dateCaption, m_dateLabel, m_sentCaption, m_fromLabel, m_toCaption, m_toLabel})
         label->setVisible(show);
+    for (QLabel* label : {m_ccCaption, m_ccLabel})
+        label->setVisible(show && !m_shown.cc.isEmpty());
+    for (QLabel* label : {m_replyToCaption, m_replyToLabel})
+        label->setVisible(show && !m_shown.replyTo.isEmpty());
+    m_allHeadersButton->setVisible(show);
     showAttachmentList(show && !m_attachmentNames.isEmpty());
     m_backButton->setVisible(show && m_hasBackLink);
     for (QToolButton* button : m_pageButtons)
@@ -433,12 +482,34 @@ void MessagePage::setHeader(const QString& subject, const QString& from, const Q
     m_to = to;
     m_date = date;
     m_attachmentNames = attachmentNames;
+    m_cc.clear();
+    m_replyTo.clear();
+    m_allHeaders.clear();
+    m_allHeadersView->clear();
     if (m_message) {
         m_message.reset();
         m_attachmentActions->setMessage(nullptr);
     }
     fillAttachmentList();
     showHeader(true);
+}
+
+void MessagePage::setHeaderDetails(const QString& cc, const QString& replyTo, const QString& allHeaders)
+{
+    m_cc = cc;
+    m_replyTo = replyTo;
+    m_allHeaders = allHeaders;
+    m_allHeadersView->setPlainText(allHeaders);
+}
+
+int MessagePage::detailRows() const
+{
+    return (m_shown.cc.isEmpty() ? 0 : 1) + (m_shown.replyTo.isEmpty() ? 0 : 1);
+}
+
+int MessagePage::headerBottom() const
+{
+    return kPageTopWithHeader + detailRows() * m_detailRowHeight;
 }
 
 void MessagePage::layoutBrowser()
@@ -448,7 +519,15 @@ void MessagePage::layoutBrowser()
     else
         fitCaptions();
     const QRect area = rect();
-    const int top = area.top() + (m_headerHidden ? kPageTopWithoutHeader : kPageTopWithHeader);
+    int top = area.top() + (m_headerHidden ? kPageTopWithoutHeader : headerBottom());
+    // All headers take a third of the room under the header, and the page the rest.
+    const bool allHeaders = !m_headerHidden && m_allHeadersButton->isChecked();
+    m_allHeadersView->setVisible(allHeaders);
+    if (allHeaders) {
+        const int height = qMax(m_detailRowHeight * 4, (area.bottom() + 1 - kPageMargin - top) / 3);
+        m_allHeadersView->setGeometry(area.left() + kPageMargin, top, qMax(0, area.width() - 2 * kPageMargin), height);
+        top += height + kCaptionGap;
+    }
     m_pageArea->setGeometry(area.left() + kPageMargin, top, qMax(0, area.width() - 2 * kPageMargin),
                             qMax(0, area.bottom() + 1 - kPageMargin - top));
 }
@@ -526,7 +605,8 @@ void MessagePage::showContent(const QString& pagePath, const QString& notice, bo
                               const QString& lookPagePath, bool darkRendering)
 {
     // A long subject ends in an ellipsis before the date; the tooltip holds all of it.
-    m_shown = {m_subject, m_from, m_to, m_date};
+    m_shown = {m_subject, m_from, m_to, m_date, m_cc, m_replyTo};
+    showHeader(!m_headerHidden);
     m_pagePath = pagePath;
     m_lookPagePath = lookPagePath;
     m_darkRendering = darkRendering && !lookPagePath.isEmpty();

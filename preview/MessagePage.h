@@ -14,6 +14,7 @@ class OpenedMessage;
 class QAction;
 class QFrame;
 class QLabel;
+class QPlainTextEdit;
 class QToolButton;
 class RemoteContentBar;
 
@@ -25,9 +26,16 @@ class MessagePage : public QWidget {
 public:
     explicit MessagePage(QWidget* parent = nullptr);
 
-    // Stores the header texts and the attachment names and shows the header.
+    // Stores the header texts and the attachment names and shows the header; the details of
+    // setHeaderDetails are those of the last message until it is called again.
     void setHeader(const QString& subject, const QString& from, const QString& to, const QString& date,
                    const QStringList& attachmentNames);
+    // What only the message file tells: Cc and Reply-To (each shown in a line of its own under To
+    // when not empty, with the next page) and every header field as plain text, which the
+    // "Show all headers" button shows above the page.
+    void setHeaderDetails(const QString& cc, const QString& replyTo, const QString& allHeaders);
+    QToolButton* allHeadersButton() const { return m_allHeadersButton; }
+    QPlainTextEdit* allHeadersView() const { return m_allHeadersView; }
     // The attachments the list shows and the commands act on: their clean names with sizes
     // and type icons. Null: the names of setHeader, with nothing to open or save.
     void setAttachments(std::shared_ptr<OpenedMessage> message);
@@ -94,6 +102,8 @@ private:
     void showContent(const QString& pagePath, const QString& notice, bool loading,
                      const QString& lookPagePath = QString(), bool darkRendering = false);
     void fitCaptions();
+    int detailRows() const;   // the Cc and Reply-To lines shown
+    int headerBottom() const;  // where the page starts below the header
     void showFitted(QLabel* label, const QString& text);
 
     QLabel* m_subjectLabel = nullptr;
@@ -103,6 +113,12 @@ private:
     QLabel* m_fromLabel = nullptr;
     QLabel* m_toCaption = nullptr;
     QLabel* m_toLabel = nullptr;
+    QLabel* m_ccCaption = nullptr;
+    QLabel* m_ccLabel = nullptr;
+    QLabel* m_replyToCaption = nullptr;
+    QLabel* m_replyToLabel = nullptr;
+    QToolButton* m_allHeadersButton = nullptr;
+    QPlainTextEdit* m_allHeadersView = nullptr;
     QLabel* m_attachmentCaption = nullptr;
     AttachmentListView* m_attachments = nullptr;
     AttachmentActions* m_attachmentActions = nullptr;
@@ -123,6 +139,8 @@ private:
     QRect m_dateLabelRect;
     QRect m_fromLabelRect;
     QRect m_toLabelRect;
+    QRect m_ccLabelRect;  // the first line under To; Reply-To follows it
+    int m_detailRowHeight = 0;
     int m_minSubjectWidth = 0;
     int m_columnShift = 0;          // how far that column stands left of its template place
     QRect m_attachmentCaptionRect;  // the template's place
@@ -136,10 +154,13 @@ private:
     QString m_from;
     QString m_to;
     QString m_date;
+    QString m_cc;
+    QString m_replyTo;
+    QString m_allHeaders;
     QStringList m_attachmentNames;
     // The header texts on show (the page's header changes with the page), in full.
     struct ShownHeader {
-        QString subject, from, to, date;
+        QString subject, from, to, date, cc, replyTo;
     } m_shown;
     QString m_pagePath;
     QString m_lookPagePath;

@@ -42,6 +42,8 @@ QString headerHtml(const PrintHeader& header)
                    QStringLiteral("</h1><table>");
     html += headerRow(QStringLiteral("From:"), header.from);
     html += headerRow(QStringLiteral("To:"), header.to);
+    html += headerRow(QStringLiteral("Cc:"), header.cc);
+    html += headerRow(QStringLiteral("Reply-To:"), header.replyTo);
     html += headerRow(QStringLiteral("Date:"), header.date);
     html += headerRow(QStringLiteral("Attachments:"), header.attachments.join(QStringLiteral("; ")));
     return html + QStringLiteral("</table></div>");

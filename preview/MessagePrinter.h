@@ -19,6 +19,8 @@ struct PrintHeader {
     QString to;
     QString date;
     QStringList attachments;
+    QString cc;       // "" when the message has none
+    QString replyTo;  // "" when the message has none, or it is the sender
 };
 
 // Prints a previewed message, or writes it as a PDF, through the HTML view's own

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -103,6 +104,10 @@ SourceWindow::SourceWindow(std::u16string messagePath, QWidget* parent)
 SourceWindow::~SourceWindow()
 {
     m_control.stop();
+    {
+        const std::lock_guard lock(m_piecesMutex);
+        m_pieceTaken.notify_all();
+    }
     if (m_reader.joinable())
         m_reader.join();
 }
@@ -116,13 +121,22 @@ void SourceWindow::startReading()
             QString text = QString::fromStdU16String(piece);
             // A line's CR before its LF is the file's line end, not a character to show.
             text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            {
+                std::unique_lock lock(m_piecesMutex);
+                m_pieceTaken.wait(lock, [this] {
+                    return m_piecesInFlight < kPiecesInFlight || m_control.state() == RunState::Stopping;
+                });
+                if (m_control.state() == RunState::Stopping)
+                    return;
+                ++m_piecesInFlight;
+            }
             QMetaObject::invokeMethod(this, [this, text] { appendPiece(text); }, Qt::QueuedConnection);
         };
         const SourceTextReader::Outcome outcome = SourceTextReader::read(path, kShownLimit, m_control, sink);
         QMetaObject::invokeMethod(
             this,
             [this, outcome] {
-                finishReading(outcome.read, outcome.cut, QString::fromStdU16String(outcome.reason));
+                finishReading(outcome.read, outcome.cut, outcome.cutAtLines, QString::fromStdU16String(outcome.reason));
             },
             Qt::QueuedConnection);
     });
@@ -133,13 +147,19 @@ void SourceWindow::appendPiece(const QString& piece)
     QTextCursor end(m_text->document());
     end.movePosition(QTextCursor::End);
     end.insertText(piece);
+    const std::lock_guard lock(m_piecesMutex);
+    --m_piecesInFlight;
+    m_pieceTaken.notify_all();
 }
 
-void SourceWindow::finishReading(bool read, bool cut, const QString& reason)
+void SourceWindow::finishReading(bool read, bool cut, bool cutAtLines, const QString& reason)
 {
     m_loading = false;
     if (!read)
         m_status->setText(reason);
+    else if (cutAtLines)
+        m_status->setText(QStringLiteral("Only the first %1 lines of the message are shown.")
+                              .arg(QLocale().toString(static_cast<qlonglong>(SourceTextReader::kMostShownLines))));
     else if (cut)
         m_status->setText(QStringLiteral("Only the first %1 of the message are shown.").arg(megabytes(kShownLimit)));
     else

@@ -5,7 +5,9 @@
 
 #include <QWidget>
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -52,7 +54,7 @@ signals:
 private:
     void startReading();
     void appendPiece(const QString& piece);
-    void finishReading(bool read, bool cut, const QString& reason);
+    void finishReading(bool read, bool cut, bool cutAtLines, const QString& reason);
     void saveCopy(const QString& folder, const QString& name, ExistingFile existing);
     void onCopySaved(const QString& folder, const QString& name, const SavedFile& saved);
 
@@ -67,5 +69,11 @@ private:
     QLabel* m_status;
     bool m_loading = true;
     RunControl m_control;
+    // The reader hands on a piece only while fewer than kPiecesInFlight wait for the window, so
+    // the window takes each in a moment and answers between them.
+    static constexpr int kPiecesInFlight = 2;
+    std::mutex m_piecesMutex;
+    std::condition_variable m_pieceTaken;
+    int m_piecesInFlight = 0;
     std::thread m_reader;
 };

@@ -9,6 +9,7 @@
 #include "mailread/AnsiCodePage.h"
 #include "mailread/MessageHeaderReader.h"
 #include "base/NativePath.h"
+#include "base/RegularFileInput.h"
 #include "tools/OutputFormat.h"
 #include "base/Text.h"
 #include "preview/rendering/BodyPage.h"
@@ -113,6 +114,7 @@ const char kHelp[] =
     "value per line instead. read and list print objects with the keys filePath,\n"
     "from, subject, dateText, to, attachments, messageId, dateKnown and date\n"
     "(YYYY-MM-DDTHH:MM:SS local time when the Date header was read, else null);\n"
+    "read adds cc, the Cc header's addresses cleaned and decoded as To's are;\n"
     "find prints the same objects with the key folder added; search prints one\n"
     "string per folder; count prints {\"folder\": ..., \"count\": n}.\n"
     "Strings are UTF-8; control characters and the bytes of file names that are\n"
@@ -236,7 +238,13 @@ int runRead(const Options& options)
             continue;
         }
         const ListRow row = output::rowFromHeader(header);
-        printLine(options.json ? output::recordJson(row) : output::recordText(row));
+        if (!options.json) {
+            printLine(output::recordText(row));
+            continue;
+        }
+        std::string line = output::recordJson(row);
+        line.pop_back();  // the closing brace, to add Cc, which the list's rows do not hold
+        printLine(line + ",\"cc\":" + output::jsonString(header.cc) + "}");
     }
     return status;
 }
@@ -384,17 +392,26 @@ int runCount(const Options& options)
     return status;
 }
 
+// Whether `path` opens as a message file (a regular file, opened without waiting);
+// a file that does not is reported with the reason.
+bool messageFileOpens(const std::u16string& path)
+{
+    RegularFileInput file;
+    if (file.open(path, nullptr))
+        return true;
+    reportFailure(path, file.problem());
+    return false;
+}
+
 // Opens a message for its attachments; a file that cannot be read is reported.
 bool openMessage(const std::string& operand, OpenedMessage& message, const std::string& tempFolder = {})
 {
     const std::u16string path = pathFromNative(operand);
-    LargeFileReader file;
-    if (!file.open(path)) {
-        reportFailure(path, file.getErrorText());
+    if (!messageFileOpens(path))
         return false;
-    }
-    if (!message.load(operand, tempFolder, operand)) {
-        reportFailure(path, u"not a message that can be read");
+    std::u16string reason;
+    if (!message.load(operand, tempFolder, operand, &reason)) {
+        reportFailure(path, reason.empty() ? u"not a message that can be read" : reason);
         return false;
     }
     return true;
@@ -485,11 +502,8 @@ int runShow(const Options& options)
 {
     const std::string& operand = options.operands[0];
     const std::u16string path = pathFromNative(operand);
-    LargeFileReader file;
-    if (!file.open(path)) {
-        reportFailure(path, file.getErrorText());
+    if (!messageFileOpens(path))
         return 1;
-    }
     const BodyPage page = readBodyPage(operand);
     if (!page.read) {
         reportFailure(path, pathFromNative(page.reason));

@@ -1,6 +1,6 @@
 // A developer's aid, not a test: previews message files in the viewer's frame
 // and saves a picture of the window for each (and one while it shows "Loading...",
-// one of its View Source window and, in a dark look, one with "Light background" on), to look at
+// one with all its headers shown, one of its View Source window and, in a dark look, one with "Light background" on), to look at
 // what users see.
 //   preview_screens OUTDIR STYLE [--filter QUERY] [--search QUERY] [--size WxH] FILE...
 // (STYLE: a stored look value, e.g. 27.) With --filter, QUERY is typed into the quick filter first
@@ -141,6 +141,11 @@ int main(int argc, char** argv)
         const double loadedMs = shown.nsecsElapsed() / 1e6;
         QTest::qWait(500);
         frame.grab().save(QStringLiteral("%1/%2.png").arg(outDir, name));
+        QToolButton* allHeaders = frame.previewView()->itemPage()->allHeadersButton();
+        allHeaders->click();  // every header field above the page
+        QTest::qWait(200);
+        frame.grab().save(QStringLiteral("%1/%2-headers.png").arg(outDir, name));
+        allHeaders->click();
         if (QToolButton* light = frame.previewView()->itemPage()->lightBackgroundButton(); light->isVisible()) {
             QSignalSpy lightLoaded(browser, &QWebEngineView::loadFinished);
             light->click();

@@ -135,16 +135,29 @@ void MessageListPane::showSearchCaption()
         matches += QStringLiteral(" (%1 shown)").arg(m_list->numberOfRows());
     text += QStringLiteral(": %1 in %2").arg(matches, counted(m_runner->messagesRead(), "message", "messages"));
     QString toolTip;
+    // Folders that could not be read, then messages whose text could not be (a named pipe
+    // with a message file's name, a file gone since it was listed).
     const auto& skipped = m_runner->skippedFolders();
     if (!skipped.empty()) {
-        QStringList names;
         QStringList lines;
-        for (const MessageSearchRunner::SkippedFolder& folder : skipped) {
-            names << folderName(folder.path);
-            lines << folder.path + QStringLiteral(": ") + folder.reason;
+        bool anyMessage = false;
+        for (bool messages : {false, true}) {
+            QStringList names;
+            for (const MessageSearchRunner::SkippedFolder& entry : skipped) {
+                if (entry.isMessage != messages)
+                    continue;
+                names << folderName(entry.path);
+                lines << entry.path + QStringLiteral(": ") + entry.reason;
+            }
+            anyMessage = anyMessage || (messages && !names.isEmpty());
+            if (!names.isEmpty())
+                text += QStringLiteral("; %1 skipped: %2")
+                            .arg(messages ? counted(names.size(), "message", "messages")
+                                          : counted(names.size(), "folder", "folders"),
+                                 names.join(QStringLiteral(", ")));
         }
-        text += QStringLiteral("; %1 skipped: %2").arg(counted(skipped.size(), "folder", "folders"), names.join(QStringLiteral(", ")));
-        toolTip = text + QStringLiteral("\n\nSkipped folders:\n") + lines.join(u'\n');
+        toolTip = text + (anyMessage ? QStringLiteral("\n\nSkipped:\n") : QStringLiteral("\n\nSkipped folders:\n"))
+            + lines.join(u'\n');
     }
     m_caption = text;
     m_captionToolTip = toolTip;

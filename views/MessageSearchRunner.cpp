@@ -6,7 +6,11 @@
 #include "folders/MessageSearchTarget.h"
 #include "views/MessageListView.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <system_error>
 #include <utility>
@@ -47,7 +51,12 @@ struct MessageSearchRunner::Run : MessageSearchTarget {
     void folderSkipped(const std::u16string& path, const std::u16string& reason) override
     {
         const std::lock_guard lock(mutex);
-        skipped.emplace_back(path, reason);
+        skipped.push_back({path, reason, false});
+    }
+    void messageSkipped(const std::u16string& path, const std::u16string& reason) override
+    {
+        const std::lock_guard lock(mutex);
+        skipped.push_back({path, reason, true});
     }
     void stop()
     {
@@ -62,7 +71,12 @@ struct MessageSearchRunner::Run : MessageSearchTarget {
     // Under the mutex:
     size_t read = 0;
     std::u16string folder;
-    std::vector<std::pair<std::u16string, std::u16string>> skipped;
+    struct Skipped {
+        std::u16string path, reason;
+        bool isMessage;
+    };
+    std::vector<Skipped> skipped;
+    std::atomic<bool> ended{false};  // the worker has finished with everything but its last post
 };
 
 MessageSearchRunner::MessageSearchRunner(MessageListView* list, QObject* parent)
@@ -71,14 +85,23 @@ MessageSearchRunner::MessageSearchRunner(MessageListView* list, QObject* parent)
 {
     m_takeTimer.setInterval(kTakeIntervalMs);
     connect(&m_takeTimer, &QTimer::timeout, this, &MessageSearchRunner::takeFound);
+    m_stopGrace.setSingleShot(true);
+    m_stopGrace.setInterval(kStopGraceMs);
+    connect(&m_stopGrace, &QTimer::timeout, this, &MessageSearchRunner::endCurrent);
 }
 
+// A worker may be stuck in a read that never returns (a hung network file system):
+// closing never waits for it. It holds its run, and its last post finds no runner.
 MessageSearchRunner::~MessageSearchRunner()
 {
     for (Worker& worker : m_workers)
         worker.run->stop();
-    for (Worker& worker : m_workers)
-        worker.thread.join();
+    for (Worker& worker : m_workers) {
+        if (worker.run->ended)
+            worker.thread.join();
+        else
+            worker.thread.detach();
+    }
 }
 
 void MessageSearchRunner::start(const QString& query, const std::vector<std::u16string>& folders,
@@ -91,13 +114,23 @@ void MessageSearchRunner::start(const QString& query, const std::vector<std::u16
     m_skipped.clear();
     auto run = std::make_shared<Run>(query, std::move(textSource));
     try {
-        std::thread thread([this, run, folders] {
+        // The runner may be gone when the worker ends: the post goes to the application
+        // and reaches the runner only while it exists.
+        std::thread thread([runner = QPointer<MessageSearchRunner>(this), run, folders] {
             run->search.runInFolders(folders, *run);
             {
                 const std::lock_guard lock(run->mutex);
                 run->read = run->search.messagesRead();
             }
-            QMetaObject::invokeMethod(this, [this, ended = run.get()] { onWorkerEnded(ended); }, Qt::QueuedConnection);
+            run->ended = true;
+            if (QCoreApplication* application = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    application,
+                    [runner, ended = run.get()] {
+                        if (runner)
+                            runner->onWorkerEnded(ended);
+                    },
+                    Qt::QueuedConnection);
         });
         m_workers.push_back({run, std::move(thread)});
     } catch (const std::system_error&) {
@@ -116,6 +149,7 @@ void MessageSearchRunner::stop()
         return;
     m_stopped = true;
     m_current->stop();
+    m_stopGrace.start();
 }
 
 void MessageSearchRunner::abandon()
@@ -124,6 +158,7 @@ void MessageSearchRunner::abandon()
         m_current->stop();
     m_current.reset();
     m_takeTimer.stop();
+    m_stopGrace.stop();
 }
 
 void MessageSearchRunner::takeFound()
@@ -131,7 +166,7 @@ void MessageSearchRunner::takeFound()
     if (!m_current)
         return;
     const std::span<const ListRow> rows = m_current->found.take();
-    std::vector<std::pair<std::u16string, std::u16string>> skipped;
+    std::vector<Run::Skipped> skipped;
     size_t read = 0;
     QString folder;
     {
@@ -142,8 +177,9 @@ void MessageSearchRunner::takeFound()
     }
     if (!rows.empty())
         m_list->appendRows(rows);
-    for (const auto& [path, reason] : skipped)
-        m_skipped.push_back({QString::fromStdU16String(path), QString::fromStdU16String(reason)});
+    for (const Run::Skipped& entry : skipped)
+        m_skipped.push_back(
+            {QString::fromStdU16String(entry.path), QString::fromStdU16String(entry.reason), entry.isMessage});
     const bool changed = !rows.empty() || !skipped.empty() || read != m_read || folder != m_folder;
     m_read = read;
     m_folder = folder;
@@ -160,9 +196,24 @@ void MessageSearchRunner::onWorkerEnded(const Run* run)
     worker->thread.join();  // it has posted this as its last step
     m_workers.erase(worker);
     if (m_current.get() != run)
-        return;  // abandoned
+        return;  // abandoned, or ended by a stop without it
+    endCurrent();
+}
+
+// Ends the current run: when its worker has ended (its last row is queued), or when a
+// stop found it stuck and the search ends without it.
+void MessageSearchRunner::endCurrent()
+{
+    if (!m_current)
+        return;
     m_takeTimer.stop();
-    takeFound();  // posted after the worker's last row: the queue now holds all that is left
+    m_stopGrace.stop();
+    {
+        const std::lock_guard lock(m_current->mutex);
+        m_current->read = m_current->search.messagesRead();
+    }
+    takeFound();  // after the worker's last row, the queue holds all that is left
+    m_current->stop();
     m_current.reset();
     m_list->reapplySort();
     emit progressChanged();

@@ -1,5 +1,7 @@
 #include "preview/mailcomponent/CancellableFileStream.h"
 
+#include "base/NativePath.h"
+#include "base/RegularFileInput.h"
 #include "preview/mailcomponent/CallCancellation.h"
 
 #include <fcntl.h>
@@ -193,8 +195,15 @@ static void cancellable_file_stream_init(CancellableFileStream* stream)
     stream->blockLength = 0;
 }
 
-GMimeStream* newCancellableFileStream(const char* path)
+GMimeStream* newCancellableFileStream(const std::string& path, std::u16string* reason)
 {
-    const int fd = ::open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    return fd < 0 ? nullptr : newOnDescriptor(fd, TRUE, 0, -1);
+    RegularFileInput input;
+    if (!input.open(pathFromNative(path), nullptr)) {
+        if (reason)
+            *reason = input.problem();
+        return nullptr;
+    }
+    // Bounded at the size at open: a file that grows while it is read still ends.
+    const gint64 size = input.size();
+    return newOnDescriptor(input.release(), TRUE, 0, size);
 }

@@ -2,6 +2,8 @@
 
 #include <gmime/gmime.h>
 
+#include <string>
+
 // A read-only GMime stream over a file that ends as soon as the caller of the current
 // read abandons it (CallCancellation): a parse of a huge message then stops
 // within one read instead of running to the end of the file. It reads with pread, so
@@ -26,5 +28,7 @@ struct CancellableFileStreamClass {
 
 GType cancellable_file_stream_get_type();
 
-// Opens `path` for reading (a link is followed); null when it cannot be opened.
-GMimeStream* newCancellableFileStream(const char* path);
+// Opens `path` for reading with the checked open of message files (a link is followed, only
+// a regular file is read, up to the size it had when opened); null when it cannot be opened,
+// with `reason` saying why.
+GMimeStream* newCancellableFileStream(const std::string& path, std::u16string* reason = nullptr);

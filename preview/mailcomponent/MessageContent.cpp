@@ -280,9 +280,9 @@ std::string readHead(GMimeStream* stream)
 
 // Parts' contents stay in the file (the parser keeps only their places in the seekable
 // stream), so a message of any size takes little memory.
-GMimeMessage* parseMessageFile(const std::string& path, std::string& undeclaredCharset)
+GMimeMessage* parseMessageFile(const std::string& path, std::string& undeclaredCharset, std::u16string* reason)
 {
-    GMimeStream* file = newCancellableFileStream(path.c_str());
+    GMimeStream* file = newCancellableFileStream(path, reason);
     if (!file)
         return nullptr;
     // Text that declares no charset reads as the list reads it (the setting "Text
@@ -572,13 +572,13 @@ void MessageContent::clear()
     m_attachments.clear();
 }
 
-bool MessageContent::load(const std::string& path, Reading reading)
+bool MessageContent::load(const std::string& path, Reading reading, std::u16string* reason)
 {
     initGMimeOnce();
     clear();
     auto parse = std::make_unique<Parse>();
     std::string undeclaredCharset;  // iconv name of the file's text without a charset
-    parse->message = parseMessageFile(path, undeclaredCharset);
+    parse->message = parseMessageFile(path, undeclaredCharset, reason);
     if (!parse->message)
         return false;
     GMimeObject* root = g_mime_message_get_mime_part(parse->message);
@@ -655,12 +655,12 @@ void MessageContent::measureAttachmentSizes()
     }
 }
 
-bool MessageContent::readText(const std::string& path, std::string& text)
+bool MessageContent::readText(const std::string& path, std::string& text, std::u16string* reason)
 {
     initGMimeOnce();
     text.clear();
     std::string undeclaredCharset;
-    GMimeMessage* message = parseMessageFile(path, undeclaredCharset);
+    GMimeMessage* message = parseMessageFile(path, undeclaredCharset, reason);
     if (!message)
         return false;
     BodyParts bodies;

@@ -30,14 +30,16 @@ public:
     enum class Reading { BodyAndAttachments, AttachmentsOnly };
 
     // False when the file cannot be opened, holds no message or the caller abandoned
-    // the call (CallCancellation); the content is then empty.
-    bool load(const std::string& path, Reading reading = Reading::BodyAndAttachments);
+    // the call (CallCancellation); the content is then empty. A file that cannot be opened
+    // (missing, or not a regular file) sets `reason`, a sentence naming it.
+    bool load(const std::string& path, Reading reading = Reading::BodyAndAttachments,
+              std::u16string* reason = nullptr);
 
     // The text of the message's body parts (or of the body its TNEF part carries, when it has
     // none), as the page would show it but as plain UTF-8 text (HTML reduced to its text), for
     // searching; nothing is written beside the file.
-    // False when the file cannot be opened or holds no message.
-    static bool readText(const std::string& path, std::string& text);
+    // False when the file cannot be opened (`reason` then says why) or holds no message.
+    static bool readText(const std::string& path, std::string& text, std::u16string* reason = nullptr);
 
     const std::string& bodyHtml() const { return m_bodyHtml; }  // UTF-8, "" when none
     const std::vector<MessageAttachment>& attachments() const { return m_attachments; }

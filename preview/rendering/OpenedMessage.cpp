@@ -14,7 +14,7 @@ OpenedMessage::OpenedMessage() = default;
 OpenedMessage::~OpenedMessage() = default;
 
 bool OpenedMessage::load(const std::string& messagePath, const std::string& tempFolder,
-                         const std::string& originalPath)
+                         const std::string& originalPath, std::u16string* reason)
 {
     const std::lock_guard lock(m_mutex);
     m_attachments.clear();
@@ -22,7 +22,7 @@ bool OpenedMessage::load(const std::string& messagePath, const std::string& temp
     m_copies = std::make_unique<AttachmentCopies>(tempFolder);
     m_content = std::make_unique<MessageContent>();
     // The preview's page has the body: only the attachments are read here.
-    if (!m_content->load(messagePath, MessageContent::Reading::AttachmentsOnly))
+    if (!m_content->load(messagePath, MessageContent::Reading::AttachmentsOnly, reason))
         return false;
     m_content->measureAttachmentSizes();
     std::vector<PartialMessageFile> files;

@@ -25,7 +25,9 @@ public:
     // Apple Mail "N.partial.emlx" there keeps its large attachments in the mailbox's
     // "Attachments/N/<part>/<file name>" beside "Messages/" (base/PartialMessageFiles.h); each
     // such file is listed in place of the empty part it stands in for.
-    bool load(const std::string& messagePath, const std::string& tempFolder, const std::string& originalPath = {});
+    // `reason`, when given, says why a file could not be opened (missing, or not a regular file).
+    bool load(const std::string& messagePath, const std::string& tempFolder, const std::string& originalPath = {},
+              std::u16string* reason = nullptr);
 
     OpenedMessage();
     ~OpenedMessage();

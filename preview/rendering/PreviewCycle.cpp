@@ -1,10 +1,15 @@
 #include "preview/rendering/PreviewCycle.h"
 
 #include "base/NativePath.h"
+#include "base/RegularFileInput.h"
+#include "mailread/HeaderFields.h"
 #include "preview/mailcomponent/CallCancellation.h"
 #include "preview/rendering/MessageRenderer.h"
 #include "preview/rendering/OpenedMessage.h"
 #include "preview/rendering/PreviewFiles.h"
+
+#include <algorithm>
+#include <cstdint>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +26,34 @@ bool isEmptyPage(const std::u16string& pagePath)
 {
     struct stat info {};
     return ::stat(pathToNative(pagePath).c_str(), &info) != 0 || info.st_size <= 2;
+}
+
+// The header's fields of the private copy: read from its first MiB, as the list's reader
+// reads its first block.
+void readHeaderOf(const std::u16string& copyPath, PreviewPage& page)
+{
+    constexpr std::size_t kHeaderBytes = std::size_t{1} << 20;
+    RegularFileInput input;
+    if (!input.open(copyPath, nullptr))
+        return;
+    std::string bytes(static_cast<std::size_t>(std::min<std::int64_t>(input.size(), kHeaderBytes)), '\0');
+    std::size_t used = 0;
+    while (used < bytes.size()) {
+        const long got = input.read(bytes.data() + used, bytes.size() - used);
+        if (got <= 0)
+            break;
+        used += static_cast<std::size_t>(got);
+    }
+    bytes.resize(used);
+    const std::vector<HeaderField> fields = readHeaderFields(bytes, AnsiCodePage::chosenFor(bytes));
+    const ReplyHeaders reply = replyHeaders(fields);
+    page.cc = reply.cc;
+    page.replyTo = reply.replyTo;
+    for (const HeaderField& field : fields) {
+        if (!page.allHeaders.empty())
+            page.allHeaders += u'\n';
+        page.allHeaders += field.name.empty() ? field.value : field.name + u": " + field.value;
+    }
 }
 
 }  // namespace
@@ -42,6 +75,7 @@ PreviewPage previewMessageFile(MessageRenderer& renderer, const std::u16string& 
     page.copyPath = folder + u"/" + newGuidString() + u".eml";
     if (!copyFileNoOverwrite(messageFile, page.copyPath, &page.notice, cancel) || cancelled(cancel))
         return page;
+    readHeaderOf(page.copyPath, page);
     page.pagePath = page.copyPath + u".html";
     std::optional<LookPage> lookPage;
     if (look)

@@ -22,6 +22,11 @@ struct PreviewPage {
     std::u16string notice;    // why the message cannot be shown, in sentences a user reads
     bool emptyBody = false;   // rendered, and the message has no text to show
     std::vector<std::u16string> attachmentNames;
+    // From the message's header block, decoded as the list decodes: Cc, a Reply-To other than
+    // the sender, and every field as "Name: value" lines.
+    std::u16string cc;
+    std::u16string replyTo;
+    std::u16string allHeaders;
     // The message's attachments to list, open and save; null when it was not rendered.
     std::shared_ptr<OpenedMessage> message;
 };

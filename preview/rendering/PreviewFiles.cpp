@@ -3,7 +3,7 @@
 #include "base/FileWrite.h"
 #include "base/NativePath.h"
 #include "base/Text.h"
-#include "preview/rendering/RegularFileInput.h"
+#include "base/RegularFileInput.h"
 
 #include <dirent.h>
 #include <fcntl.h>

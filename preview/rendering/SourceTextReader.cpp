@@ -2,7 +2,7 @@
 
 #include "base/AnsiText.h"
 #include "base/RunControl.h"
-#include "preview/rendering/RegularFileInput.h"
+#include "base/RegularFileInput.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -56,6 +56,112 @@ std::u16string SourceTextReader::decodeLines(std::string_view bytes)
     return text;
 }
 
+std::string SourceTextReader::cutLineMarker(std::uint64_t hiddenBytes)
+{
+    std::string digits = std::to_string(hiddenBytes);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return " [... " + digits + (hiddenBytes == 1 ? " more byte" : " more bytes") + " of this line not shown]";
+}
+
+namespace {
+
+// Lines as they arrive in blocks, each cut to kLongestShownLine, gathered into pieces.
+class ShownLines {
+public:
+    ShownLines(std::int64_t limit, const SourceTextReader::PieceSink& sink) : m_left(limit), m_sink(sink) {}
+
+    bool isFull() const { return m_left <= 0 || isFullOfLines(); }
+    bool isFullOfLines() const { return m_lines >= SourceTextReader::kMostShownLines; }
+
+    // Takes bytes of the file in order, until `limit` bytes are shown; false when some were left.
+    bool take(std::string_view bytes)
+    {
+        while (!bytes.empty() && !isFull()) {
+            const std::size_t lineFeed = bytes.find('\n');
+            const bool endsLine = lineFeed != std::string_view::npos;
+            const std::size_t length = endsLine ? lineFeed + 1 : bytes.size();
+            takeLinePart(bytes.substr(0, length), endsLine);
+            bytes.remove_prefix(length);
+            m_lines += endsLine ? 1 : 0;
+            if (endsLine && m_pending.size() >= SourceTextReader::kLongestPiece)
+                handOn(m_pending.size());
+        }
+        return bytes.empty();
+    }
+
+    // The end of the file (or of what is read): the last line needs no line feed.
+    void finish()
+    {
+        if (m_hidden > 0)
+            m_pending += SourceTextReader::cutLineMarker(m_hidden);
+        m_hidden = 0;
+        handOn(m_pending.size());
+    }
+
+private:
+    void takeLinePart(std::string_view part, bool endsLine)
+    {
+        if (m_hidden > 0) {
+            const std::size_t content = endsLine ? part.size() - 1 : part.size();
+            m_hidden += content;
+            m_lastHiddenByte = content > 0 ? part[content - 1] : m_lastHiddenByte;
+            if (endsLine)
+                endCutLine();
+            return;
+        }
+        const std::size_t content = endsLine ? part.size() - 1 : part.size();
+        const std::size_t room = SourceTextReader::kLongestShownLine - m_lineShown;
+        if (content <= room) {
+            show(part);
+            m_lineShown = endsLine ? 0 : m_lineShown + part.size();
+        } else {
+            const std::size_t shown = utf8Boundary(part.substr(0, room));
+            show(part.substr(0, shown));
+            m_hidden = content - shown;
+            m_lastHiddenByte = part[content - 1];
+            if (endsLine)
+                endCutLine();
+        }
+    }
+
+    // The marker, then the line end; a CR before the LF is the line end's, not hidden text.
+    void endCutLine()
+    {
+        const bool crlf = m_lastHiddenByte == '\r';
+        m_pending += SourceTextReader::cutLineMarker(m_hidden - (crlf ? 1 : 0));
+        m_pending += crlf ? "\r\n" : "\n";
+        m_hidden = 0;
+        m_lineShown = 0;
+        m_lastHiddenByte = 0;
+    }
+
+    void show(std::string_view bytes)
+    {
+        const std::size_t taken = static_cast<std::size_t>(std::min<std::int64_t>(m_left, bytes.size()));
+        m_pending.append(bytes.substr(0, taken));
+        m_left -= static_cast<std::int64_t>(taken);
+    }
+
+    void handOn(std::size_t length)
+    {
+        if (length == 0)
+            return;
+        m_sink(SourceTextReader::decodeLines(std::string_view(m_pending).substr(0, length)));
+        m_pending.erase(0, length);
+    }
+
+    std::int64_t m_left;
+    std::size_t m_lines = 0;
+    const SourceTextReader::PieceSink& m_sink;
+    std::string m_pending;          // whole lines, and the start of the line being read
+    std::size_t m_lineShown = 0;    // bytes of the current line in m_pending or handed on
+    std::uint64_t m_hidden = 0;     // bytes of the current line not shown (> 0: it was cut)
+    char m_lastHiddenByte = 0;
+};
+
+}  // namespace
+
 SourceTextReader::Outcome SourceTextReader::read(const std::u16string& path, std::int64_t limit,
                                                  const RunControl& control, const PieceSink& sink)
 {
@@ -64,10 +170,9 @@ SourceTextReader::Outcome SourceTextReader::read(const std::u16string& path, std
     if (!input.open(path, &outcome.reason))
         return outcome;
     outcome.fileSize = input.size();
-    outcome.cut = input.size() > limit;
     std::vector<char> block(kBlockSize);
-    std::string carried;  // the start of a line that the previous block cut
-    std::int64_t left = std::min(input.size(), limit);
+    ShownLines lines(limit, sink);
+    std::int64_t left = input.size();
     while (left > 0 && control.waitWhilePaused()) {
         const std::size_t wanted = static_cast<std::size_t>(std::min<std::int64_t>(left, kBlockSize));
         const long got = input.read(block.data(), wanted);
@@ -78,23 +183,15 @@ SourceTextReader::Outcome SourceTextReader::read(const std::u16string& path, std
         if (got == 0)
             break;  // the file became shorter
         left -= got;
-        const std::string_view bytes(block.data(), static_cast<std::size_t>(got));
-        const std::size_t lastBreak = bytes.rfind('\n');
-        if (lastBreak != std::string_view::npos) {
-            carried.append(bytes.substr(0, lastBreak + 1));
-            sink(decodeLines(carried));
-            carried.assign(bytes.substr(lastBreak + 1));
-        } else {
-            carried.append(bytes);
-            if (carried.size() >= kLongestPiece) {
-                const std::size_t cut = utf8Boundary(carried);
-                sink(decodeLines(std::string_view(carried).substr(0, cut)));
-                carried.erase(0, cut);
-            }
+        const bool allTaken = lines.take(std::string_view(block.data(), static_cast<std::size_t>(got)));
+        if (lines.isFull()) {
+            outcome.cut = !allTaken || left > 0;
+            outcome.cutAtLines = outcome.cut && lines.isFullOfLines();
+            break;
         }
     }
-    if (!carried.empty() && control.state() != RunState::Stopping)
-        sink(decodeLines(carried));
+    if (control.state() != RunState::Stopping)
+        lines.finish();
     outcome.read = true;
     return outcome;
 }

@@ -180,7 +180,7 @@ TEST(MessageSearch, StopKeepsWhatWasFound)
 // A text source is asked only when the columns alone leave words without a prefix unmatched.
 class FakeText : public MessageTextSource {
 public:
-    bool readMessageText(const std::u16string& path, std::string& text) override
+    bool readMessageText(const std::u16string& path, std::string& text, std::u16string&) override
     {
         ++reads;
         text = readFileBytes(U8(path));

@@ -110,14 +110,25 @@ TEST(CharsetToCodePageTest, OtherNames)
     });
 }
 
+// RFC 2231 lets an encoded word's charset carry a language: "*" and what follows go.
+TEST(CharsetToCodePageTest, LanguageSuffixIsDropped)
+{
+    expectCodePages({
+        {u"utf-8*sl", 65001},
+        {u"=?UTF-8*en-US", 65001},
+        {u"windows-1250*pl", 1250},
+        {u"iso-8859-2*cs", 28592},
+        {u"*en", 0},
+    });
+}
+
 TEST(CharsetToCodePageTest, UnknownNamesGiveZero)
 {
     expectCodePages({
         {u"koi8-ru", 0},
         {u"cp1252", 0},
         {u"gbk", 0},
-        {u"utf-8*en", 0},
-        {u"iso-8859-1*fr", 0},
+        {u"iso-8859-1*fr", 0},  // as iso-8859-1
         {u"utf8", 0},
         {u"no such charset", 0},
     });

@@ -107,7 +107,8 @@ TEST(MultiByteToTextTest, WorksOnEveryThreadWithItsOwnDescriptors)
         EXPECT_EQ(r, u"こんשלום");
 }
 
-TEST(ConvertFromCodePageTest, CutsAtTheFirstUnitAboveFDFCAndFallsBackToAnsi)
+// Only the mark of an invalid sequence cuts: every other character is kept.
+TEST(ConvertFromCodePageTest, CutsAtTheFirstReplacementCharacterAndFallsBackToAnsi)
 {
     const std::vector<ConversionCase> cases = {
         {"nothing to convert", "", 65001, u""},
@@ -115,15 +116,42 @@ TEST(ConvertFromCodePageTest, CutsAtTheFirstUnitAboveFDFCAndFallsBackToAnsi)
         {"code page 0 is read as ANSI (UTF-8 line)", "caf\xC3\xA9", 0, u"café"},
         {"unopenable code page falls back to ANSI", "caf\xE9", 12345, u"café"},
         {"replacement character ends the text", "ab\xFF" "cd", 65001, u"ab"},
-        {"full-width letter ends the text", "A\xEF\xBC\xA1" "B", 65001, u"A"},
-        {"U+FDFC itself is kept", "A\xEF\xB7\xBC", 65001, u"A\uFDFC"},
+        {"full-width comma and letter are kept", "A\xEF\xBC\x8C\xEF\xBC\xA1" "B", 65001, u"A\uFF0C\uFF21B"},
+        {"half-width katakana is kept", "\xEF\xBD\xB1!", 65001, u"\uFF71!"},
+        {"variation selector after an emoji is kept", "\xE2\x9D\xA4\xEF\xB8\x8F", 65001, u"\u2764\uFE0F"},
+        {"U+FDFC is kept", "A\xEF\xB7\xBC", 65001, u"A\uFDFC"},
+        {"an encoded U+FFFD cuts as well", "A\xEF\xBF\xBD" "B", 65001, u"A"},
         {"surrogate pairs are never cut", "\xF0\x9F\x98\x80!", 65001, u"\U0001F600!"},
         {"cut leaving nothing falls back to ANSI", "\xE9t\xE9", 65001, u"été"},
-        {"leading byte-order mark leaves nothing: ANSI keeps it", "\xEF\xBB\xBF" "abc", 65001, u"\uFEFFabc"},
+        {"byte-order mark is kept", "\xEF\xBB\xBF" "abc", 65001, u"\uFEFFabc"},
+        {"half-width katakana in Shift_JIS", "\xB1\xB2", 932, u"\uFF71\uFF72"},
         {"windows-1255", "\xF9\xEC\xE5\xED", 1255, u"שלום"},
     };
     for (const ConversionCase& c : cases)
         EXPECT_EQ(convertFromCodePage(c.bytes, c.codePage), c.expected) << c.label;
+}
+
+TEST(IncompleteTailLengthTest, CountsTheBytesOfAnUnfinishedLastCharacter)
+{
+    struct Case {
+        const char* label;
+        std::string bytes;
+        unsigned codePage;
+        size_t expected;
+    };
+    const Case cases[] = {
+        {"whole text", "omr\xC5\xBE", 65001, 0},
+        {"lead byte of two", "omre\xC5", 65001, 1},
+        {"two bytes of a three-byte character", "a\xE2\x82", 65001, 2},
+        {"an invalid byte before a whole end", "a\xFF" "b", 65001, 0},
+        {"an invalid byte before an unfinished end", "\xFF\xE6\x97", 65001, 2},
+        {"lead byte of Shift_JIS", "\x93\xFA\x96", 932, 1},
+        {"single-byte code page", "\xE9", 1252, 0},
+        {"no code page", "\xC5", 0, 0},
+        {"empty", "", 65001, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(incompleteTailLength(c.bytes, c.codePage), c.expected) << c.label;
 }
 
 }  // namespace

@@ -94,7 +94,8 @@ TEST(DecodeHeaderWordsTest, CharsetDecidesHowBytesBecomeText)
         {"koi8-r", u"=?koi8-r?B?89DJ08/LLmRvYw==?=", u"Список.doc"},
         {"koi8-r in capitals, Q form", u"=?KOI8-R?Q?=F3=D0=C9=D3=CF=CB?= 2", u"Список 2"},
         {"unknown charset: ANSI reading of a UTF-8 line", u"=?x-unknown?Q?=C3=A9t=C3=A9?=", u"été"},
-        {"charset with language suffix", u"=?utf-8*en?Q?caf=E9?=", u"café"},
+        {"charset with a language suffix", u"=?utf-8*sl?Q?caf=C3=A9?=", u"café"},
+        {"windows-1250 with a language suffix", u"=?windows-1250*pl?Q?=9Cl=B9ski?=", u"śląski"},
         {"iso-8859-2", u"=?iso-8859-2?Q?=B1?= x", u"ą x"},
         {"windows-1255 keeps its last letter", u"=?windows-1255?B?+ezl7Q==?=", u"שלום"},
         {"iso-2022-jp", u"=?ISO-2022-JP?B?GyRCJDMkcyRLJEEkTxsoQg==?=", u"こんにちは"},
@@ -102,6 +103,22 @@ TEST(DecodeHeaderWordsTest, CharsetDecidesHowBytesBecomeText)
         {"cut leaving nothing: ANSI reading", u"=?utf-8?B?6Q==?=", u"é"},
         {"utf-16 word ends at its first zero byte", u"=?utf-16?B?aABpAA==?=", u"h"},
         {"zero byte ends a Q word", u"=?utf-8?Q?ab=41=00cd?=", u"abA"},
+    });
+}
+
+// A character whose bytes a sender split across two words reads whole when only
+// white space separates the words and both name one code page.
+TEST(DecodeHeaderWordsTest, CharacterSplitAcrossWordsIsJoined)
+{
+    expectDecoded({
+        {"Q words with a blank between", u"=?utf-8?Q?_omre=C5?= =?utf-8?Q?=BEje?=", u"omrežje"},
+        {"B words folded", u"=?UTF-8?B?5pc=?=\r\n =?utf-8?B?peacrA==?=", u"日本"},
+        {"adjacent words", u"=?utf-8?Q?=C5?==?utf-8?Q?=BE?=", u"ž"},
+        {"a word of one fragment between two", u"=?utf-8?Q?x=E2?= =?utf-8?Q?=82?= =?utf-8?Q?=ACy?=", u"x€y"},
+        {"Shift_JIS lead byte", u"=?shift_jis?B?k/qW?= =?shift_jis?B?ew==?=", u"日本"},
+        {"other charsets decode as written", u"=?utf-8?Q?a=C5?= =?iso-8859-2?Q?=BE?=", u"až"},
+        {"text between decodes as written", u"=?utf-8?Q?a=C5?= x =?utf-8?Q?=BEb?=", u"a x ¾b"},
+        {"an unfinished last word", u"=?utf-8?Q?ab?= =?utf-8?Q?c=C5?=", u"abc"},
     });
 }
 

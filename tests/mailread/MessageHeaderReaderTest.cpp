@@ -43,6 +43,7 @@ void expectSameAsLiteralRules(const std::string& path)
     EXPECT_EQ(U8(fast.to), U8(literal.to)) << path;
     EXPECT_EQ(U8(fast.attachments), U8(literal.attachments)) << path;
     EXPECT_EQ(U8(fast.messageId), U8(literal.messageId)) << path;
+    EXPECT_EQ(U8(fast.cc), U8(literal.cc)) << path;
     EXPECT_EQ(fast.filePath, literal.filePath) << path;
     EXPECT_EQ(fast.dateKnown, literal.dateKnown) << path;
     if (fast.dateKnown && literal.dateKnown) {
@@ -119,6 +120,37 @@ TEST(MessageHeaderReader, HeaderRules)
         EXPECT_EQ(got.to, c.expected.to) << c.name;
         EXPECT_EQ(got.attachments, c.expected.attachments) << c.name;
         EXPECT_EQ(got.messageId, c.expected.messageId) << c.name;
+        expectSameAsLiteralRules(path);
+    }
+}
+
+// Cc is cleaned and decoded as To is, wherever it is met, and never holds the reading up.
+TEST(MessageHeaderReader, CcIsReadLikeTo)
+{
+    TempDir dir;
+    for (const std::string value : {"\"Ann Lee\" <ann@x.org>", "=?utf-8?Q?Jos=C3=A9?= <j@x>,\r\n b@x", "a@x"}) {
+        const std::string path = dir.write("m.eml", "To: " + value + "\r\nCC: " + value + "\r\n\r\n");
+        MessageHeader record;
+        readMessageFile(record, U16(path));
+        EXPECT_FALSE(record.cc.empty()) << value;
+        EXPECT_EQ(U8(record.cc), U8(record.to)) << value;
+        expectSameAsLiteralRules(path);
+    }
+    const struct {
+        const char* name;
+        std::string message;
+        std::string cc;
+    } cases[] = {
+        {"first one wins", "Cc: a@x\r\nCc: b@x\r\n\r\n", "a@x"},
+        {"after the list fields", "From: f@x\r\nTo: t@x\r\nSubject: S\r\nDate: soon\r\nCc: c@x\r\n\r\n", "c@x"},
+        {"Bcc is not Cc", "From: f@x\r\nBcc: b@x\r\n\r\n", ""},
+        {"none", "From: f@x\r\n\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.write("m.eml", c.message);
+        MessageHeader record;
+        readMessageFile(record, U16(path));
+        EXPECT_EQ(U8(record.cc), c.cc) << c.name;
         expectSameAsLiteralRules(path);
     }
 }

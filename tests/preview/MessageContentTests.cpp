@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <optional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct ExpectedAttachment {
@@ -128,6 +131,37 @@ TEST(MessageContent, ReadsTextForSearching)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
     EXPECT_FALSE(MessageContent::readText(dir.join("missing.eml"), text));
     EXPECT_TRUE(text.empty());
+}
+
+// A named pipe or a link to a device with a message file's name is refused at once, with the
+// reason, by every reader: none waits for a writer or reads without end.
+TEST(MessageContent, SpecialFilesAreRefusedWithTheirReason)
+{
+    TempDir dir;
+    const std::string pipe = dir.join("pipe.eml");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string zero = dir.join("zero.eml");
+    ASSERT_EQ(::symlink("/dev/zero", zero.c_str()), 0);
+    const struct {
+        std::string path;
+        std::u16string reason;
+    } cases[] = {
+        {pipe, u"not a regular file (it is a named pipe)"},
+        {zero, u"not a regular file (it is a device)"},
+        {dir.makeDir("folder.eml"), u"not a regular file (it is a folder)"},
+        {dir.join("missing.eml"), u"No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        std::string text = "old";
+        std::u16string reason;
+        EXPECT_FALSE(MessageContent::readText(c.path, text, &reason)) << c.path;
+        EXPECT_TRUE(text.empty());
+        EXPECT_EQ(U8(reason), U8(c.reason)) << c.path;
+        MessageContent content;
+        reason.clear();
+        EXPECT_FALSE(content.load(c.path, MessageContent::Reading::BodyAndAttachments, &reason)) << c.path;
+        EXPECT_EQ(U8(reason), U8(c.reason)) << c.path;
+    }
 }
 
 TEST(HtmlText, DropsMarkupAndDecodesReferences)

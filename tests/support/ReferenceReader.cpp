@@ -110,8 +110,9 @@ void parseHeaderText(MessageHeader& r, std::u16string& text, bool isFinal)
     const long long pTo = findHeaderOnLineStart(lower, u"to:");
     const long long pSubject = findHeaderOnLineStart(lower, u"subject:");
     const long long pId = findHeaderOnLineStart(lower, u"message-id:");
-    long long maxPos = std::max({0LL, pFrom, pDate, pTo, pSubject, pId});
-    for (long long p : {pFrom, pDate, pTo, pSubject, pId}) {
+    const long long pCc = findHeaderOnLineStart(lower, u"cc:");
+    long long maxPos = std::max({0LL, pFrom, pDate, pTo, pSubject, pId, pCc});
+    for (long long p : {pFrom, pDate, pTo, pSubject, pId, pCc}) {
         if (p != -1)
             storeHeaderLine(r, extractHeaderValue(r, std::u16string_view(text).substr(static_cast<size_t>(p))));
     }

@@ -193,6 +193,30 @@ printf 'PDF' > "$att/Box.mbox/Attachments/7/2/report.pdf"
 check "partial message marked in the list" "report.pdf" "$("$TOOL" list "$att/Box.mbox/Messages" | tail -n +2 | cut -f6)"
 check "partial attachments listed" "report.pdf 3 partial" "$("$TOOL" attachments "$att/Box.mbox/Messages/7.partial.emlx" | tail -n +2 | cut -f2,3,5 | tr '\t' ' ')"
 
+# A named pipe with a message file's name and a link to a device are read by no command: each
+# is refused at once with its reason (attachments, save, show: exit 1; find --text: named
+# among the skipped, and the search goes on). Every command runs under a timeout.
+special="$work/special"
+mkdir -p "$special/box" "$special/out"
+mkfifo "$special/box/pipe.eml"
+ln -s /dev/zero "$special/box/zero.eml"
+printf 'From: a@x\r\nSubject: plain\r\n\r\nneedle\r\n' > "$special/box/ok.eml"
+for file in pipe.eml zero.eml; do
+    for command in attachments show; do
+        timeout 20 "$TOOL" "$command" "$special/box/$file" >/dev/null 2>"$work/err"; check "$command of $file" 1 $?
+        grep -q "$file: not a regular file (it is a" "$work/err"; check "$command names $file and why" 0 $?
+    done
+    timeout 20 "$TOOL" save "$special/box/$file" "$special/out" >/dev/null 2>"$work/err"; check "save of $file" 1 $?
+    grep -q "$file: not a regular file (it is a" "$work/err"; check "save names $file and why" 0 $?
+done
+check "the pipe is a named pipe, the link a device" "named pipe|device" \
+    "$(timeout 20 "$TOOL" attachments "$special/box/pipe.eml" "$special/box/zero.eml" 2>&1 >/dev/null | sed 's/.*(it is an\? \(.*\))$/\1/' | paste -sd'|')"
+check "find --text skips both and finds the rest" "$special/box/ok.eml" \
+    "$(timeout 20 "$TOOL" find --text needle "$special" 2>"$work/err" | tail -n +2 | cut -f1)"
+check "find --text names what it skipped" "2" "$(grep -c 'not a regular file' "$work/err")"
+check "read --json gains cc" '"cc":"c@x"}' \
+    "$(printf 'From: a@x\r\nCc: c@x\r\n\r\n' > "$special/cc.eml"; "$TOOL" read --json "$special/cc.eml" | grep -o '"cc":.*')"
+
 # --jobs: a number of readers from 1 to 64, for list only; every number lists
 # byte for byte what one reader lists.
 for bad in "" 0 65 100 abc -1 " 2" "2 " 1.5 +2; do

@@ -35,10 +35,14 @@ std::string message(const std::string& subject, const std::string& body = "Nothi
 // The message's bytes as its text; `onRead` runs on the search's thread before each read.
 class FileText : public MessageTextSource {
 public:
-    bool readMessageText(const std::u16string& path, std::string& text) override
+    bool readMessageText(const std::u16string& path, std::string& text, std::u16string& reason) override
     {
         if (onRead)
             onRead(U8(path));
+        if (path.ends_with(u"pipe.eml")) {  // as the message text reader refuses a named pipe
+            reason = u"not a regular file (it is a named pipe)";
+            return false;
+        }
         text = readFileBytes(U8(path));
         return true;
     }
@@ -194,6 +198,69 @@ TEST_F(SearchResult, StopKeepsWhatWasFound)
     EXPECT_EQ(list()->numberOfAllRows(), 3);  // B was never searched
     EXPECT_EQ(m_pane.caption(), QStringLiteral("Search \"budget\" in Mail (stopped): 3 matches in 4 messages"));
     EXPECT_FALSE(stop->isEnabled());
+}
+
+// A message whose text cannot be read is named among the skipped, after the folders.
+TEST_F(SearchResult, MessagesWhoseTextCannotBeReadAreNamed)
+{
+    m_dir.write("Mail/A/pipe.eml", message("Lunch"));
+    search(QStringLiteral("budget"), true, {folder("Gone"), folder("A")});
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_TRUE(m_pane.caption().endsWith(QStringLiteral("; 1 folder skipped: Gone; 1 message skipped: pipe.eml")))
+        << m_pane.caption().toStdString();
+    EXPECT_TRUE(m_pane.captionToolTip().contains(QString::fromStdString(m_dir.join("Mail/A/pipe.eml")) +
+                                                 QStringLiteral(": not a regular file (it is a named pipe)")));
+}
+
+// A read that never returns (a hung network file system) holds neither Stop nor closing:
+// the search ends without its worker, and the pane goes while the read still waits.
+TEST(SearchStuckInARead, StopAndClosingDoNotWaitForIt)
+{
+    TempDir dir;
+    dir.write("Mail/A/2.eml", message("Lunch"));
+    // Shared with the workers left behind, which end after this test.
+    struct Reads {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int waiting = 0, ended = 0;
+        bool released = false;
+    };
+    const auto reads = std::make_shared<Reads>();
+    auto text = std::make_shared<FileText>();
+    text->onRead = [reads](const std::string&) {
+        std::unique_lock lock(reads->mutex);
+        ++reads->waiting;
+        reads->changed.wait_for(lock, std::chrono::seconds(60), [&] { return reads->released; });  // bound
+        ++reads->ended;
+    };
+    const auto waiting = [reads] {
+        const std::lock_guard lock(reads->mutex);
+        return reads->waiting - reads->ended;
+    };
+    auto* pane = new MessageListPane;
+    pane->setTextSource(text);
+    pane->searchBar()->setQuery(QStringLiteral("budget"));
+    pane->searchBar()->setSearchesMessageText(true);
+    pane->startSearch(QStringLiteral("Mail"), {U16(dir.join("Mail/A"))});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return waiting() == 1; }, 30000));
+
+    pane->searchRunner()->stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pane->searchRunner()->isRunning(); }, 5000));
+    EXPECT_EQ(waiting(), 1);
+    EXPECT_EQ(pane->caption(), QStringLiteral("Search \"budget\" in Mail (stopped): 0 matches in 1 message"));
+
+    pane->startSearch(QStringLiteral("Mail"), {U16(dir.join("Mail/A"))});  // a second worker to leave behind
+    EXPECT_TRUE(QTest::qWaitFor([&] { return waiting() == 2; }, 30000));
+    delete pane;
+    EXPECT_EQ(waiting(), 2);  // the pane went without waiting for either read
+
+    {
+        const std::lock_guard lock(reads->mutex);
+        reads->released = true;
+        reads->changed.notify_all();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return waiting() == 0; }, 30000));
+    QTest::qWait(100);  // the workers' last posts find no runner
 }
 
 }  // namespace

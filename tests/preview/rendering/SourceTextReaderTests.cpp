@@ -75,18 +75,74 @@ TEST(SourceTextReader, LargeFilesArriveInPiecesOfWholeLines)
     EXPECT_EQ(reading.text(), expected);
 }
 
-TEST(SourceTextReader, OneHugeLineIsHandedOnInPartsWithoutSplittingACharacter)
+// A text view cannot lay out a line of hundreds of megabytes: a long line shows its start
+// and a marker with the number of bytes not shown, wherever blocks end.
+TEST(SourceTextReader, LongLinesShowTheirStartAndHowMuchIsNotShown)
 {
-    std::string bytes = "xy";  // the first part's end then falls inside a character
-    while (bytes.size() < 2 * SourceTextReader::kLongestPiece + 100)
-        bytes += "\xE2\x82\xAC";  // three bytes each: parts end inside characters unless cut with care
+    constexpr std::size_t kShown = SourceTextReader::kLongestShownLine;
+    const std::string euros = [] {
+        std::string bytes = "xy";  // the shown part then ends inside a character unless cut with care
+        while (bytes.size() < kShown + 100)
+            bytes += "\xE2\x82\xAC";
+        return bytes;
+    }();
+    const std::u16string shownEuros = u"xy" + std::u16string((kShown - 2) / 3, u'\u20AC');
+    const struct {
+        const char* label;
+        std::string bytes;
+        std::u16string text;
+    } cases[] = {
+        {"a line as long as shown", std::string(kShown, 'a') + "\nb", std::u16string(kShown, u'a') + u"\nb"},
+        {"one byte more, no line end", std::string(kShown + 1, 'a'),
+         std::u16string(kShown, u'a') + u" [... 1 more byte of this line not shown]"},
+        {"a header line over several blocks, CRLF",
+         "Subject: " + std::string(3 * SourceTextReader::kBlockSize, 's') + "\r\nTo: t@x\r\n",
+         u"Subject: " + std::u16string(kShown - 9, u's') +
+             U16(SourceTextReader::cutLineMarker(9 + 3 * SourceTextReader::kBlockSize - kShown)) + u"\r\nTo: t@x\r\n"},
+        {"no character is split", euros + "\n",
+         shownEuros + u" [... " + U16(std::to_string(euros.size() - 2 - (kShown - 2) / 3 * 3)) +
+             u" more bytes of this line not shown]\n"},
+    };
+    EXPECT_EQ(SourceTextReader::cutLineMarker(299934464), " [... 299,934,464 more bytes of this line not shown]");
+    EXPECT_EQ(SourceTextReader::cutLineMarker(1), " [... 1 more byte of this line not shown]");
     TempDir dir;
-    const Reading reading = readSource(dir.write("line.eml", bytes));
+    for (const auto& c : cases) {
+        const Reading reading = readSource(dir.write("line.eml", c.bytes));
+        ASSERT_TRUE(reading.outcome.read) << c.label;
+        EXPECT_FALSE(reading.outcome.cut) << c.label;
+        EXPECT_TRUE(reading.text() == c.text) << c.label << ": " << U8(reading.text().substr(kShown - 20, 80));
+    }
+}
+
+// Many short lines arrive in pieces of whole lines, none much longer than kLongestPiece.
+TEST(SourceTextReader, ShortLinesArriveInBoundedPieces)
+{
+    std::string bytes;
+    while (bytes.size() < 2 * SourceTextReader::kBlockSize)
+        bytes += "line\n";
+    TempDir dir;
+    const Reading reading = readSource(dir.write("lines.eml", bytes));
     ASSERT_TRUE(reading.outcome.read);
-    EXPECT_GE(reading.pieces.size(), 2u);
-    const std::u16string text = reading.text();
-    EXPECT_EQ(text.size(), 2 + (bytes.size() - 2) / 3);
-    EXPECT_EQ(text.find_first_not_of(u"xy\u20AC"), std::u16string::npos);
+    EXPECT_GE(reading.pieces.size(), 2 * SourceTextReader::kBlockSize / SourceTextReader::kLongestPiece - 1);
+    for (const std::u16string& piece : reading.pieces) {
+        EXPECT_LE(piece.size(), SourceTextReader::kLongestPiece + 5);
+        EXPECT_EQ(piece.back(), u'\n');
+    }
+    EXPECT_EQ(U8(reading.text()), bytes);
+}
+
+// A text view keeps a few hundred bytes per line: millions of short lines show their first lines only.
+TEST(SourceTextReader, StopsAtTheMostLinesShownAndSaysSo)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < SourceTextReader::kMostShownLines + 2; ++i)
+        bytes += "a\n";
+    TempDir dir;
+    const Reading reading = readSource(dir.write("lines.eml", bytes));
+    EXPECT_TRUE(reading.outcome.read);
+    EXPECT_TRUE(reading.outcome.cut);
+    EXPECT_TRUE(reading.outcome.cutAtLines);
+    EXPECT_EQ(reading.text().size(), 2 * SourceTextReader::kMostShownLines);
 }
 
 TEST(SourceTextReader, StopsAtTheLimitAndSaysSo)
@@ -95,6 +151,7 @@ TEST(SourceTextReader, StopsAtTheLimitAndSaysSo)
     const Reading reading = readSource(dir.write("m.eml", "one\ntwo\nthree\n"), 6);
     EXPECT_TRUE(reading.outcome.read);
     EXPECT_TRUE(reading.outcome.cut);
+    EXPECT_FALSE(reading.outcome.cutAtLines);
     EXPECT_EQ(reading.outcome.fileSize, 14);
     EXPECT_EQ(reading.text(), u"one\ntw");
 }

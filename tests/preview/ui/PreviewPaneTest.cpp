@@ -7,6 +7,8 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QToolButton>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -178,6 +180,51 @@ TEST(PreviewPane, MessagePageStartsWithoutHeader)
     page.show();
     EXPECT_TRUE(page.isHeaderHidden());
     EXPECT_EQ(page.pageArea()->geometry(), QRect(7, 14, 786, 379));
+}
+
+// Cc and Reply-To show in lines of their own under To when the message has them, the page
+// moving down by as many lines; "Show all headers" shows every field as plain text above it.
+TEST(PreviewPane, CcReplyToAndAllHeaders)
+{
+    PreviewPane pane;
+    pane.resize(1000, 600);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    MessagePage* page = pane.itemPage();
+    pane.showMessage("Subject", "Ann <a@x>", "Bob <b@x>", "today", {});
+    pane.showPage(QStringLiteral("/tmp/page.html"));
+    const int plainTop = page->pageArea()->y();
+    for (const char* name : {"ccLabel", "ccCaption", "replyToLabel", "replyToCaption"})
+        EXPECT_FALSE(child(page, name)->isVisible()) << name;
+
+    const QString all = QStringLiteral("From: Ann <a@x>\nCc: <b>Cy</b> <c@x>\nX-Note: caf\u00E9");
+    pane.showMessage("Subject", "Ann <a@x>", "Bob <b@x>", "today", {});
+    page->setHeaderDetails(QStringLiteral("<b>Cy</b> <c@x>"), QStringLiteral("List <l@x>"), all);
+    pane.showPage(QStringLiteral("/tmp/page.html"));
+    const QLabel* cc = child(page, "ccLabel");
+    const QLabel* replyTo = child(page, "replyToLabel");
+    ASSERT_TRUE(cc->isVisible());
+    ASSERT_TRUE(replyTo->isVisible());
+    EXPECT_EQ(textAsShown(cc->text(), cc->textFormat()), QStringLiteral("<b>Cy</b> <c@x>"));
+    EXPECT_EQ(replyTo->text(), QStringLiteral("List <l@x>"));
+    EXPECT_GT(cc->y(), child(page, "toLabel")->y());
+    EXPECT_GT(replyTo->y(), cc->y());
+    EXPECT_GE(page->pageArea()->y(), replyTo->geometry().bottom());
+    EXPECT_GT(page->pageArea()->y(), plainTop);
+
+    EXPECT_FALSE(page->allHeadersView()->isVisible());
+    page->allHeadersButton()->click();
+    EXPECT_TRUE(page->allHeadersView()->isVisible());
+    EXPECT_EQ(page->allHeadersView()->toPlainText(), all);
+    EXPECT_GE(page->pageArea()->y(), page->allHeadersView()->geometry().bottom());
+    page->allHeadersButton()->click();
+    EXPECT_FALSE(page->allHeadersView()->isVisible());
+
+    // The next message starts without the last one's details.
+    pane.showMessage("Other", "Dee <d@x>", "Bob <b@x>", "today", {});
+    pane.showPage(QStringLiteral("/tmp/page.html"));
+    EXPECT_FALSE(cc->isVisible());
+    EXPECT_EQ(page->pageArea()->y(), plainTop);
 }
 
 }  // namespace

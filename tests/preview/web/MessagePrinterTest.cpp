@@ -21,7 +21,8 @@ namespace {
 
 const PrintHeader kHeader{QStringLiteral("Quarterly <b>report</b>"), QStringLiteral("Ann <ann@example.com>"),
                           QStringLiteral("Bob <bob@example.com>"), QStringLiteral("Tue,03 Dec 2019 10:00:00"),
-                          {QStringLiteral("report.pdf"), QStringLiteral("a&b.txt")}};
+                          {QStringLiteral("report.pdf"), QStringLiteral("a&b.txt")},
+                          QStringLiteral("Cy <cy@example.com>"), QStringLiteral("List <list@example.com>")};
 
 TEST(MessagePrinter, PrintPageCarriesTheHeaderAsTextAfterTheBodyTag)
 {
@@ -42,6 +43,8 @@ TEST(MessagePrinter, PrintPageCarriesTheHeaderAsTextAfterTheBodyTag)
         EXPECT_TRUE(html.contains("<h1>Quarterly &lt;b&gt;report&lt;/b&gt;</h1>")) << c.label;
         EXPECT_TRUE(html.contains("<td>Ann &lt;ann@example.com&gt;</td>")) << c.label;
         EXPECT_TRUE(html.contains("<td>report.pdf; a&amp;b.txt</td>")) << c.label;
+        EXPECT_TRUE(html.contains("<tr><th>Cc:</th><td>Cy &lt;cy@example.com&gt;</td></tr>")) << c.label;
+        EXPECT_TRUE(html.contains("<tr><th>Reply-To:</th><td>List &lt;list@example.com&gt;</td></tr>")) << c.label;
         EXPECT_TRUE(html.contains("color:#000 !important;background:#fff !important")) << c.label;
     }
     PrintHeader bare;

@@ -1,4 +1,4 @@
-#include "preview/rendering/RegularFileInput.h"
+#include "base/RegularFileInput.h"
 
 #include "base/LargeFileReader.h"
 #include "base/NativePath.h"
@@ -34,21 +34,32 @@ RegularFileInput::~RegularFileInput()
 bool RegularFileInput::open(const std::u16string& path, std::u16string* reason)
 {
     close();
+    m_problem.clear();
     std::u16string why;
+    const std::string native = pathToNative(path);
     // Without O_NONBLOCK opening a named pipe waits for a writer, for ever.
-    const int input = ::open(pathToNative(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (input < 0 && errno == ENOENT) {  // deleted or moved since the folder was listed
-        why = u"The message file " + path + u" no longer exists " + systemReason(errno) + u".";
-    } else if (input < 0) {
-        why = path + u" cannot be opened " + systemReason(errno) + u".";
+    const int input = native.find('\0') != std::string::npos  // no file name holds a zero byte
+        ? (errno = ENOENT, -1)
+        : ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (input < 0) {
+        const int code = errno;
+        m_problem = formatSystemError(code);
+        if (code == ENOENT)  // deleted or moved since the folder was listed
+            why = u"The message file " + path + u" no longer exists " + systemReason(code) + u".";
+        else
+            why = path + u" cannot be opened " + systemReason(code) + u".";
     } else {
         struct stat info {};
-        if (::fstat(input, &info) != 0)
-            why = path + u" cannot be read " + systemReason(errno) + u".";
-        else if (!S_ISREG(info.st_mode))
-            why = path + u" is not a regular file (it is " + fileKind(info.st_mode) + u").";
-        else
+        if (::fstat(input, &info) != 0) {
+            const int code = errno;
+            m_problem = formatSystemError(code);
+            why = path + u" cannot be read " + systemReason(code) + u".";
+        } else if (!S_ISREG(info.st_mode)) {
+            m_problem = u"not a regular file (it is " + fileKind(info.st_mode) + u")";
+            why = path + u" is " + m_problem + u".";
+        } else {
             m_size = static_cast<std::int64_t>(info.st_size);
+        }
     }
     if (why.empty()) {
         m_handle = input;
@@ -68,6 +79,14 @@ long RegularFileInput::read(char* buffer, std::size_t count)
         if (n >= 0 || errno != EINTR)
             return static_cast<long>(n);
     }
+}
+
+int RegularFileInput::release()
+{
+    const int handle = m_handle;
+    m_handle = -1;
+    m_size = 0;
+    return handle;
 }
 
 void RegularFileInput::close()
