@@ -344,13 +344,13 @@ void MainWindow::onFolderSelected(QTreeWidgetItem* node)
     m_itemView->searchBar()->setScope(searchScopeName(node == foldersTree()->rootNode() ? nullptr : node));
     MessageListView* list = m_itemView->list();
     list->removeAllRows();
-    if (m_previews)
-        m_previews->clear();
-    m_enclosing.clear();
-    m_previewView->showPage(QString());
+    onItemSelected(-1);  // no message shown, so none for the message commands
     const FolderRecord* record = foldersTree()->findFolderRecord(node);
-    if (!record || record->folderPath.empty())
+    // A node without a folder of its own lists nothing: the caption says so rather than name the last folder.
+    if (!record || record->folderPath.empty()) {
+        m_itemView->showFolderCaption(node->text(0));
         return;
+    }
 
     ListingProgressDialog progress(this);
     progress.setFolderPath(QString::fromStdU16String(record->folderPath));

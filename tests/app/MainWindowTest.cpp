@@ -340,11 +340,22 @@ TEST_F(ShellTest, SelectingAFolderListsItAndNamesItInTheCaptionBar)
     EXPECT_EQ(list->numberOfRows(), 2);
     EXPECT_EQ(frame->captionBar()->text(), QStringLiteral("Inbox (Item Count = 2)"));
 
+    // A node without a folder lists nothing, and the caption and the message commands follow.
     frame->onItemSelected(0);
+    EXPECT_TRUE(frame->action(CommandId::ViewSource)->isEnabled());
     frame->onFolderSelected(tree->rootNode());  // no folder of its own
     EXPECT_EQ(list->numberOfRows(), 0);
     EXPECT_TRUE(frame->previewView()->isShowingDefault());
-    EXPECT_EQ(frame->captionBar()->text(), QStringLiteral("Inbox (Item Count = 2)"));
+    EXPECT_EQ(frame->captionBar()->text(), QStringLiteral("EML Folders (Item Count = 0)"));
+    for (const CommandId command : {CommandId::ViewSource, CommandId::Print, CommandId::ExportPdf})
+        EXPECT_FALSE(frame->action(command)->isEnabled()) << static_cast<int>(command);
+
+    // Listed again (another folder, or the same in another character set): nothing is previewed yet.
+    frame->onFolderSelected(inbox);
+    frame->onItemSelected(0);
+    frame->setTextWithoutCharset(1250);
+    EXPECT_EQ(list->numberOfRows(), 2);
+    EXPECT_FALSE(frame->action(CommandId::ViewSource)->isEnabled());
 }
 
 // The choice is on the ribbon, remembered for the next start, and lists the
