@@ -153,9 +153,11 @@ MainWindow::MainWindow(QWidget* parent)
 MainWindow::~MainWindow()
 {
     m_previews.reset();  // abandons a preview in progress and ends its thread
-    onHomePage();
+    if (action(CommandId::HomePageOnClose)->isChecked())
+        onHomePage();
     writeRecentVisualTheme(m_visualStyle);
     writeWindowLayout(currentLayout());
+    writeOpenFolders(openFolders());
     // The panes go after this object's own part: their last signals must not reach it.
     for (const QObject* sender : std::initializer_list<const QObject*>{
              foldersTree(), foldersTree()->model(), m_itemView, m_itemView->list()})
@@ -175,10 +177,62 @@ void MainWindow::onStartup()
     m_previewView->itemPage()->prepareBrowser();
     openPreviewSession();
     foldersTree()->expandRoot();
-    if (m_startupPaths.empty())
-        onAddEmlFolders();
-    else
+    const OpenFolders reopened = action(CommandId::ReopenFolders)->isChecked() ? readOpenFolders() : OpenFolders();
+    if (reopened.folders.empty()) {
+        openStartupPaths(false);
+        return;
+    }
+    std::vector<std::u16string> paths;
+    for (const RecentFolder& folder : reopened.folders)
+        paths.push_back(folder.path);
+    classifyInBackground(paths, [this, reopened](const std::vector<OpenTarget>& targets) {
+        openStartupPaths(reopenFolders(reopened, targets));
+    });
+}
+
+// The paths given at start are added to the folders reopened; without either the Add dialog opens.
+void MainWindow::openStartupPaths(bool reopened)
+{
+    if (!m_startupPaths.empty())
         openPaths(std::exchange(m_startupPaths, {}));
+    else if (!reopened)
+        onAddEmlFolders();
+}
+
+// The folders that are still there come back under their hierarchies, the one selected then
+// selected (and listed) again; those gone are told in one message. True when any came back.
+bool MainWindow::reopenFolders(const OpenFolders& reopened, const std::vector<OpenTarget>& targets)
+{
+    QStringList gone;
+    bool added = false;
+    for (size_t i = 0; i < reopened.folders.size() && i < targets.size(); ++i) {
+        const RecentFolder& folder = reopened.folders[i];
+        if (targets[i].kind != OpenTargetKind::Folder && targets[i].kind != OpenTargetKind::NoMessageFiles)
+            gone << QString::fromStdU16String(folder.path);
+        else if (addFolderOnce(foldersTree()->folders(), folder.path, folder.hierarchy))
+            added = true;
+    }
+    if (added) {
+        foldersTree()->rebuildTree();
+        if (!reopened.selected.empty() && m_startupPaths.empty())
+            showOpenedTarget(reopened.selected, {});
+    }
+    if (!gone.isEmpty())
+        messageBoxes().showNotice(
+            this, QStringLiteral("These folders no longer exist and were not opened again:\n%1").arg(gone.join(u'\n')),
+            getProductTitle(), true);
+    return added;
+}
+
+OpenFolders MainWindow::openFolders() const
+{
+    OpenFolders open;
+    for (const auto& record : foldersTree()->folders())
+        open.folders.push_back({record->folderPath, record->hierarchy});
+    const QList<QTreeWidgetItem*> selected = foldersTree()->selectedItems();
+    if (const FolderRecord* record = selected.isEmpty() ? nullptr : foldersTree()->findFolderRecord(selected.first()))
+        open.selected = record->folderPath;
+    return open;
 }
 
 void MainWindow::openPaths(const std::vector<std::u16string>& paths)
@@ -589,6 +643,28 @@ void MainWindow::createCommands()
     for (const Command& command : commands)
         addCommand(command);
     enableMessageCommands(false, false);
+    // Two switches of the application menu, each stored as soon as it changes.
+    const struct {
+        CommandId id;
+        const char* text;
+        const char* description;
+        bool on;
+        void (*store)(bool);
+    } switches[] = {
+        {CommandId::ReopenFolders, "Reopen folders at start",
+         "Bring back the folders of the tree and the selected folder when the viewer starts again",
+         readReopenFolders(), &writeReopenFolders},
+        {CommandId::HomePageOnClose, "Open the home page when closing",
+         "Open the maker's web page for this viewer in the browser when the viewer closes", readOpenHomePageOnClose(),
+         &writeOpenHomePageOnClose},
+    };
+    for (const auto& item : switches) {
+        const QString text = QString::fromLatin1(item.text);
+        QAction* toggle = addCommand(static_cast<int>(item.id), text, text, QString::fromLatin1(item.description));
+        toggle->setCheckable(true);
+        toggle->setChecked(item.on);
+        connect(toggle, &QAction::toggled, this, item.store);
+    }
     createCharsetCommands();
 
     m_styleActions = new QActionGroup(this);
@@ -688,12 +764,15 @@ void MainWindow::createRibbon()
     m_recentMenu->setObjectName(QStringLiteral("RecentFoldersMenu"));
     connect(m_recentMenu, &QMenu::aboutToShow, this, &MainWindow::fillRecentFoldersMenu);
     mainMenu->addSeparator();
+    mainMenu->addAction(action(CommandId::ReopenFolders));
+    mainMenu->addAction(action(CommandId::HomePageOnClose));
+    mainMenu->addSeparator();
     mainMenu->addAction(action(CommandId::Exit));
     // The button has no text to mark: Alt+F opens it, as the first tab of many programs.
     m_ribbonBar->setApplicationButton(
         shellIcon(ShellImage::Application), QStringLiteral("Main Button (Alt+F)"),
-        QStringLiteral("Click here to see everything you can do with your selected OST file, including item saving, "
-                       "exporting or search etc."),
+        QStringLiteral("Click here to add folders of .eml and .emlx message files (or a mail program's mailboxes), "
+                       "open a recent folder, choose what happens at start and close, or exit"),
         mainMenu);
     m_ribbonBar->applicationButton()->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F));
 

@@ -49,6 +49,8 @@ void ScriptedDesktop::showNotice(QWidget* owner, const QString& text, const QStr
 bool ScriptedDesktop::askYesNo(QWidget* owner, const QString& text, const QString& caption, bool withIcon)
 {
     shown.push_back({text, caption, withIcon, true, owner});
+    if (whileAsking)
+        whileAsking();
     bool answer = false;
     if (!answers.empty()) {
         answer = answers.front();

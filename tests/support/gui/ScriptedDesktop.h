@@ -48,6 +48,8 @@ public:
 
     // Answers to the questions in turn; No once the script runs out.
     std::deque<bool> answers;
+    // Runs while a yes/no question is open, before it is answered.
+    std::function<void()> whileAsking;
     // What the shell's open reports.
     bool openSucceeds = true;
     // The chooser's answer (empty: cancelled), after `onChooseFolder` has run.
