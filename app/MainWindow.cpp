@@ -1119,7 +1119,8 @@ void MainWindow::onExportPdf()
     AttachmentActions* saving = m_previewView->itemPage()->attachmentActions();
     const std::string name = messageFileName(m_printHeader.subject.toStdString(), ".pdf");
     const QString chosen = saveChooser().chooseSaveFile(this, QStringLiteral("Export to PDF"),
-                                                        QDir(saving->saveFolder()).filePath(QString::fromStdString(name)));
+                                                        QDir(saving->saveFolder()).filePath(QString::fromStdString(name)),
+                                                        QStringLiteral("PDF files (*.pdf)"));
     if (chosen.isEmpty())
         return;
     const QFileInfo target(chosen);

@@ -233,7 +233,7 @@ void AttachmentActions::saveAs(int index)
     if (name.isEmpty())
         return;
     const QString chosen = saveChooser().chooseSaveFile(m_owner, QStringLiteral("Save Attachment"),
-                                                        QDir(saveFolder()).filePath(name));
+                                                        QDir(saveFolder()).filePath(name), QString());
     if (chosen.isEmpty())
         return;
     const QFileInfo target(chosen);

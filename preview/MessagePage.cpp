@@ -53,7 +53,7 @@ QIcon fileTypeIcon(const QString& name, const QString& mimeType = QString())
 
 QString sizeText(quint64 bytes)
 {
-    return QLocale().formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeTraditionalFormat);
+    return QLocale().formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeIecFormat);
 }
 
 // A page of the viewer's own in the look's colours around `body` (markup).
