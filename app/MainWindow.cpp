@@ -719,6 +719,20 @@ void MainWindow::focusPane(int step)
     }
 }
 
+// Tab goes from the folder tree to the item list and on to the preview, Shift+Tab from the list
+// back to the tree, as F6 does; the filter and search fields come after the panes.
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    const bool inTree = focus && (focus == foldersTree() || foldersTree()->isAncestorOf(focus));
+    const bool inList = focus && focus == m_itemView->list();
+    if ((next && (inTree || inList)) || (!next && inList)) {
+        focusPane(next ? 1 : -1);
+        return true;
+    }
+    return QMainWindow::focusNextPrevChild(next);
+}
+
 // Space reads on: a page down through the preview, and at its end the next message. Shift+Space
 // pages back up and stays at the top. While the page is being made the key waits for it.
 void MainWindow::pagePreview(bool up)

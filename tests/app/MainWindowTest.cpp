@@ -38,6 +38,7 @@
 
 #include <functional>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -209,6 +210,43 @@ TEST_F(ShellTest, StoredLayoutThatDoesNotFitKeepsTheWindowOnScreen)
         EXPECT_EQ(frame->dockWidgetArea(frame->previewView()), Qt::BottomDockWidgetArea);
         delete frame;
     }
+}
+
+// "Open the home page when closing" is on at first; turned off it is remembered and closing opens nothing.
+TEST_F(ShellTest, ClosingOpensTheHomePageUnlessTurnedOff)
+{
+    MainWindow* frame = newFrame();
+    QAction* homePage = frame->action(CommandId::HomePageOnClose);
+    ASSERT_TRUE(homePage->isCheckable());
+    EXPECT_TRUE(homePage->isChecked());
+    homePage->trigger();
+    m_desktop.answers = {true};
+    frame->close();
+    flushDeletes();
+    ASSERT_TRUE(m_frame.isNull());
+    EXPECT_TRUE(m_desktop.openedUrls.isEmpty());
+
+    frame = newFrame();
+    EXPECT_FALSE(frame->action(CommandId::HomePageOnClose)->isChecked());
+    frame->action(CommandId::HomePageOnClose)->trigger();
+    m_desktop.answers = {true};
+    frame->close();
+    flushDeletes();
+    EXPECT_EQ(m_desktop.openedUrls, QStringList{getProductSettings().homePage});
+}
+
+// The application menu and its button speak of the files this program reads.
+TEST_F(ShellTest, ApplicationMenuHoldsItsSwitchesAndSaysWhatItWorksOn)
+{
+    MainWindow* frame = newFrame();
+    QToolButton* button = frame->ribbonBar()->applicationButton();
+    EXPECT_TRUE(button->statusTip().contains(QStringLiteral(".eml and .emlx"))) << button->statusTip().toStdString();
+    EXPECT_FALSE(button->statusTip().contains(QStringLiteral("OST")));
+    QStringList texts;
+    for (const QAction* item : button->menu()->actions())
+        texts << item->text();
+    EXPECT_EQ(texts, (QStringList{"Add", "Recent Folders", "", "Reopen folders at start",
+                                  "Open the home page when closing", "", "Exit"}));
 }
 
 TEST_F(ShellTest, HomePageOpensTheMakersPage)
@@ -533,6 +571,16 @@ TEST_F(ShellTest, KeysStepThroughTheMessagesAndThePanes)
         QTest::keyClick(focus ? focus : frame, Qt::Key_F6, modifiers);
         EXPECT_TRUE(holds(pane)) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
     }
+    // Tab and Shift+Tab step through the same panes, from the tree to the list and on to the preview.
+    const std::tuple<QWidget*, Qt::KeyboardModifiers, QWidget*> tabs[] = {
+        {frame->foldersTree(), Qt::NoModifier, list}, {list, Qt::ShiftModifier, frame->foldersTree()},
+        {list, Qt::NoModifier, browser}};
+    for (const auto& [from, modifiers, pane] : tabs) {
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Tab, modifiers);
+        EXPECT_TRUE(holds(pane)) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    }
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : frame, Qt::Key_F6);  // out of the HTML view
     delete frame;
 }
 
