@@ -444,9 +444,9 @@ void MainWindow::setVisualStyle(int storedValue)
     if (QAction* styleAction = action(style->commandId))
         styleAction->setChecked(true);
     onVisualStyleChanged();
-    // The message on show was written in the former look's colours.
+    // The message on show was written in the former look's colours; remote content loaded for it stays.
     if (!m_previewFile.isEmpty() && !m_previewView->isShowingDefault())
-        requestPreview();
+        requestPreview(true);
 }
 
 void MainWindow::setTextWithoutCharset(unsigned codePage)
@@ -1043,7 +1043,7 @@ void MainWindow::runPreviewCycle(int row)
     requestPreview();
 }
 
-void MainWindow::requestPreview()
+void MainWindow::requestPreview(bool sameMessage)
 {
     m_previewView->showMessage(m_previewHeader.subject, m_previewHeader.from, m_previewHeader.to,
                                   m_previewHeader.date, {});
@@ -1052,7 +1052,7 @@ void MainWindow::requestPreview()
         enclosing = m_enclosing.back().header.subject.isEmpty() ? QStringLiteral("(no subject)")
                                                                 : m_enclosing.back().header.subject;
     m_previewView->itemPage()->setEnclosingSubject(enclosing);
-    m_previewView->showLoading();
+    m_previewView->showLoading(sameMessage);
     enableMessageCommands(true, false);
     previews().request(m_previewFile.toStdU16String(), pageLook(QApplication::palette()));
 }

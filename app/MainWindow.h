@@ -161,7 +161,8 @@ private:
     void tellRefusedTempFolder(const TempFolderState& temp);
     PreviewWorker& previews();
     void runPreviewCycle(int row);
-    void requestPreview();
+    // `sameMessage`: the message on show made anew, which keeps the remote content loaded for it.
+    void requestPreview(bool sameMessage = false);
     void openEnclosedMessage(const AttachmentActions::EnclosedMessage& message);
     void backToEnclosingMessage();
     void onPreviewReady(std::uint64_t request, const PreviewPage& page);

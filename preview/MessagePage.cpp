@@ -500,8 +500,10 @@ void MessagePage::setPageCommands(const QList<QAction*>& commands)
     layoutBrowser();
 }
 
-void MessagePage::showLoading()
+void MessagePage::showLoading(bool sameMessage)
 {
+    if (m_browser)
+        m_browser->previewPage()->keepRemoteContentForNextPage(sameMessage);
     showContent(QString(), QString(), true);
 }
 

@@ -100,8 +100,10 @@ void MessageListView::setFilter(const QString& query, bool attachmentsOnly, cons
         return;
     }
     const int selected = getFirstSelectedRow();
-    if (selected >= 0)
-        scrollTo(model()->index(selected, currentIndex().isValid() ? currentIndex().column() : 0));
+    if (selected < 0)
+        return;
+    executeDelayedItemsLayout();  // the scroll range of the new rows
+    scrollTo(model()->index(selected, currentIndex().isValid() ? currentIndex().column() : 0));
 }
 
 int MessageListView::numberOfRows() const

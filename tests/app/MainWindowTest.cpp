@@ -389,8 +389,9 @@ TEST_F(ShellTest, SelectingAFolderListsItAndNamesItInTheCaptionBar)
         EXPECT_FALSE(frame->action(command)->isEnabled()) << static_cast<int>(command);
 
     // Listed again (another folder, or the same in another character set): nothing is previewed yet.
-    frame->onFolderSelected(inbox);
+    tree->setCurrentItem(inbox);
     frame->onItemSelected(0);
+    ASSERT_TRUE(frame->action(CommandId::ViewSource)->isEnabled());
     frame->setTextWithoutCharset(1250);
     EXPECT_EQ(list->numberOfRows(), 2);
     EXPECT_FALSE(frame->action(CommandId::ViewSource)->isEnabled());

@@ -16,6 +16,7 @@
 #include "preview/rendering/PreviewFiles.h"
 #include "tests/app/ShellTest.h"
 #include "preview/web/MessageWebView.h"
+#include "preview/web/PreviewWebPage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,6 +33,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -386,6 +388,43 @@ TEST_F(PreviewFrameTest, DarkLookDarkensHtmlUntilLightBackgroundIsChosenForThatM
     EXPECT_EQ(page->shownPagePath(), page->pagePath());
     EXPECT_TRUE(viewHtmlComesTo(page->browser(), isAsWritten));
     EXPECT_EQ(canvas(), QColor(Qt::white));
+}
+
+// Changing the look makes the message's page anew: remote content the user loaded for it stays loaded,
+// and the next message is blocked again.
+TEST_F(PreviewFrameTest, ChangingTheLookKeepsRemoteContentLoadedForTheMessage)
+{
+    m_dir.write("mail/Inbox/remote.eml",
+                "From: Ann <ann@example.com>\r\nSubject: Remote\r\nMIME-Version: 1.0\r\n"
+                "Content-Type: text/html; charset=utf-8\r\n\r\n<p>Pictured</p><img src=\"http://127.0.0.1:9/pixel.png\">\r\n");
+    m_dir.write("mail/Inbox/plain.eml", kPlainMessage);
+    MainWindow* frame = newFrame();
+    startUp(frame);
+    listInbox(frame);
+    MessagePage* page = frame->previewView()->itemPage();
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Remote")));
+    ASSERT_TRUE(waitForPreview(frame));
+    PreviewWebPage* web = page->browser()->previewPage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return web->blockedRemoteCount() >= 1; }, 30000));
+    QSignalSpy loaded(page->browser(), &QWebEngineView::loadFinished);
+    web->loadRemoteContent();
+    ASSERT_TRUE(loaded.wait(30000));
+    ASSERT_TRUE(web->isRemoteContentLoaded());
+
+    loaded.clear();
+    frame->setVisualStyle(kBlackLook);
+    ASSERT_TRUE(waitForPreview(frame));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 30000));
+    EXPECT_TRUE(page->shownPagePath().endsWith(QStringLiteral(".eml.look.html")));
+    EXPECT_TRUE(web->isRemoteContentLoaded());
+    EXPECT_EQ(web->blockedRemoteCount(), 0);
+
+    loaded.clear();
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Plain")));
+    ASSERT_TRUE(waitForPreview(frame));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 30000));
+    EXPECT_FALSE(web->isRemoteContentLoaded());
+    frame->setVisualStyle(VisualStyles::DefaultStoredValue);
 }
 
 // A plain-text body is shown in the look's text and background colours, light looks and dark.

@@ -258,7 +258,10 @@ TEST_F(ShellTest, LookIsRememberedForTheNextStart)
 
     writeRecentVisualTheme(99);  // not a look
     MainWindow* third = newFrame();
-    EXPECT_EQ(third->visual// The guide names every look as the Style menu shows it, the dark one included.
+    EXPECT_EQ(third->visualStyle(), 27);
+}
+
+// The guide names every look as the Style menu shows it, the dark one included.
 TEST(VisualStyleTable, TheGuideNamesEachLookAsTheMenuShowsIt)
 {
     QFile guide(QStringLiteral(ZOZ_HELP_DIR "/styles.html"));
@@ -271,4 +274,3 @@ TEST(VisualStyleTable, TheGuideNamesEachLookAsTheMenuShowsIt)
     EXPECT_TRUE(text.contains(QStringLiteral("dark <b>Office 2016 Black Gray Theme</b> look")));
 }
 
-}  // namespace

@@ -82,8 +82,9 @@ TEST_F(MessageFolder, ListsEveryMessageFileDirectlyInTheFolder)
 
     const ShowCount shows(&m_dialog);
     EXPECT_EQ(m_dialog.exec(), QDialog::Accepted);
-    if (shows.count > 0)
+    if (shows.count > 0) {
         EXPECT_GE(sinceLastRow.elapsed(), 400);  // the final count stays in view
+    }
 
     ASSERT_EQ(m_list.numberOfRows(), 250);
     EXPECT_EQ(countLabel()->text(), "250");

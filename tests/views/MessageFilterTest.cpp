@@ -279,8 +279,7 @@ TEST(QuickFilter, DatePickersOpenAtTheListedDates)
     QList<QDateEdit*> edits = pane.filterBar()->findChildren<QDateEdit*>();
     ASSERT_EQ(edits.size(), 2);
     const auto openedAt = [](QDateEdit* edit) {
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_F4);
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 6, edit->height() / 2));
         QCalendarWidget* calendar = edit->calendarWidget();
         const bool shown = calendar->isVisible();
         const QDate page(calendar->yearShown(), calendar->monthShown(), 1);

@@ -355,7 +355,7 @@ TEST(SearchEMLFoldersSearch, MadeNamesKeepClearOfTheTreesHierarchies)
     dir.write("tnef/a.eml", "x");
     dir.write("messages/b.eml", "x");
     for (int n = 0; n < 60; ++n)
-        dir.write("z" + std::to_string(100 + n) + "/c.eml", "x");
+        dir.write(QStringLiteral("z%1/c.eml").arg(100 + n).toStdString(), "x");
     ScriptedDesktop desktop;
     FolderRecordList tree;
     tree.append(u"/elsewhere/TNEF", u"TNEF");
