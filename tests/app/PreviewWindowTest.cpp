@@ -530,10 +530,17 @@ TEST_F(PreviewFrameTest, HeaderButtonsKeepOffTheTextsInANarrowPane)
     MessagePage* page = frame->previewView()->itemPage();
     QList<QToolButton*> buttons = page->pageCommandButtons();
     buttons.append(page->lightBackgroundButton());
-    for (const int width : {1400, 800, 560}) {
+    for (const int width : {1400, 1180, 800, 560}) {
         SCOPED_TRACE(width);
         frame->resize(width, 800);
         QTest::qWait(50);
+        // The date ends before "Light background", whole or elided with all of it in its tooltip.
+        const auto* date = child<QLabel>(page, "dateLabel");
+        EXPECT_LE(date->x() + date->fontMetrics().horizontalAdvance(date->text()), page->lightBackgroundButton()->x());
+        if (date->text() != QStringLiteral("Tue,03 Dec 2019 10:00:00")) {
+            EXPECT_TRUE(date->text().endsWith(QChar(0x2026))) << date->text().toStdString();
+            EXPECT_TRUE(date->toolTip().contains(QStringLiteral("2019"))) << date->toolTip().toStdString();
+        }
         for (QToolButton* button : buttons) {
             ASSERT_TRUE(button->isVisible());
             EXPECT_TRUE(page->rect().contains(button->geometry())) << button->objectName().toStdString();
