@@ -654,6 +654,7 @@ TEST_F(PreviewFrameTest, ExportToPdfWritesTheMessageWithItsHeaderUnderItsSubject
     exportPdf->trigger();
     ASSERT_EQ(m_desktop.saveRequests.size(), 1);
     EXPECT_TRUE(m_desktop.saveRequests[0].endsWith("/Quarterly report.pdf"));
+    EXPECT_EQ(m_desktop.saveFilters, QStringList{QStringLiteral("PDF files (*.pdf)")});
     const QString written = out + "/Quarterly report (1).pdf";
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(written).size() > 0; }, 60000));
     EXPECT_EQ(readFileBytes((out + "/Quarterly report.pdf").toStdString()), "older");

@@ -72,6 +72,17 @@ TEST_F(AttachmentActionsTest, ListShowsCleanNamesWithSizes)
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("_hello.txt (13 bytes)"));
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("attachment-2.png (3 bytes)"));
     EXPECT_FALSE(list->item(1)->icon().isNull());
+
+    // Sizes are counted in 1024s, and labelled so.
+    const std::string kibibytes(3 * 1024 + 512, 'k');
+    const std::string message = "Subject: big\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n"
+                                "--b\r\nContent-Type: text/plain\r\n\r\nbody\r\n--b\r\nContent-Type: application/octet-stream\r\n"
+                                "Content-Disposition: attachment; filename=big.bin\r\n\r\n" + kibibytes + "\r\n--b--\r\n";
+    auto big = std::make_shared<OpenedMessage>();
+    ASSERT_TRUE(big->load(m_dir.write("big.eml", message), m_dir.makeDir("private-big")));
+    m_page.setAttachments(big);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("big.bin (3.5 KiB)"));
 }
 
 TEST_F(AttachmentActionsTest, OpenHandsAPrivateCopyToTheDesktopAndTheNextMessageRemovesIt)
