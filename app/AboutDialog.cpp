@@ -37,6 +37,10 @@ void AboutDialog::createControls()
     notice->setTextFormat(Qt::PlainText);
     notice->setGeometry(du.rect(7, 71, 281, 11));
 
+    auto* version = new QLabel(QStringLiteral("Version " ZOZ_VERSION), this);
+    version->setObjectName(QStringLiteral("version"));
+    version->setGeometry(du.rect(7, 86, 281, 11));
+
     auto* link = new QPushButton(getProductSettings().webAddress, this);
     link->setObjectName(QStringLiteral("webLink"));
     link->setGeometry(du.rect(84, 105, 127, 14));

@@ -21,6 +21,10 @@ const char kAutomatic[] = "auto";
 const char kLastSaveFolder[] = "LastSaveFolder";
 const char kRecentFolders[] = "RecentFolders";
 const char kPreviewZoom[] = "PreviewZoom";
+const char kOpenFolders[] = "OpenFolders";
+const char kSelectedFolder[] = "SelectedFolder";
+const char kReopenFolders[] = "ReopenFolders";
+const char kOpenHomePageOnClose[] = "OpenHomePageOnClose";
 const char kPath[] = "Path";
 const char kHierarchy[] = "Hierarchy";
 const char kWindowGeometry[] = "WindowGeometry";
@@ -84,23 +88,6 @@ void writeLastSaveFolder(const QString& folder)
     settings.setValue(QLatin1String(kLastSaveFolder), folder);
 }
 
-std::vector<RecentFolder> readRecentFolders()
-{
-    QSettings settings(settingsFilePath(), QSettings::IniFormat);
-    std::vector<RecentFolder> folders;
-    const int count = settings.beginReadArray(QLatin1String(kRecentFolders));
-    for (int i = 0; i < count; ++i) {
-        settings.setArrayIndex(i);
-        const QByteArray path = settings.value(QLatin1String(kPath)).toByteArray();
-        const QByteArray hierarchy = settings.value(QLatin1String(kHierarchy)).toByteArray();
-        if (!path.isEmpty())
-            folders.push_back({pathFromNative(std::string_view(path.constData(), path.size())),
-                               pathFromNative(std::string_view(hierarchy.constData(), hierarchy.size()))});
-    }
-    settings.endArray();
-    return folders;
-}
-
 namespace {
 
 QByteArray storedBytes(const std::u16string& text)
@@ -109,20 +96,97 @@ QByteArray storedBytes(const std::u16string& text)
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-}  // namespace
+std::u16string fromStoredBytes(const QByteArray& bytes)
+{
+    return pathFromNative(std::string_view(bytes.constData(), bytes.size()));
+}
+
+std::vector<RecentFolder> readFolderArray(QSettings& settings, const char* key)
+{
+    std::vector<RecentFolder> folders;
+    const int count = settings.beginReadArray(QLatin1String(key));
+    for (int i = 0; i < count; ++i) {
+        settings.setArrayIndex(i);
+        const QByteArray path = settings.value(QLatin1String(kPath)).toByteArray();
+        const QByteArray hierarchy = settings.value(QLatin1String(kHierarchy)).toByteArray();
+        if (!path.isEmpty())
+            folders.push_back({fromStoredBytes(path), fromStoredBytes(hierarchy)});
+    }
+    settings.endArray();
+    return folders;
+}
 
 // Stored as bytes (the lossless form of NativePath), so names that are not UTF-8 come back unchanged.
-void writeRecentFolders(const std::vector<RecentFolder>& folders)
+void writeFolderArray(QSettings& settings, const char* key, const std::vector<RecentFolder>& folders)
 {
-    QSettings settings(settingsFilePath(), QSettings::IniFormat);
-    settings.remove(QLatin1String(kRecentFolders));
-    settings.beginWriteArray(QLatin1String(kRecentFolders), static_cast<int>(folders.size()));
+    settings.remove(QLatin1String(key));
+    settings.beginWriteArray(QLatin1String(key), static_cast<int>(folders.size()));
     for (int i = 0; i < static_cast<int>(folders.size()); ++i) {
         settings.setArrayIndex(i);
         settings.setValue(QLatin1String(kPath), storedBytes(folders[i].path));
         settings.setValue(QLatin1String(kHierarchy), storedBytes(folders[i].hierarchy));
     }
     settings.endArray();
+}
+
+// A switch that is on unless "false" is stored.
+bool readSwitch(const char* key)
+{
+    const QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    return settings.value(QLatin1String(key), true).toBool();
+}
+
+void writeSwitch(const char* key, bool on)
+{
+    QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    settings.setValue(QLatin1String(key), on);
+}
+
+}  // namespace
+
+std::vector<RecentFolder> readRecentFolders()
+{
+    QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    return readFolderArray(settings, kRecentFolders);
+}
+
+void writeRecentFolders(const std::vector<RecentFolder>& folders)
+{
+    QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    writeFolderArray(settings, kRecentFolders, folders);
+}
+
+OpenFolders readOpenFolders()
+{
+    QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    return {readFolderArray(settings, kOpenFolders), fromStoredBytes(settings.value(QLatin1String(kSelectedFolder)).toByteArray())};
+}
+
+void writeOpenFolders(const OpenFolders& open)
+{
+    QSettings settings(settingsFilePath(), QSettings::IniFormat);
+    writeFolderArray(settings, kOpenFolders, open.folders);
+    settings.setValue(QLatin1String(kSelectedFolder), storedBytes(open.selected));
+}
+
+bool readReopenFolders()
+{
+    return readSwitch(kReopenFolders);
+}
+
+void writeReopenFolders(bool on)
+{
+    writeSwitch(kReopenFolders, on);
+}
+
+bool readOpenHomePageOnClose()
+{
+    return readSwitch(kOpenHomePageOnClose);
+}
+
+void writeOpenHomePageOnClose(bool on)
+{
+    writeSwitch(kOpenHomePageOnClose, on);
 }
 
 WindowLayout readWindowLayout()

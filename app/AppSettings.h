@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/RecentFolders.h"
+
 #include <QString>
 
+#include <string>
 #include <vector>
 
-struct RecentFolder;
 struct WindowLayout;
 
 // The look remembered under "RecentVisualTheme" in the per-user settings store
@@ -28,6 +30,22 @@ void writeLastSaveFolder(const QString& folder);
 // as bytes: a path's are the file system's), newest first; entries without a path are skipped.
 std::vector<RecentFolder> readRecentFolders();
 void writeRecentFolders(const std::vector<RecentFolder>& folders);
+
+// The folders in the tree when the viewer was last closed, under "OpenFolders" (as "RecentFolders",
+// in the order they were added), and the one selected then under "SelectedFolder" ("" for none).
+struct OpenFolders {
+    std::vector<RecentFolder> folders;
+    std::u16string selected;
+};
+OpenFolders readOpenFolders();
+void writeOpenFolders(const OpenFolders& open);
+
+// "Reopen folders at start" under "ReopenFolders" and "Open the home page when closing" under
+// "OpenHomePageOnClose": on unless "false" is stored.
+bool readReopenFolders();
+void writeReopenFolders(bool on);
+bool readOpenHomePageOnClose();
+void writeOpenHomePageOnClose(bool on);
 
 // The window's layout under "WindowGeometry", "WindowState", "ItemListHeader", "ItemListColumns" and "PreviewShare",
 // written when the viewer ends and read at start; empty fields when none is stored.

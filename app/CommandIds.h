@@ -23,5 +23,7 @@ enum class CommandId : int {
     NextPane = 32928,
     PreviousPane = 32929,
     Search = 32930,
+    ReopenFolders = 32931,
+    HomePageOnClose = 32932,
     Exit = 57665,
 };

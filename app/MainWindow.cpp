@@ -154,9 +154,11 @@ MainWindow::~MainWindow()
 {
     m_previews.reset();  // abandons a preview in progress and ends its thread
     deleteFolderTree(previewFolderPath());  // the last message's page and pictures go with the window
-    onHomePage();
+    if (action(CommandId::HomePageOnClose)->isChecked())
+        onHomePage();
     writeRecentVisualTheme(m_visualStyle);
     writeWindowLayout(currentLayout());
+    writeOpenFolders(openFolders());
     // The panes go after this object's own part: their last signals must not reach it.
     for (const QObject* sender : std::initializer_list<const QObject*>{
              foldersTree(), foldersTree()->model(), m_itemView, m_itemView->list()})
@@ -176,10 +178,62 @@ void MainWindow::onStartup()
     m_previewView->itemPage()->prepareBrowser();
     openPreviewSession();
     foldersTree()->expandRoot();
-    if (m_startupPaths.empty())
-        onAddEmlFolders();
-    else
+    const OpenFolders reopened = action(CommandId::ReopenFolders)->isChecked() ? readOpenFolders() : OpenFolders();
+    if (reopened.folders.empty()) {
+        openStartupPaths(false);
+        return;
+    }
+    std::vector<std::u16string> paths;
+    for (const RecentFolder& folder : reopened.folders)
+        paths.push_back(folder.path);
+    classifyInBackground(paths, [this, reopened](const std::vector<OpenTarget>& targets) {
+        openStartupPaths(reopenFolders(reopened, targets));
+    });
+}
+
+// The paths given at start are added to the folders reopened; without either the Add dialog opens.
+void MainWindow::openStartupPaths(bool reopened)
+{
+    if (!m_startupPaths.empty())
         openPaths(std::exchange(m_startupPaths, {}));
+    else if (!reopened)
+        onAddEmlFolders();
+}
+
+// The folders that are still there come back under their hierarchies, the one selected then
+// selected (and listed) again; those gone are told in one message. True when any came back.
+bool MainWindow::reopenFolders(const OpenFolders& reopened, const std::vector<OpenTarget>& targets)
+{
+    QStringList gone;
+    bool added = false;
+    for (size_t i = 0; i < reopened.folders.size() && i < targets.size(); ++i) {
+        const RecentFolder& folder = reopened.folders[i];
+        if (targets[i].kind != OpenTargetKind::Folder && targets[i].kind != OpenTargetKind::NoMessageFiles)
+            gone << QString::fromStdU16String(folder.path);
+        else if (addFolderOnce(foldersTree()->folders(), folder.path, folder.hierarchy))
+            added = true;
+    }
+    if (added) {
+        foldersTree()->rebuildTree();
+        if (!reopened.selected.empty() && m_startupPaths.empty())
+            showOpenedTarget(reopened.selected, {});
+    }
+    if (!gone.isEmpty())
+        messageBoxes().showNotice(
+            this, QStringLiteral("These folders no longer exist and were not opened again:\n%1").arg(gone.join(u'\n')),
+            getProductTitle(), true);
+    return added;
+}
+
+OpenFolders MainWindow::openFolders() const
+{
+    OpenFolders open;
+    for (const auto& record : foldersTree()->folders())
+        open.folders.push_back({record->folderPath, record->hierarchy});
+    const QList<QTreeWidgetItem*> selected = foldersTree()->selectedItems();
+    if (const FolderRecord* record = selected.isEmpty() ? nullptr : foldersTree()->findFolderRecord(selected.first()))
+        open.selected = record->folderPath;
+    return open;
 }
 
 void MainWindow::openPaths(const std::vector<std::u16string>& paths)
@@ -345,13 +399,13 @@ void MainWindow::onFolderSelected(QTreeWidgetItem* node)
     m_itemView->searchBar()->setScope(searchScopeName(node == foldersTree()->rootNode() ? nullptr : node));
     MessageListView* list = m_itemView->list();
     list->removeAllRows();
-    if (m_previews)
-        m_previews->clear();
-    m_enclosing.clear();
-    m_previewView->showPage(QString());
+    onItemSelected(-1);  // no message shown, so none for the message commands
     const FolderRecord* record = foldersTree()->findFolderRecord(node);
-    if (!record || record->folderPath.empty())
+    // A node without a folder of its own lists nothing: the caption says so rather than name the last folder.
+    if (!record || record->folderPath.empty()) {
+        m_itemView->showFolderCaption(node->text(0));
         return;
+    }
 
     ListingProgressDialog progress(this);
     progress.setFolderPath(QString::fromStdU16String(record->folderPath));
@@ -391,9 +445,9 @@ void MainWindow::setVisualStyle(int storedValue)
     if (QAction* styleAction = action(style->commandId))
         styleAction->setChecked(true);
     onVisualStyleChanged();
-    // The message on show was written in the former look's colours.
+    // The message on show was written in the former look's colours; remote content loaded for it stays.
     if (!m_previewFile.isEmpty() && !m_previewView->isShowingDefault())
-        requestPreview();
+        requestPreview(true);
 }
 
 void MainWindow::setTextWithoutCharset(unsigned codePage)
@@ -590,6 +644,28 @@ void MainWindow::createCommands()
     for (const Command& command : commands)
         addCommand(command);
     enableMessageCommands(false, false);
+    // Two switches of the application menu, each stored as soon as it changes.
+    const struct {
+        CommandId id;
+        const char* text;
+        const char* description;
+        bool on;
+        void (*store)(bool);
+    } switches[] = {
+        {CommandId::ReopenFolders, "Reopen folders at start",
+         "Bring back the folders of the tree and the selected folder when the viewer starts again",
+         readReopenFolders(), &writeReopenFolders},
+        {CommandId::HomePageOnClose, "Open the home page when closing",
+         "Open the maker's web page for this viewer in the browser when the viewer closes", readOpenHomePageOnClose(),
+         &writeOpenHomePageOnClose},
+    };
+    for (const auto& item : switches) {
+        const QString text = QString::fromLatin1(item.text);
+        QAction* toggle = addCommand(static_cast<int>(item.id), text, text, QString::fromLatin1(item.description));
+        toggle->setCheckable(true);
+        toggle->setChecked(item.on);
+        connect(toggle, &QAction::toggled, this, item.store);
+    }
     createCharsetCommands();
 
     m_styleActions = new QActionGroup(this);
@@ -644,6 +720,20 @@ void MainWindow::focusPane(int step)
     }
 }
 
+// Tab goes from the folder tree to the item list and on to the preview, Shift+Tab from the list
+// back to the tree, as F6 does; the filter and search fields come after the panes.
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    const bool inTree = focus && (focus == foldersTree() || foldersTree()->isAncestorOf(focus));
+    const bool inList = focus && focus == m_itemView->list();
+    if ((next && (inTree || inList)) || (!next && inList)) {
+        focusPane(next ? 1 : -1);
+        return true;
+    }
+    return QMainWindow::focusNextPrevChild(next);
+}
+
 // Space reads on: a page down through the preview, and at its end the next message. Shift+Space
 // pages back up and stays at the top. While the page is being made the key waits for it.
 void MainWindow::pagePreview(bool up)
@@ -689,12 +779,15 @@ void MainWindow::createRibbon()
     m_recentMenu->setObjectName(QStringLiteral("RecentFoldersMenu"));
     connect(m_recentMenu, &QMenu::aboutToShow, this, &MainWindow::fillRecentFoldersMenu);
     mainMenu->addSeparator();
+    mainMenu->addAction(action(CommandId::ReopenFolders));
+    mainMenu->addAction(action(CommandId::HomePageOnClose));
+    mainMenu->addSeparator();
     mainMenu->addAction(action(CommandId::Exit));
     // The button has no text to mark: Alt+F opens it, as the first tab of many programs.
     m_ribbonBar->setApplicationButton(
         shellIcon(ShellImage::Application), QStringLiteral("Main Button (Alt+F)"),
-        QStringLiteral("Click here to see everything you can do with your selected OST file, including item saving, "
-                       "exporting or search etc."),
+        QStringLiteral("Click here to add folders of .eml and .emlx message files (or a mail program's mailboxes), "
+                       "open a recent folder, choose what happens at start and close, or exit"),
         mainMenu);
     m_ribbonBar->applicationButton()->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F));
 
@@ -951,7 +1044,7 @@ void MainWindow::runPreviewCycle(int row)
     requestPreview();
 }
 
-void MainWindow::requestPreview()
+void MainWindow::requestPreview(bool sameMessage)
 {
     m_previewView->showMessage(m_previewHeader.subject, m_previewHeader.from, m_previewHeader.to,
                                   m_previewHeader.date, {});
@@ -960,7 +1053,7 @@ void MainWindow::requestPreview()
         enclosing = m_enclosing.back().header.subject.isEmpty() ? QStringLiteral("(no subject)")
                                                                 : m_enclosing.back().header.subject;
     m_previewView->itemPage()->setEnclosingSubject(enclosing);
-    m_previewView->showLoading();
+    m_previewView->showLoading(sameMessage);
     enableMessageCommands(true, false);
     previews().request(m_previewFile.toStdU16String(), pageLook(QApplication::palette()));
 }
@@ -1041,7 +1134,8 @@ void MainWindow::onExportPdf()
     AttachmentActions* saving = m_previewView->itemPage()->attachmentActions();
     const std::string name = messageFileName(m_printHeader.subject.toStdString(), ".pdf");
     const QString chosen = saveChooser().chooseSaveFile(this, QStringLiteral("Export to PDF"),
-                                                        QDir(saving->saveFolder()).filePath(QString::fromStdString(name)));
+                                                        QDir(saving->saveFolder()).filePath(QString::fromStdString(name)),
+                                                        QStringLiteral("PDF files (*.pdf)"));
     if (chosen.isEmpty())
         return;
     const QFileInfo target(chosen);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppSettings.h"
 #include "app/CommandIds.h"
 #include "preview/MessagePrinter.h"
 #include "app/RecentFolders.h"
@@ -44,7 +45,8 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
-    // Opens the maker's web page, as the Home Page command does, and keeps the look for the next start.
+    // Opens the maker's web page, as the Home Page command does (unless the user turned that off), and
+    // keeps the look, the layout and the folders for the next start.
     ~MainWindow() override;
 
     // What the start-up step opens instead of showing the Add dialog.
@@ -90,6 +92,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void restoreLayout(const WindowLayout& layout);
@@ -122,6 +125,9 @@ private:
     void onVisualStyleChanged();
 
     void openPendingPaths();
+    void openStartupPaths(bool reopened);
+    bool reopenFolders(const OpenFolders& reopened, const std::vector<OpenTarget>& targets);
+    OpenFolders openFolders() const;
     void classifyInBackground(std::vector<std::u16string> paths,
                               std::function<void(const std::vector<OpenTarget>&)> then);
     void openTargets(const std::vector<OpenTarget>& targets);
@@ -155,7 +161,8 @@ private:
     void tellRefusedTempFolder(const TempFolderState& temp);
     PreviewWorker& previews();
     void runPreviewCycle(int row);
-    void requestPreview();
+    // `sameMessage`: the message on show made anew, which keeps the remote content loaded for it.
+    void requestPreview(bool sameMessage = false);
     void openEnclosedMessage(const AttachmentActions::EnclosedMessage& message);
     void backToEnclosingMessage();
     void onPreviewReady(std::uint64_t request, const PreviewPage& page);

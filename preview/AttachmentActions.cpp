@@ -1,5 +1,6 @@
 #include "preview/AttachmentActions.h"
 
+#include "mailread/AttachmentFileName.h"
 #include "mailread/MessageHeader.h"
 #include "mailread/MessageHeaderReader.h"
 #include "preview/TakenNameQuestion.h"
@@ -15,6 +16,8 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QWidget>
+
+#include <unordered_set>
 
 namespace {
 
@@ -230,7 +233,7 @@ void AttachmentActions::saveAs(int index)
     if (name.isEmpty())
         return;
     const QString chosen = saveChooser().chooseSaveFile(m_owner, QStringLiteral("Save Attachment"),
-                                                        QDir(saveFolder()).filePath(name));
+                                                        QDir(saveFolder()).filePath(name), QString());
     if (chosen.isEmpty())
         return;
     const QFileInfo target(chosen);
@@ -263,6 +266,8 @@ void AttachmentActions::onSaved(int index, const QString& folder, const QString&
         saveOne(index, folder, name, answer);
 }
 
+// Names that clash among the attachments themselves are numbered first, as the command-line
+// tool numbers them; only files already in the folder are asked about.
 void AttachmentActions::saveAll()
 {
     if (!m_message || m_message->attachments().empty())
@@ -272,20 +277,36 @@ void AttachmentActions::saveAll()
     if (folder.isEmpty())
         return;
     rememberFolder(folder);
-    std::vector<int> all(m_message->attachments().size());
-    for (std::size_t i = 0; i < all.size(); ++i)
-        all[i] = static_cast<int>(i);
-    saveAgain(folder, all, ExistingFile::Refuse);
+    saveAgain(folder, distinctNames(m_message->attachments()), ExistingFile::Refuse);
 }
 
-void AttachmentActions::saveAgain(const QString& folder, const std::vector<int>& indexes, ExistingFile existing)
+AttachmentActions::NamedAttachments AttachmentActions::distinctNames(const std::vector<AttachmentEntry>& entries)
+{
+    std::unordered_set<std::string> listed;
+    for (const AttachmentEntry& entry : entries)
+        listed.insert(entry.name);
+    std::unordered_set<std::string> given;
+    NamedAttachments named;
+    named.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::string name = entries[i].name;
+        // A numbered name that another attachment has as its own is left to that one.
+        for (unsigned n = 1; given.count(name) > 0 || (n > 1 && listed.count(name) > 0); ++n)
+            name = numberedFileName(entries[i].name, n);
+        given.insert(name);
+        named.emplace_back(static_cast<int>(i), std::move(name));
+    }
+    return named;
+}
+
+void AttachmentActions::saveAgain(const QString& folder, const NamedAttachments& attachments, ExistingFile existing)
 {
     const std::string nativeFolder = nativePath(folder);
     runJob<SavedFiles>(
-        [indexes, nativeFolder, existing](OpenedMessage& message) {
+        [attachments, nativeFolder, existing](OpenedMessage& message) {
             SavedFiles results;
-            for (int index : indexes)
-                results.emplace_back(index, message.save(static_cast<std::size_t>(index), nativeFolder, {}, existing));
+            for (const auto& [index, name] : attachments)
+                results.push_back({index, name, message.save(static_cast<std::size_t>(index), nativeFolder, name, existing)});
             return results;
         },
         [this, folder](const SavedFiles& results) { onAllSaved(folder, results); });
@@ -293,15 +314,15 @@ void AttachmentActions::saveAgain(const QString& folder, const std::vector<int>&
 
 void AttachmentActions::onAllSaved(const QString& folder, const SavedFiles& results)
 {
-    std::vector<int> taken;
+    NamedAttachments taken;
     QStringList takenNames;
     QStringList failures;
-    for (const auto& [index, result] : results) {
-        if (result.exists) {
-            taken.push_back(index);
-            takenNames.append(attachmentName(index));
-        } else if (!result.saved) {
-            failures.append(QStringLiteral("%1: %2").arg(fromNative(result.path), sentence(result.reason)));
+    for (const SavedAttachment& result : results) {
+        if (result.saved.exists) {
+            taken.emplace_back(result.index, result.name);
+            takenNames.append(QString::fromStdString(result.name));
+        } else if (!result.saved.saved) {
+            failures.append(QStringLiteral("%1: %2").arg(fromNative(result.saved.path), sentence(result.saved.reason)));
         }
     }
     if (!failures.isEmpty())
@@ -314,6 +335,11 @@ void AttachmentActions::onAllSaved(const QString& folder, const SavedFiles& resu
                        "attachments under new names?")
             .arg(folder, takenNames.join(QLatin1Char('\n'))),
         QString(), {QStringLiteral("Replace"), QStringLiteral("Keep Both"), QStringLiteral("Skip")});
+    if (choice == 1) {
+        // Kept both: numbered from the attachment's own name, past the names given to the others.
+        for (auto& [index, name] : taken)
+            name = attachmentName(index).toStdString();
+    }
     if (choice == 0 || choice == 1)
         saveAgain(folder, taken, choice == 0 ? ExistingFile::Replace : ExistingFile::KeepBoth);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "preview/rendering/AttachmentEntry.h"
 #include "preview/rendering/AttachmentFiles.h"
 
 #include <QList>
@@ -10,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -63,7 +65,13 @@ signals:
     void enclosedMessageOpened(const AttachmentActions::EnclosedMessage& message);
 
 private:
-    using SavedFiles = std::vector<std::pair<int, SavedFile>>;  // attachment index, what came of it
+    using NamedAttachments = std::vector<std::pair<int, std::string>>;  // attachment index, file name
+    struct SavedAttachment {
+        int index;
+        std::string name;
+        SavedFile saved;
+    };
+    using SavedFiles = std::vector<SavedAttachment>;
     struct EnclosedCopy {
         EnclosedMessage message;
         QString failure;
@@ -81,7 +89,9 @@ private:
     void saveOne(int index, const QString& folder, const QString& name, ExistingFile existing);
     void onSaved(int index, const QString& folder, const QString& name, const SavedFile& saved);
     void onAllSaved(const QString& folder, const SavedFiles& results);
-    void saveAgain(const QString& folder, const std::vector<int>& indexes, ExistingFile existing);
+    void saveAgain(const QString& folder, const NamedAttachments& attachments, ExistingFile existing);
+    // Every attachment with its listed name, those whose name an earlier one has numbered (" (1)").
+    static NamedAttachments distinctNames(const std::vector<AttachmentEntry>& entries);
     // The files on the clipboard stay while it offers them, also once another message is shown.
     void keepForClipboard(std::shared_ptr<OpenedMessage> message, const QMimeData* offered);
     void onClipboardChanged();

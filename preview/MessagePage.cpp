@@ -56,7 +56,7 @@ QIcon fileTypeIcon(const QString& name, const QString& mimeType = QString())
 
 QString sizeText(quint64 bytes)
 {
-    return QLocale().formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeTraditionalFormat);
+    return QLocale().formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeIecFormat);
 }
 
 // A page of the viewer's own in the look's colours around `body` (markup).
@@ -579,8 +579,10 @@ void MessagePage::setPageCommands(const QList<QAction*>& commands)
     layoutBrowser();
 }
 
-void MessagePage::showLoading()
+void MessagePage::showLoading(bool sameMessage)
 {
+    if (m_browser)
+        m_browser->previewPage()->keepRemoteContentForNextPage(sameMessage);
     showContent(QString(), QString(), true);
 }
 

@@ -51,8 +51,10 @@ public:
     // as written (`pagePath`). With `darkRendering` the look's page darkens an HTML body, and
     // the "Light background" button shows the page as written instead, for this page only.
     void showPage(const QString& pagePath, const QString& lookPagePath = QString(), bool darkRendering = false);
-    // The stored header texts above "Loading..." while the page is being made.
-    void showLoading();
+    // The stored header texts above "Loading..." while the page is being made. With
+    // `sameMessage` the page coming is the one on show made anew (in another look): web
+    // resources loaded for it stay loaded.
+    void showLoading(bool sameMessage = false);
     // The stored header texts above a page that says why the message cannot be shown.
     void showNotice(const QString& text);
     // The stored header texts above an empty page in the look's colours (a message without text).

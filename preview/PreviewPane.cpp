@@ -40,11 +40,11 @@ void PreviewPane::showPage(const QString& pagePath, const QString& lookPagePath,
         m_itemDialog->showPage(pagePath, lookPagePath, darkRendering);
 }
 
-void PreviewPane::showLoading()
+void PreviewPane::showLoading(bool sameMessage)
 {
     m_showDefault = false;
     showCurrentPanel();
-    m_itemDialog->showLoading();
+    m_itemDialog->showLoading(sameMessage);
 }
 
 void PreviewPane::showEmptyPage()

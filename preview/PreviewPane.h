@@ -26,8 +26,9 @@ public:
     // there is one: see MessagePage::showPage); an empty one the default panel, and lets go of
     // the last message's attachments.
     void showPage(const QString& pagePath, const QString& lookPagePath = QString(), bool darkRendering = false);
-    // The message page with "Loading..." where the page goes, until showPage or showNotice.
-    void showLoading();
+    // The message page with "Loading..." where the page goes, until showPage or showNotice
+    // (`sameMessage`: see MessagePage::showLoading).
+    void showLoading(bool sameMessage = false);
     // The message page with a page that says why the message cannot be shown.
     void showNotice(const QString& text);
     // The message page with an empty page, for a message without text.

@@ -34,7 +34,7 @@ QString fileNameOf(const std::u16string& path)
 
 QString megabytes(std::int64_t bytes)
 {
-    return QString::number(static_cast<double>(bytes) / (1 << 20), 'f', 1) + QStringLiteral(" MB");
+    return QString::number(static_cast<double>(bytes) / (1 << 20), 'f', 1) + QStringLiteral(" MiB");
 }
 
 }  // namespace
@@ -91,12 +91,18 @@ SourceWindow::SourceWindow(std::u16string messagePath, QWidget* parent)
     auto* findPrevious = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Return), m_findField);
     findPrevious->setContext(Qt::WidgetShortcut);
     connect(findPrevious, &QShortcut::activated, this, [this] { findNext(true); });
-    auto* hideFind = new QShortcut(QKeySequence(Qt::Key_Escape), m_findField);
-    hideFind->setContext(Qt::WidgetShortcut);
-    connect(hideFind, &QShortcut::activated, this, [this] {
+    // Escape leaves the find field (hiding its bar), else closes the window, as Ctrl+W does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (!m_findField->hasFocus()) {
+            close();
+            return;
+        }
         m_findBar->hide();
         m_text->setFocus();
     });
+    auto* closeWindow = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
+    connect(closeWindow, &QShortcut::activated, this, &QWidget::close);
 
     startReading();
 }
@@ -201,7 +207,7 @@ void SourceWindow::saveAs()
     if (!m_saveAs->isEnabled())
         return;
     const QString chosen = saveChooser().chooseSaveFile(this, QStringLiteral("Save As"),
-                                                        QDir(m_saveFolder).filePath(fileNameOf(m_messagePath)));
+                                                        QDir(m_saveFolder).filePath(fileNameOf(m_messagePath)), QString());
     if (chosen.isEmpty())
         return;
     const QFileInfo target(chosen);

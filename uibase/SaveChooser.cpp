@@ -6,9 +6,10 @@ namespace {
 
 class DesktopSaveChooser : public SaveChooser {
 public:
-    QString chooseSaveFile(QWidget* owner, const QString& title, const QString& suggestedPath) override
+    QString chooseSaveFile(QWidget* owner, const QString& title, const QString& suggestedPath,
+                           const QString& filter) override
     {
-        return QFileDialog::getSaveFileName(owner, title, suggestedPath, QString(), nullptr,
+        return QFileDialog::getSaveFileName(owner, title, suggestedPath, filter, nullptr,
                                             QFileDialog::DontConfirmOverwrite);
     }
     QString chooseSaveFolder(QWidget* owner, const QString& title, const QString& startFolder) override

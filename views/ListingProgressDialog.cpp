@@ -6,6 +6,8 @@
 #include "uibase/PlainToolTip.h"
 #include "views/MessageListView.h"
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -18,6 +20,8 @@
 namespace {
 
 constexpr int kCloseDelayMs = 400;
+// A listing still running after this long shows the dialog; a shorter one never does.
+constexpr int kShowDelayMs = 500;
 // While rows arrive, the count, the bar and the new rows are shown at most
 // this often: repainting the list costs far more than reading a message, and
 // the eye sees no difference.
@@ -99,14 +103,59 @@ void ListingProgressDialog::createControls()
 int ListingProgressDialog::exec()
 {
     stopAndJoinWorker();
+    m_shown = false;
     startListing();
-    const int result = QDialog::exec();
+    int result = listBeforeShowing();
+    if (result < 0) {
+        m_shown = true;
+        result = QDialog::exec();
+    }
     stopAndJoinWorker();
     m_takeTimer.stop();
     m_showTimer.stop();
     holdListRepaints(false);
     returnFreedMemory();  // the readers' rows in transit
     return result;
+}
+
+// A listing that ends within kShowDelayMs (most folders) ends without the dialog, as a progress
+// dialog does; the input it would have blocked is held back meanwhile, so that nothing else starts
+// while the list fills. The result, or -1 while the listing still runs.
+int ListingProgressDialog::listBeforeShowing()
+{
+    QEventLoop loop;
+    int result = -1;
+    const QMetaObject::Connection ended = connect(this, &QDialog::finished, &loop, [&loop, &result](int code) {
+        result = code;
+        loop.quit();
+    });
+    QTimer::singleShot(kShowDelayMs, &loop, &QEventLoop::quit);
+    qApp->installEventFilter(this);
+    loop.exec();
+    qApp->removeEventFilter(this);
+    disconnect(ended);
+    return result;
+}
+
+// Presses, keys and the wheel meant for other windows wait while the dialog is about to show.
+bool ListingProgressDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress: {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        return !widget || (widget != this && !isAncestorOf(widget));
+    }
+    default:
+        return QDialog::eventFilter(watched, event);
+    }
 }
 
 void ListingProgressDialog::startListing()
@@ -220,8 +269,11 @@ void ListingProgressDialog::onListingDone()
     showProgress();
     if (m_itemList)
         m_itemList->reapplySort();
-    // The final count stays in view a moment before the dialog goes.
-    QTimer::singleShot(kCloseDelayMs, Qt::PreciseTimer, this, [this] { closeWhenNotAsking(); });
+    // The final count stays in view a moment before the dialog goes, once it is in view.
+    if (m_shown)
+        QTimer::singleShot(kCloseDelayMs, Qt::PreciseTimer, this, [this] { closeWhenNotAsking(); });
+    else
+        closeWhenNotAsking();
 }
 
 void ListingProgressDialog::closeWhenNotAsking()

@@ -19,6 +19,7 @@ class QPushButton;
 
 // "Item Progress": lists one folder's message files into the item list on a
 // worker thread, counting what it finds; Cancel pauses and asks whether to stop.
+// The dialog shows only when the listing is still running after half a second.
 // The worker queues its rows; the user-interface thread takes them in batches.
 class ListingProgressDialog : public QDialog, private ListingWindow {
     Q_OBJECT
@@ -37,9 +38,13 @@ public slots:
     // Cancel, Escape and the close box: pause, ask, then stop or go on.
     void reject() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void createControls();
     void startListing();
+    int listBeforeShowing();
     void listingThreadProc(std::u16string folder, ListRowTarget* list);
     // Worker thread: queues the row for the user-interface thread, unless stopping.
     void itemFound(ListRow& row) override;
@@ -75,6 +80,7 @@ private:
     std::atomic<bool> m_workerEnded{true};
     ListRowQueue m_queue;  // rows found, in order, not yet listed
     bool m_discardRows = false;   // set while the dialog is going away
+    bool m_shown = false;         // the listing outlasted the delay and the dialog is on screen
     bool m_asking = false;        // the stop question is open
     bool m_closePending = false;  // the listing ended while the question was open
 };

@@ -98,6 +98,25 @@ int MessageListModel::dayNumber(int index) const
     return time ? time->dayNumber() : -1;
 }
 
+std::pair<int, int> MessageListModel::datedDays() const
+{
+    qint64 oldest = kUnknownTime;
+    qint64 newest = kUnknownTime;
+    for (const Row& row : m_rows) {
+        if (row.timeKey == kUnknownTime)
+            continue;
+        if (oldest == kUnknownTime || row.timeKey < oldest)
+            oldest = row.timeKey;
+        if (newest == kUnknownTime || row.timeKey > newest)
+            newest = row.timeKey;
+    }
+    const auto day = [](qint64 key) {
+        const std::optional<LocalDateTime> time = timeOfKey(key);
+        return time ? time->dayNumber() : -1;
+    };
+    return {day(oldest), day(newest)};
+}
+
 const MessageListModel::Row* MessageListModel::rowAt(int displayRow) const
 {
     if (displayRow < 0 || displayRow >= static_cast<int>(m_order.size()))

@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct ListRow;
@@ -61,6 +62,8 @@ public:
     // yyyymmdd of the message's date; -1 when it is not known.
     int dayNumber(int index) const;
     bool hasAttachments(int index) const { return hasAttachments(m_rows[index]); }
+    // yyyymmdd of the oldest and of the newest dated message; -1 each when none is dated.
+    std::pair<int, int> datedDays() const;
 
 private:
     // A row's texts are kept as UTF-8 (paths as the file system's bytes), which

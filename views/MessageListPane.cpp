@@ -45,6 +45,7 @@ MessageListPane::MessageListPane(QWidget* parent)
     layout->addWidget(m_filterBar);
     layout->addWidget(m_list);
     connect(m_filterBar, &QuickFilterBar::filterChanged, this, &MessageListPane::applyFilter);
+    m_filterBar->setListedDates([this] { return m_list->datedSpan(); });
     connect(m_filterBar, &QuickFilterBar::fieldFocused, m_list->filter(), &MessageFilterModel::foldAhead);
     connect(m_searchBar, &SearchBar::stopRequested, m_runner, &MessageSearchRunner::stop);
     connect(m_searchBar, &SearchBar::closeRequested, this, &MessageListPane::closeSearchBar);
@@ -54,8 +55,8 @@ MessageListPane::MessageListPane(QWidget* parent)
 
 void MessageListPane::applyFilter()
 {
-    m_list->filter()->setFilter(m_filterBar->query(), m_filterBar->attachmentsOnly(), m_filterBar->fromDate(),
-                                m_filterBar->toDate());
+    m_list->setFilter(m_filterBar->query(), m_filterBar->attachmentsOnly(), m_filterBar->fromDate(),
+                      m_filterBar->toDate());
     if (m_showsSearch)
         showSearchCaption();
     else if (!m_folderName.isEmpty())

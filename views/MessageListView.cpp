@@ -91,6 +91,21 @@ bool MessageListView::isFolderColumnShown() const
     return !isColumnHidden(kColumnFolder);
 }
 
+void MessageListView::setFilter(const QString& query, bool attachmentsOnly, const QDate& from, const QDate& to)
+{
+    const bool previewing = m_lastRow.isValid();
+    m_filter->setFilter(query, attachmentsOnly, from, to);
+    if (previewing && !m_lastRow.isValid()) {
+        emit itemSelected(-1);
+        return;
+    }
+    const int selected = getFirstSelectedRow();
+    if (selected < 0)
+        return;
+    executeDelayedItemsLayout();  // the scroll range of the new rows
+    scrollTo(model()->index(selected, currentIndex().isValid() ? currentIndex().column() : 0));
+}
+
 int MessageListView::numberOfRows() const
 {
     return m_filter->rowCount();
@@ -99,6 +114,13 @@ int MessageListView::numberOfRows() const
 int MessageListView::numberOfAllRows() const
 {
     return m_model->rowCount();
+}
+
+std::pair<QDate, QDate> MessageListView::datedSpan() const
+{
+    const auto date = [](int day) { return day < 0 ? QDate() : QDate(day / 10000, day / 100 % 100, day % 100); };
+    const auto [oldest, newest] = m_model->datedDays();
+    return {date(oldest), date(newest)};
 }
 
 int MessageListView::getFirstSelectedRow() const
@@ -192,7 +214,7 @@ void MessageListView::mouseDoubleClickEvent(QMouseEvent* event)
 }
 
 // With nothing selected the current row is only the view's starting point, not
-// a row the user chose: the first Down, Home or Page Down selects row one.
+// a row the user chose: the first Down or Page Down selects row one.
 void MessageListView::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
@@ -208,7 +230,19 @@ void MessageListView::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    const bool startsAtTop = key == Qt::Key_Down || key == Qt::Key_Home || key == Qt::Key_PageDown;
+    // Home and End (with Ctrl too) select the first and the last row, which the release then previews.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::ControlModifier | Qt::KeypadModifier);
+    if ((key == Qt::Key_Home || key == Qt::Key_End) && modifiers == Qt::NoModifier) {
+        if (numberOfRows() > 0) {
+            const int column = currentIndex().isValid() ? currentIndex().column() : horizontalHeader()->logicalIndex(0);
+            const QModelIndex target = model()->index(key == Qt::Key_Home ? 0 : numberOfRows() - 1, column);
+            selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            scrollTo(target);
+        }
+        event->accept();
+        return;
+    }
+    const bool startsAtTop = key == Qt::Key_Down || key == Qt::Key_PageDown;
     if (!startsAtTop || numberOfRows() == 0 || selectionModel()->hasSelection()) {
         QTableView::keyPressEvent(event);
         return;

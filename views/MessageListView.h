@@ -2,10 +2,13 @@
 
 #include "folders/ScannerSinks.h"
 
+#include <QDate>
 #include <QPersistentModelIndex>
+#include <QString>
 #include <QTableView>
 
 #include <span>
+#include <utility>
 
 class MessageFilterModel;
 class MessageListModel;
@@ -36,7 +39,12 @@ public:
     bool isFolderColumnShown() const;
     int numberOfRows() const;  // the rows shown, those the quick filter lets through
     int numberOfAllRows() const;
+    // The days of the oldest and the newest dated message listed; null dates when none is dated.
+    std::pair<QDate, QDate> datedSpan() const;
     MessageFilterModel* filter() const { return m_filter; }
+    // The quick filter's rows: a previewed message it hides is no longer previewed (itemSelected(-1)),
+    // and a selected row it shows is scrolled into sight.
+    void setFilter(const QString& query, bool attachmentsOnly, const QDate& from, const QDate& to);
     // Row number (in the current display order) of the first selected row, or -1.
     int getFirstSelectedRow() const;
     // The text of a cell of a displayed row (columns as above; 10 is the file path).

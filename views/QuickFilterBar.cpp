@@ -2,6 +2,7 @@
 
 #include "uibase/InputOutlines.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -62,7 +63,24 @@ QDateEdit* QuickFilterBar::makeDateEdit()
     edit->setSpecialValueText(QStringLiteral("Any"));
     edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     edit->setDate(kOpenEnd);
+    edit->calendarWidget()->installEventFilter(this);
     return edit;
+}
+
+// "Any" is the lowest date the edit takes, a century before any mail: its calendar opens at the
+// listed messages instead.
+void QuickFilterBar::openCalendarAtListedDates(QDateEdit* edit)
+{
+    if (edit->date() != kOpenEnd)
+        return;
+    QDate shown;
+    if (m_listedDates) {
+        const auto [oldest, newest] = m_listedDates();
+        shown = edit == m_from ? oldest : newest;
+    }
+    if (!shown.isValid())
+        shown = QDate::currentDate();
+    edit->calendarWidget()->setCurrentPage(shown.year(), shown.month());
 }
 
 QString QuickFilterBar::query() const
@@ -112,6 +130,12 @@ void QuickFilterBar::clear()
 
 bool QuickFilterBar::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show) {
+        for (QDateEdit* edit : {m_from, m_to}) {
+            if (edit && watched == edit->calendarWidget())
+                openCalendarAtListedDates(edit);
+        }
+    }
     if (watched == m_field && event->type() == QEvent::FocusIn)
         emit fieldFocused();
     if (watched == m_field && event->type() == QEvent::KeyPress

@@ -3,6 +3,9 @@
 #include <QDate>
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+
 class QCheckBox;
 class QDateEdit;
 class QLineEdit;
@@ -23,6 +26,9 @@ public:
     QDate toDate() const;
     void focusField();
     void clear();
+    // Where a date picker without a date opens: the oldest (From) and the newest (To) listed
+    // message's day; today when there is none.
+    void setListedDates(std::function<std::pair<QDate, QDate>()> listedDates) { m_listedDates = std::move(listedDates); }
 
 signals:
     void filterChanged();
@@ -35,10 +41,12 @@ protected:
 private:
     QDate chosenDate(const QDateEdit* edit) const;
     QDateEdit* makeDateEdit();
+    void openCalendarAtListedDates(QDateEdit* edit);
 
     QLineEdit* m_field;
     QCheckBox* m_attachments;
     QDateEdit* m_from;
     QDateEdit* m_to;
     QTimer* m_typing;
+    std::function<std::pair<QDate, QDate>()> m_listedDates;
 };

@@ -395,9 +395,13 @@ void AddFoldersDialog::onDefaultHierarchy()
 
 // ---- Display hierarchies
 
+// The tree's hierarchies count as taken, by the same rule OK refuses a clash with them, so the
+// names the dialog makes never clash.
 void AddFoldersDialog::collectUsedNames()
 {
     m_usedNames.clear();
+    for (const auto& record : m_treeFolders)
+        m_usedNames.append(record->hierarchy);
     for (int row = 0; row < m_gridFolders->numberOfRows(); ++row) {
         if (rowFlag(row) == 1)
             m_usedNames.append(cellText(row, kColumnHierarchy));
@@ -473,6 +477,11 @@ void AddFoldersDialog::onOK()
         checkRows[row] = {cellText(row, kColumnPath), cellText(row, kColumnHierarchy), model.rowCheck(row) == 1};
     const AddFolderValidation check = validateFoldersToAdd(checkRows, m_treeFolders);
     const int failedRow = check.row;
+    if (check.failure != AddFolderFailure::None) {
+        // The refused row may lie anywhere in a long search result: it is brought into view.
+        m_gridFolders->selectRow(failedRow);
+        m_gridFolders->scrollTo(model.index(failedRow, kColumnHierarchy));
+    }
     const std::u16string& path = check.path;
     const std::u16string& hierarchy = check.hierarchy;
     switch (check.failure) {

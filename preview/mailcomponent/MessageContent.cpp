@@ -319,7 +319,7 @@ GMimeMessage* parseMessageFile(const std::string& path, std::string& undeclaredC
 std::string cutNotice()
 {
     return "<p style=\"border-top: 1px solid gray; padding-top: 4px; font-style: italic\">"
-           "The message text is longer than 16 MB; only its first 16 MB are shown.</p>";
+           "The message text is longer than 16 MiB; only its first 16 MiB are shown.</p>";
 }
 
 // One part gives the page as it is (plain text made a page); several are joined,

@@ -30,9 +30,9 @@ bool PreviewWebPage::isRemoteContentLoaded() const
     return m_requestFilter->isRemoteAllowed();
 }
 
-void PreviewWebPage::keepRemoteContentForNextPage()
+void PreviewWebPage::keepRemoteContentForNextPage(bool keep)
 {
-    m_keepRemoteContent = isRemoteContentLoaded();
+    m_keepRemoteContent = keep && isRemoteContentLoaded();
 }
 
 // A new page starts with no count, and blocked again unless it is the message on show loaded anew.

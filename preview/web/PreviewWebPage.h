@@ -21,8 +21,9 @@ public:
     void loadRemoteContent();
     bool isRemoteContentLoaded() const;
     // The next page loaded is the message on show in another rendering (its light or its dark
-    // form): web resources loaded for the message stay loaded for it.
-    void keepRemoteContentForNextPage();
+    // form, or the page made anew in another look): web resources loaded for the message stay
+    // loaded for it. False takes that back (another message comes next).
+    void keepRemoteContentForNextPage(bool keep = true);
 
 signals:
     void blockedRemoteCountChanged(int count);

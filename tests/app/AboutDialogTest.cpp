@@ -1,4 +1,5 @@
 #include "app/AboutDialog.h"
+#include "app/ViewerArguments.h"
 #include "uibase/ProductInfo.h"
 #include "tests/support/gui/ScriptedDesktop.h"
 #include "tests/support/gui/NamedChild.h"
@@ -19,6 +20,10 @@ TEST(AboutBox, CaptionTextsAndLink)
     EXPECT_EQ(about.minimumSize(), about.maximumSize());
     EXPECT_EQ(child(&about, "productTitle")->text(), "Talvex ZOZ Adizuv");
     EXPECT_EQ(child(&about, "legalNotice")->text(), getProductSettings().legalNotice);
+    // "zozadizuv 19.12" as --version prints it.
+    const QString version = QString::fromStdString(ViewerArguments::versionText()).trimmed().section(u' ', 1);
+    EXPECT_FALSE(version.isEmpty());
+    EXPECT_EQ(child(&about, "version")->text(), "Version " + version);
     auto* link = child<QPushButton>(&about, "webLink");
     ASSERT_FALSE(getProductSettings().webAddress.isEmpty());
     EXPECT_EQ(link->text(), getProductSettings().webAddress);

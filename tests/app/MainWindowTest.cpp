@@ -38,6 +38,7 @@
 
 #include <functional>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -211,6 +212,43 @@ TEST_F(ShellTest, StoredLayoutThatDoesNotFitKeepsTheWindowOnScreen)
     }
 }
 
+// "Open the home page when closing" is on at first; turned off it is remembered and closing opens nothing.
+TEST_F(ShellTest, ClosingOpensTheHomePageUnlessTurnedOff)
+{
+    MainWindow* frame = newFrame();
+    QAction* homePage = frame->action(CommandId::HomePageOnClose);
+    ASSERT_TRUE(homePage->isCheckable());
+    EXPECT_TRUE(homePage->isChecked());
+    homePage->trigger();
+    m_desktop.answers = {true};
+    frame->close();
+    flushDeletes();
+    ASSERT_TRUE(m_frame.isNull());
+    EXPECT_TRUE(m_desktop.openedUrls.isEmpty());
+
+    frame = newFrame();
+    EXPECT_FALSE(frame->action(CommandId::HomePageOnClose)->isChecked());
+    frame->action(CommandId::HomePageOnClose)->trigger();
+    m_desktop.answers = {true};
+    frame->close();
+    flushDeletes();
+    EXPECT_EQ(m_desktop.openedUrls, QStringList{getProductSettings().homePage});
+}
+
+// The application menu and its button speak of the files this program reads.
+TEST_F(ShellTest, ApplicationMenuHoldsItsSwitchesAndSaysWhatItWorksOn)
+{
+    MainWindow* frame = newFrame();
+    QToolButton* button = frame->ribbonBar()->applicationButton();
+    EXPECT_TRUE(button->statusTip().contains(QStringLiteral(".eml and .emlx"))) << button->statusTip().toStdString();
+    EXPECT_FALSE(button->statusTip().contains(QStringLiteral("OST")));
+    QStringList texts;
+    for (const QAction* item : button->menu()->actions())
+        texts << item->text();
+    EXPECT_EQ(texts, (QStringList{"Add", "Recent Folders", "", "Reopen folders at start",
+                                  "Open the home page when closing", "", "Exit"}));
+}
+
 TEST_F(ShellTest, HomePageOpensTheMakersPage)
 {
     MainWindow* frame = newFrame();
@@ -340,11 +378,23 @@ TEST_F(ShellTest, SelectingAFolderListsItAndNamesItInTheCaptionBar)
     EXPECT_EQ(list->numberOfRows(), 2);
     EXPECT_EQ(frame->captionBar()->text(), QStringLiteral("Inbox (Item Count = 2)"));
 
+    // A node without a folder lists nothing, and the caption and the message commands follow.
     frame->onItemSelected(0);
+    EXPECT_TRUE(frame->action(CommandId::ViewSource)->isEnabled());
     frame->onFolderSelected(tree->rootNode());  // no folder of its own
     EXPECT_EQ(list->numberOfRows(), 0);
     EXPECT_TRUE(frame->previewView()->isShowingDefault());
-    EXPECT_EQ(frame->captionBar()->text(), QStringLiteral("Inbox (Item Count = 2)"));
+    EXPECT_EQ(frame->captionBar()->text(), QStringLiteral("EML Folders (Item Count = 0)"));
+    for (const CommandId command : {CommandId::ViewSource, CommandId::Print, CommandId::ExportPdf})
+        EXPECT_FALSE(frame->action(command)->isEnabled()) << static_cast<int>(command);
+
+    // Listed again (another folder, or the same in another character set): nothing is previewed yet.
+    tree->setCurrentItem(inbox);
+    frame->onItemSelected(0);
+    ASSERT_TRUE(frame->action(CommandId::ViewSource)->isEnabled());
+    frame->setTextWithoutCharset(1250);
+    EXPECT_EQ(list->numberOfRows(), 2);
+    EXPECT_FALSE(frame->action(CommandId::ViewSource)->isEnabled());
 }
 
 // The choice is on the ribbon, remembered for the next start, and lists the
@@ -522,6 +572,16 @@ TEST_F(ShellTest, KeysStepThroughTheMessagesAndThePanes)
         QTest::keyClick(focus ? focus : frame, Qt::Key_F6, modifiers);
         EXPECT_TRUE(holds(pane)) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
     }
+    // Tab and Shift+Tab step through the same panes, from the tree to the list and on to the preview.
+    const std::tuple<QWidget*, Qt::KeyboardModifiers, QWidget*> tabs[] = {
+        {frame->foldersTree(), Qt::NoModifier, list}, {list, Qt::ShiftModifier, frame->foldersTree()},
+        {list, Qt::NoModifier, browser}};
+    for (const auto& [from, modifiers, pane] : tabs) {
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Tab, modifiers);
+        EXPECT_TRUE(holds(pane)) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    }
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : frame, Qt::Key_F6);  // out of the HTML view
     delete frame;
 }
 

@@ -1,6 +1,9 @@
 // Folders and message files opened from the command line (the start-up step) and by a drop on the window.
+#include "app/AppSettings.h"
+#include "app/CommandIds.h"
 #include "app/MainWindow.h"
 #include "base/NativePath.h"
+#include "folders/FolderRecordList.h"
 #include "preview/MessagePage.h"
 #include "preview/PreviewPane.h"
 #include "tests/app/ShellTest.h"
@@ -16,6 +19,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <filesystem>
@@ -119,6 +123,7 @@ TEST_F(OpenPathsTest, StartupPathsAreAddedListedAndPreviewed)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_desktop.clear();
+        writeOpenFolders({});  // each case starts as the first start did, without the last case's folders
         MainWindow* frame = newFrame();
         std::vector<std::u16string> paths;
         for (const std::string& path : c.paths)
@@ -238,6 +243,72 @@ TEST_F(OpenPathsTest, RecentFoldersKeepTheLastTenAddedForTheNextRun)
     const QStringList left = menuTexts(frame);
     EXPECT_EQ(left.size(), 9);
     EXPECT_FALSE(left.contains(entry(7)));
+}
+
+// The folders of the tree come back at the next start under their hierarchies, the selected one listed, and
+// the Add dialog stays closed; one that has gone is told; a path given at start is added to them. With
+// "Reopen folders at start" unticked the next start has an empty tree and the Add dialog again.
+TEST_F(OpenPathsTest, FoldersOfTheTreeComeBackAtTheNextStart)
+{
+    QStringList dialogs;  // the titles of the dialogs that opened, each closed at once
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialogs << dialog->windowTitle();
+            dialog->close();
+        }
+    });
+    closer.start(20);
+    m_dir.write("mail/Temp/t.eml", kNote);
+    m_dir.write("mail/New/n.eml", kNote);
+    MainWindow* frame = newFrame();
+    frame->onStartup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.size() == 1; }));
+    FolderRecordList added;
+    added.append(at("mail/Inbox"), u"Inbox");
+    added.append(at("mail/Other"), u"Work\\Other");
+    added.append(at("mail/Temp"), u"Temp");
+    FolderTree* tree = frame->foldersTree();
+    tree->addFolders(added);
+    tree->setCurrentItem(tree->findChildNode(QStringLiteral("Inbox"), tree->rootNode()));
+    ASSERT_EQ(frame->itemView()->list()->numberOfRows(), 2);
+    delete frame;
+    flushDeletes();
+    std::filesystem::remove_all(m_dir.join("mail/Temp"));
+
+    const auto start = [&](std::vector<std::u16string> paths) {
+        m_desktop.clear();
+        dialogs.clear();
+        MainWindow* started = newFrame();
+        started->setStartupPaths(std::move(paths));
+        started->onStartup();
+        EXPECT_TRUE(opened(started));
+        return started;
+    };
+    frame = start({});
+    EXPECT_EQ(hierarchies(frame), (std::vector<std::u16string>{u"Inbox", u"Work\\Other"}));
+    EXPECT_EQ(frame->foldersTree()->selectedItems().value(0)->text(0), QStringLiteral("Inbox"));
+    EXPECT_EQ(frame->itemView()->list()->numberOfRows(), 2);
+    EXPECT_TRUE(dialogs.isEmpty());
+    ASSERT_EQ(m_desktop.notices().size(), 1u);
+    EXPECT_TRUE(m_desktop.notices()[0].text.contains(QString::fromStdU16String(at("mail/Temp"))));
+    delete frame;
+    flushDeletes();
+
+    frame = start({at("mail/New")});
+    EXPECT_EQ(hierarchies(frame), (std::vector<std::u16string>{u"Inbox", u"Work\\Other", u"New"}));
+    EXPECT_EQ(frame->foldersTree()->selectedItems().value(0)->text(0), QStringLiteral("New"));
+    EXPECT_TRUE(dialogs.isEmpty());
+    QAction* reopen = frame->action(CommandId::ReopenFolders);
+    ASSERT_TRUE(reopen->isChecked());
+    reopen->trigger();
+    delete frame;
+    flushDeletes();
+
+    frame = start({});
+    EXPECT_FALSE(frame->action(CommandId::ReopenFolders)->isChecked());
+    EXPECT_FALSE(frame->foldersTree()->hasFolders());
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("Add EML Files Folder")});
 }
 
 }  // namespace

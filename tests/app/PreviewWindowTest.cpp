@@ -13,6 +13,7 @@
 #include "preview/rendering/PreviewFiles.h"
 #include "tests/app/ShellTest.h"
 #include "preview/web/MessageWebView.h"
+#include "preview/web/PreviewWebPage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +30,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -384,6 +386,43 @@ TEST_F(PreviewFrameTest, DarkLookDarkensHtmlUntilLightBackgroundIsChosenForThatM
     EXPECT_EQ(canvas(), QColor(Qt::white));
 }
 
+// Changing the look makes the message's page anew: remote content the user loaded for it stays loaded,
+// and the next message is blocked again.
+TEST_F(PreviewFrameTest, ChangingTheLookKeepsRemoteContentLoadedForTheMessage)
+{
+    m_dir.write("mail/Inbox/remote.eml",
+                "From: Ann <ann@example.com>\r\nSubject: Remote\r\nMIME-Version: 1.0\r\n"
+                "Content-Type: text/html; charset=utf-8\r\n\r\n<p>Pictured</p><img src=\"http://127.0.0.1:9/pixel.png\">\r\n");
+    m_dir.write("mail/Inbox/plain.eml", kPlainMessage);
+    MainWindow* frame = newFrame();
+    startUp(frame);
+    listInbox(frame);
+    MessagePage* page = frame->previewView()->itemPage();
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Remote")));
+    ASSERT_TRUE(waitForPreview(frame));
+    PreviewWebPage* web = page->browser()->previewPage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return web->blockedRemoteCount() >= 1; }, 30000));
+    QSignalSpy loaded(page->browser(), &QWebEngineView::loadFinished);
+    web->loadRemoteContent();
+    ASSERT_TRUE(loaded.wait(30000));
+    ASSERT_TRUE(web->isRemoteContentLoaded());
+
+    loaded.clear();
+    frame->setVisualStyle(kBlackLook);
+    ASSERT_TRUE(waitForPreview(frame));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 30000));
+    EXPECT_TRUE(page->shownPagePath().endsWith(QStringLiteral(".eml.look.html")));
+    EXPECT_TRUE(web->isRemoteContentLoaded());
+    EXPECT_EQ(web->blockedRemoteCount(), 0);
+
+    loaded.clear();
+    frame->onItemSelected(rowWithSubject(frame, QStringLiteral("Plain")));
+    ASSERT_TRUE(waitForPreview(frame));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded.isEmpty(); }, 30000));
+    EXPECT_FALSE(web->isRemoteContentLoaded());
+    frame->setVisualStyle(VisualStyles::DefaultStoredValue);
+}
+
 // A plain-text body is shown in the look's text and background colours, light looks and dark.
 TEST_F(PreviewFrameTest, PlainTextShowsInTheLooksColours)
 {
@@ -487,10 +526,17 @@ TEST_F(PreviewFrameTest, HeaderButtonsKeepOffTheTextsInANarrowPane)
     MessagePage* page = frame->previewView()->itemPage();
     QList<QToolButton*> buttons = page->pageCommandButtons();
     buttons.append(page->lightBackgroundButton());
-    for (const int width : {1400, 800, 560}) {
+    for (const int width : {1400, 1180, 800, 560}) {
         SCOPED_TRACE(width);
         frame->resize(width, 800);
         QTest::qWait(50);
+        // The date ends before "Light background", whole or elided with all of it in its tooltip.
+        const auto* date = child<QLabel>(page, "dateLabel");
+        EXPECT_LE(date->x() + date->fontMetrics().horizontalAdvance(date->text()), page->lightBackgroundButton()->x());
+        if (date->text() != QStringLiteral("Tue,03 Dec 2019 10:00:00")) {
+            EXPECT_TRUE(date->text().endsWith(QChar(0x2026))) << date->text().toStdString();
+            EXPECT_TRUE(date->toolTip().contains(QStringLiteral("2019"))) << date->toolTip().toStdString();
+        }
         for (QToolButton* button : buttons) {
             ASSERT_TRUE(button->isVisible());
             EXPECT_TRUE(page->rect().contains(button->geometry())) << button->objectName().toStdString();
@@ -604,6 +650,7 @@ TEST_F(PreviewFrameTest, ExportToPdfWritesTheMessageWithItsHeaderUnderItsSubject
     exportPdf->trigger();
     ASSERT_EQ(m_desktop.saveRequests.size(), 1);
     EXPECT_TRUE(m_desktop.saveRequests[0].endsWith("/Quarterly report.pdf"));
+    EXPECT_EQ(m_desktop.saveFilters, QStringList{QStringLiteral("PDF files (*.pdf)")});
     const QString written = out + "/Quarterly report (1).pdf";
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(written).size() > 0; }, 60000));
     EXPECT_EQ(readFileBytes((out + "/Quarterly report.pdf").toStdString()), "older");

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "uibase/ProductInfo.h"
 #include "app/RibbonBar.h"
+#include "app/VisualStyles.h"
 #include "preview/MessagePage.h"
 #include "preview/PreviewPane.h"
 #include "tests/app/ShellTest.h"
@@ -17,6 +18,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QLineEdit>
 #include <QLabel>
 #include <QApplication>
@@ -258,3 +260,17 @@ TEST_F(ShellTest, LookIsRememberedForTheNextStart)
     MainWindow* third = newFrame();
     EXPECT_EQ(third->visualStyle(), 27);
 }
+
+// The guide names every look as the Style menu shows it, the dark one included.
+TEST(VisualStyleTable, TheGuideNamesEachLookAsTheMenuShowsIt)
+{
+    QFile guide(QStringLiteral(ZOZ_HELP_DIR "/styles.html"));
+    ASSERT_TRUE(guide.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(guide.readAll()).simplified();
+    for (const VisualStyle& style : VisualStyles::table()) {
+        const QString shown = QString::fromLatin1(style.menuText).remove(u'&');
+        EXPECT_TRUE(text.contains(shown)) << shown.toStdString();
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("dark <b>Office 2016 Black Gray Theme</b> look")));
+}
+

@@ -147,7 +147,7 @@ TEST(MessageBody, HugeBodyTextAndHeaderFieldsAreCut)
     TempDir dir;
     PreviewComponentDriver driver;
     const std::size_t limit = std::size_t{16} << 20;
-    const std::string notice = "The message text is longer than 16 MB; only its first 16 MB are shown.";
+    const std::string notice = "The message text is longer than 16 MiB; only its first 16 MiB are shown.";
 
     PreviewComponentDriver::Preview body = driver.render(
         dir.write("body.eml", "Subject: long\r\nContent-Type: text/plain\r\n\r\n" + std::string(limit + (1 << 20), 'A')));

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,22 @@ std::string writeMessage(int n)
         .arg(n)
         .toStdString();
 }
+
+// How often a widget was shown (or got another event).
+struct ShowCount : QObject {
+    explicit ShowCount(QWidget* widget, QEvent::Type type = QEvent::Show)
+        : type(type)
+    {
+        widget->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == type;
+        return false;
+    }
+    QEvent::Type type;
+    int count = 0;
+};
 
 // A folder of 250 message files (one of them named with .EMLX), three other
 // files and a subfolder holding one more message.
@@ -63,8 +80,11 @@ TEST_F(MessageFolder, ListsEveryMessageFileDirectlyInTheFolder)
     QElapsedTimer sinceLastRow;
     QObject::connect(m_list.model(), &QAbstractItemModel::rowsInserted, [&] { sinceLastRow.start(); });
 
+    const ShowCount shows(&m_dialog);
     EXPECT_EQ(m_dialog.exec(), QDialog::Accepted);
-    EXPECT_GE(sinceLastRow.elapsed(), 400);  // the final count stays in view
+    if (shows.count > 0) {
+        EXPECT_GE(sinceLastRow.elapsed(), 400);  // the final count stays in view
+    }
 
     ASSERT_EQ(m_list.numberOfRows(), 250);
     EXPECT_EQ(countLabel()->text(), "250");
@@ -99,13 +119,28 @@ TEST_F(MessageFolder, ClosesByItselfWithoutListOrFolder)
         ListingProgressDialog dialog;
         dialog.setItemList(c.withList ? &m_list : nullptr);
         dialog.setFolderPath(c.folder);
-        QElapsedTimer timer;
-        timer.start();
+        const ShowCount shows(&dialog);
         EXPECT_EQ(dialog.exec(), QDialog::Accepted);
-        EXPECT_GE(timer.elapsed(), 400);
+        EXPECT_EQ(shows.count, 0);  // over at once: nothing to show
         EXPECT_EQ(m_list.numberOfRows(), 0);
         EXPECT_TRUE(dialog.findChild<QLabel*>("countLabel")->text().isEmpty());
     }
+}
+
+// A listing over within half a second never shows the dialog and holds nothing up.
+TEST(ItemProgress, QuickListingShowsNoDialog)
+{
+    TempDir dir;
+    for (int n = 1; n <= 3; ++n)
+        dir.write(QStringLiteral("m%1.eml").arg(n).toStdString(), writeMessage(n));
+    MessageListView list;
+    ListingProgressDialog dialog;
+    dialog.setItemList(&list);
+    dialog.setFolderPath(QString::fromStdU16String(dir.path16()));
+    const ShowCount shows(&dialog);
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(list.numberOfRows(), 3);
+    EXPECT_EQ(shows.count, 0);
 }
 
 // The folder path comes from the file system: the label and its tooltip show it as written.
@@ -180,6 +215,29 @@ TEST_F(LongFolder, StopAnsweredNoLosesNoRow)
     ASSERT_EQ(desktop.shown.size(), 1u);
     EXPECT_EQ(m_list.numberOfRows(), kFiles);
     expectListedInOrder();
+}
+
+// A listing still running after half a second shows the dialog (here the stop question holds it
+// a second); until then clicks meant for other windows are held back, as the dialog would.
+TEST_F(LongFolder, ShowsOnceTheListingTakesAWhile)
+{
+    QWidget other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    const ShowCount otherPresses(&other, QEvent::MouseButtonPress);
+    const ShowCount shows(&m_dialog);
+    ScriptedDesktop desktop;
+    desktop.answers = {false};
+    desktop.whileAsking = [] { QTest::qWait(1000); };
+    atFirstRows([&] {
+        EXPECT_EQ(shows.count, 0);
+        QTest::mouseClick(&other, Qt::LeftButton);
+        QTest::keyClick(&m_dialog, Qt::Key_Escape);
+    });
+    EXPECT_EQ(m_dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(shows.count, 1);
+    EXPECT_EQ(otherPresses.count, 0);
+    EXPECT_EQ(m_list.numberOfRows(), kFiles);
 }
 
 // Rows queued before the stop was confirmed are listed, none after it.

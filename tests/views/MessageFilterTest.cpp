@@ -5,6 +5,7 @@
 
 #include "folders/ListRow.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -197,6 +198,107 @@ TEST(QuickFilter, BarCaptionAndEscape)
     EXPECT_FALSE(bar->attachmentsOnly());
     EXPECT_EQ(pane.caption(), "Inbox (Item Count = 5)");
     EXPECT_EQ(bar->fromDate(), QDate());
+}
+
+// A previewed message the filter hides is no longer previewed; one it keeps stays, and after Escape
+// the list scrolls back to it.
+TEST(QuickFilter, PreviewFollowsTheFilterAndEscapeScrollsBackToTheSelectedRow)
+{
+    MessageListPane pane;
+    MessageListView* list = pane.list();
+    for (const ListRow& row : inbox())
+        list->appendRow(row);
+    for (int i = 0; i < 200; ++i)
+        list->appendRow(Row(QStringLiteral("more-%1.eml").arg(i).toStdU16String(), u"Fay <fay@x>", u"Minutes", 3));
+    list->appendRow(Row(u"last.eml", u"Gus <gus@x>", u"Annual budget", 25));
+    QuickFilterBar* bar = pane.filterBar();
+    auto* field = bar->findChild<QLineEdit*>(QStringLiteral("QuickFilterField"));
+    ASSERT_NE(field, nullptr);
+    pane.resize(700, 300);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    QSignalSpy selected(list, &MessageListView::itemSelected);
+    const auto filterBy = [&](const QString& text) {
+        field->setText(text);
+        return QTest::qWaitFor([&] { return list->filter()->isFiltering() == !text.isEmpty(); });
+    };
+    const auto inSight = [&](int row) {
+        return list->viewport()->rect().contains(list->visualRect(list->model()->index(row, 3)).center());
+    };
+
+    list->chooseRow(list->numberOfRows() - 1);  // "Annual budget", far below
+    ASSERT_EQ(selected.size(), 1);
+    ASSERT_TRUE(filterBy(QStringLiteral("annual")));
+    EXPECT_EQ(selected.size(), 1);  // still shown: still previewed
+    bar->focusField();
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(list->numberOfRows(), 206);
+    ASSERT_EQ(list->getFirstSelectedRow(), 205);
+    EXPECT_TRUE(inSight(205));
+
+    ASSERT_TRUE(filterBy(QStringLiteral("lunch")));
+    ASSERT_EQ(selected.size(), 2);
+    EXPECT_EQ(selected.at(1).at(0).toInt(), -1);
+    ASSERT_TRUE(filterBy(QString()));
+    EXPECT_EQ(selected.size(), 2);  // nothing was previewed any more
+}
+
+// Home and End, with Ctrl too, select the first and the last row and hand them over for preview.
+TEST(ItemListKeys, HomeAndEndSelectTheFirstAndTheLastRow)
+{
+    MessageListView list;
+    for (const ListRow& row : inbox())
+        list.appendRow(row);
+    list.resize(600, 300);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    list.setFocus();
+    list.chooseRow(2);
+    QSignalSpy selected(&list, &MessageListView::itemSelected);
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_End, {}}, {Qt::Key_Home, {}}, {Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Home, Qt::ControlModifier}};
+    for (const auto& [key, modifiers] : keys) {
+        SCOPED_TRACE(testing::Message() << key << " " << modifiers);
+        selected.clear();
+        QTest::keyClick(&list, key, modifiers);
+        const int expected = key == Qt::Key_Home ? 0 : list.numberOfRows() - 1;
+        EXPECT_EQ(list.getFirstSelectedRow(), expected);
+        EXPECT_EQ(list.selectionModel()->selectedRows().size(), 1);
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected.at(0).at(0).toInt(), expected);
+    }
+}
+
+// The date pickers open at the listed messages (the oldest for From, the newest for To), at today
+// without any, and at their own date once one is chosen.
+TEST(QuickFilter, DatePickersOpenAtTheListedDates)
+{
+    MessageListPane pane;
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    QList<QDateEdit*> edits = pane.filterBar()->findChildren<QDateEdit*>();
+    ASSERT_EQ(edits.size(), 2);
+    const auto openedAt = [](QDateEdit* edit) {
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 6, edit->height() / 2));
+        QCalendarWidget* calendar = edit->calendarWidget();
+        const bool shown = calendar->isVisible();
+        const QDate page(calendar->yearShown(), calendar->monthShown(), 1);
+        calendar->window()->hide();
+        return shown ? page : QDate();
+    };
+    const QDate thisMonth(QDate::currentDate().year(), QDate::currentDate().month(), 1);
+    EXPECT_EQ(openedAt(edits[0]), thisMonth);
+    EXPECT_EQ(openedAt(edits[1]), thisMonth);
+
+    for (const ListRow& row : inbox())
+        pane.list()->appendRow(row);
+    ListRow old = Row(u"old.eml", u"Old <old@x>", u"Old news", 1);
+    old.date = LocalDateTime{2019, 11, 30, 23, 0, 0, true};
+    pane.list()->appendRow(old);
+    EXPECT_EQ(openedAt(edits[0]), QDate(2019, 11, 1));
+    EXPECT_EQ(openedAt(edits[1]), QDate(2024, 3, 1));
+    edits[1]->setDate(QDate(2021, 6, 15));
+    EXPECT_EQ(openedAt(edits[1]), QDate(2021, 6, 1));
 }
 
 }  // namespace

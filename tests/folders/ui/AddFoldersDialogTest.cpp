@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -343,6 +344,50 @@ TEST(SearchEMLFoldersSearch, FoundFoldersGetNestedAndNumberedNames)
     }
     EXPECT_TRUE(oddHandedOver);
     EXPECT_TRUE(goneHandedOver);
+}
+
+// The names the dialog makes are numbered against the tree's hierarchies by the rule OK refuses a
+// clash with (letter case aside), so a search's own names are accepted at once; a name the user
+// edits into a clash is refused, its row selected and scrolled into view.
+TEST(SearchEMLFoldersSearch, MadeNamesKeepClearOfTheTreesHierarchies)
+{
+    TempDir dir;
+    dir.write("tnef/a.eml", "x");
+    dir.write("messages/b.eml", "x");
+    for (int n = 0; n < 60; ++n)
+        dir.write(QStringLiteral("z%1/c.eml").arg(100 + n).toStdString(), "x");
+    ScriptedDesktop desktop;
+    FolderRecordList tree;
+    tree.append(u"/elsewhere/TNEF", u"TNEF");
+    tree.append(u"/elsewhere/Messages", u"Messages");
+    Dlg dialog(tree);
+    dialog.resize(700, 400);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    browse(dialog, desktop, dir.path());
+    searchToTheEnd(dialog);
+    ASSERT_EQ(folderRows(dialog).numberOfRows(), 62);
+    std::map<QString, QString> names;
+    for (int row = 0; row < folderRows(dialog).numberOfRows(); ++row)
+        names[folderRows(dialog).cellText(row, 0).section(u'/', -1)] = folderRows(dialog).cellText(row, 1);
+    EXPECT_EQ(names["tnef"], QStringLiteral("tnef(1)"));
+    EXPECT_EQ(names["messages"], QStringLiteral("messages(1)"));
+
+    FoundFolderTable& grid = dialog.folderGrid();
+    const int last = folderRows(dialog).numberOfRows() - 1;
+    folderRows(dialog).setCellText(last, 1, QStringLiteral("messages"));
+    grid.scrollToTop();
+    dialog.onOK();
+    EXPECT_EQ(desktop.takeOnly(), QStringLiteral("Folder Hierarchy \"messages\" already added in Tree."));
+    EXPECT_EQ(grid.selectionModel()->selectedRows().size(), 1);
+    EXPECT_TRUE(grid.selectionModel()->isRowSelected(last));
+    const QRect cell = grid.visualRect(folderRows(dialog).index(last, 1));
+    EXPECT_TRUE(grid.viewport()->rect().contains(cell.center()));
+
+    folderRows(dialog).setCellText(last, 1, QStringLiteral("z-last"));
+    dialog.onOK();
+    EXPECT_EQ(desktop.takeOnly(), QString());
+    EXPECT_EQ(dialog.resultList().count(), 62u);
 }
 
 // The desktop's chooser hands a folder over as Qt decodes it, a name that is

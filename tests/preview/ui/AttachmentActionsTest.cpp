@@ -17,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -69,6 +72,17 @@ TEST_F(AttachmentActionsTest, ListShowsCleanNamesWithSizes)
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("_hello.txt (13 bytes)"));
     EXPECT_EQ(list->item(1)->text(), QStringLiteral("attachment-2.png (3 bytes)"));
     EXPECT_FALSE(list->item(1)->icon().isNull());
+
+    // Sizes are counted in 1024s, and labelled so.
+    const std::string kibibytes(3 * 1024 + 512, 'k');
+    const std::string message = "Subject: big\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n"
+                                "--b\r\nContent-Type: text/plain\r\n\r\nbody\r\n--b\r\nContent-Type: application/octet-stream\r\n"
+                                "Content-Disposition: attachment; filename=big.bin\r\n\r\n" + kibibytes + "\r\n--b--\r\n";
+    auto big = std::make_shared<OpenedMessage>();
+    ASSERT_TRUE(big->load(m_dir.write("big.eml", message), m_dir.makeDir("private-big")));
+    m_page.setAttachments(big);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("big.bin (3.5 KiB)"));
 }
 
 TEST_F(AttachmentActionsTest, OpenHandsAPrivateCopyToTheDesktopAndTheNextMessageRemovesIt)
@@ -149,6 +163,42 @@ TEST_F(AttachmentActionsTest, SaveAllAsksOnceAboutTakenNames)
               (QStringList{QStringLiteral("_hello.txt"), QStringLiteral("attachment-2 (1).png"),
                            QStringLiteral("attachment-2.png")}));
     EXPECT_EQ(readText(out(QStringLiteral("attachment-2 (1).png"))), QStringLiteral("PNG"));
+}
+
+// Attachments that share a name are numbered among themselves before anything is asked: each one's
+// bytes land in a file of their own, and only a file that was in the folder before is asked about.
+TEST_F(AttachmentActionsTest, SaveAllNumbersAttachmentsThatShareAName)
+{
+    std::string message = "Subject: same names\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n"
+                          "--b\r\nContent-Type: text/plain\r\n\r\nbody\r\n";
+    const std::pair<const char*, const char*> parts[] = {{"one.gif", "A"}, {"one.gif", "B"}, {"one (1).gif", "C"},
+                                                         {"two.gif", "D"}, {"two.gif", "E"}, {"two.gif", "F"}};
+    for (const auto& [name, bytes] : parts)
+        message += std::string("--b\r\nContent-Type: image/gif\r\nContent-Disposition: attachment; filename=\"") + name +
+                   "\"\r\n\r\n" + bytes + "\r\n";
+    message += "--b--\r\n";
+    auto loaded = std::make_shared<OpenedMessage>();
+    ASSERT_TRUE(loaded->load(m_dir.write("same.eml", message), m_dir.makeDir("private")));
+    m_page.setAttachments(loaded);
+    QFile existing(out(QStringLiteral("two (1).gif")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("mine");
+    existing.close();
+
+    m_desktop.saveFolderToChoose = m_out;
+    m_desktop.choices = {1};  // Keep Both
+    actions()->saveAll();
+    actions()->waitForJobs();
+    ASSERT_EQ(m_desktop.questions().size(), 1u);
+    EXPECT_TRUE(m_desktop.questions()[0].text.endsWith(
+        QStringLiteral("\n\ntwo (1).gif\n\nReplace them, or keep both and save the attachments under new names?")));
+    const std::map<QString, QString> expected = {
+        {"one.gif", "A"},     {"one (2).gif", "B"}, {"one (1).gif", "C"}, {"two.gif", "D"},
+        {"two (1).gif", "mine"}, {"two (2).gif", "F"}, {"two (3).gif", "E"}};
+    std::map<QString, QString> written;
+    for (const QString& name : QDir(m_out).entryList(QDir::Files))
+        written[name] = readText(out(name));
+    EXPECT_EQ(written, expected);
 }
 
 // Copy and drag hand over file URLs of private copies; those on the clipboard stay until something else is copied.

@@ -2,6 +2,7 @@
 #include "preview/MessagePage.h"
 #include "uibase/ProductInfo.h"
 #include "preview/PreviewPane.h"
+#include "preview/RemoteContentBar.h"
 #include "tests/support/ShownText.h"
 #include "tests/support/gui/NamedChild.h"
 
@@ -225,6 +226,28 @@ TEST(PreviewPane, CcReplyToAndAllHeaders)
     pane.showPage(QStringLiteral("/tmp/page.html"));
     EXPECT_FALSE(cc->isVisible());
     EXPECT_EQ(page->pageArea()->y(), plainTop);
+}
+
+// The remote content line stays one line high however tall the pane: the page takes the room.
+TEST(PreviewPane, RemoteContentBarKeepsItsHeight)
+{
+    MessagePage page;
+    page.resize(900, 300);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    page.setHeader("Remote", "Ann", "Bob", "Mon,01 Jan 2024 10:00:00", {});
+    page.showPage("/tmp/page.html");
+    RemoteContentBar* bar = page.remoteContentBar();
+    ASSERT_NE(bar, nullptr);
+    bar->setBlockedCount(3);
+    const int lineHeight = bar->sizeHint().height();
+    for (const int height : {300, 700, 1200}) {
+        SCOPED_TRACE(height);
+        page.resize(900, height);
+        QTest::qWait(10);
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_EQ(bar->height(), lineHeight);
+    }
 }
 
 }  // namespace

@@ -52,6 +52,30 @@ TEST(SourceWindow, ShowsEveryLineInItsOwnReadingInAFixedFont)
     EXPECT_TRUE(window.isNull());
 }
 
+// Escape closes the window (in the find field it closes the find bar first), and so does Ctrl+W.
+TEST(SourceWindow, EscapeAndCtrlWCloseTheWindow)
+{
+    TempDir dir;
+    const std::string path = dir.write("m.eml", "Subject: s\r\n\r\nbody\r\n");
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Escape), QKeyCombination(Qt::CTRL | Qt::Key_W)}) {
+        QPointer<SourceWindow> window = openAndWait(path);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        if (key.key() == Qt::Key_Escape) {
+            QTest::keyClick(window->textView(), Qt::Key_F, Qt::ControlModifier);
+            auto* field = window->findChild<QLineEdit*>();
+            ASSERT_TRUE(field && field->hasFocus());
+            QTest::keyClick(field, Qt::Key_Escape);
+            ASSERT_FALSE(window.isNull());
+            EXPECT_FALSE(field->isVisible());
+        }
+        QTest::keyClick(window->textView(), key.key(), key.keyboardModifiers());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull()) << key.key();
+        delete window;
+    }
+}
+
 TEST(SourceWindow, FindWrapsAroundAndTellsWhatIsNotThere)
 {
     TempDir dir;

@@ -49,6 +49,8 @@ void ScriptedDesktop::showNotice(QWidget* owner, const QString& text, const QStr
 bool ScriptedDesktop::askYesNo(QWidget* owner, const QString& text, const QString& caption, bool withIcon)
 {
     shown.push_back({text, caption, withIcon, true, owner});
+    if (whileAsking)
+        whileAsking();
     bool answer = false;
     if (!answers.empty()) {
         answer = answers.front();
@@ -98,9 +100,11 @@ int ScriptedDesktop::askChoice(QWidget* owner, const QString& text, const QStrin
     return answer;
 }
 
-QString ScriptedDesktop::chooseSaveFile(QWidget*, const QString& title, const QString& suggestedPath)
+QString ScriptedDesktop::chooseSaveFile(QWidget*, const QString& title, const QString& suggestedPath,
+                                        const QString& filter)
 {
     saveRequests.append(suggestedPath);
+    saveFilters.append(filter);
     if (echoToStderr)
         writeLine(saveFileToChoose.isEmpty() ? "save file (none)" : "save file", title);
     return saveFileToChoose;
@@ -142,4 +146,5 @@ void ScriptedDesktop::clear()
     openedFiles.clear();
     folderRequests.clear();
     saveRequests.clear();
+    saveFilters.clear();
 }

@@ -37,7 +37,8 @@ public:
     bool openFile(const QString& path) override;
     QString chooseFolder(QWidget* owner, const QString& title) override;
     int askChoice(QWidget* owner, const QString& text, const QString& caption, const QStringList& buttons) override;
-    QString chooseSaveFile(QWidget* owner, const QString& title, const QString& suggestedPath) override;
+    QString chooseSaveFile(QWidget* owner, const QString& title, const QString& suggestedPath,
+                           const QString& filter) override;
     QString chooseSaveFolder(QWidget* owner, const QString& title, const QString& startFolder) override;
 
     std::vector<Box> notices() const;
@@ -48,6 +49,8 @@ public:
 
     // Answers to the questions in turn; No once the script runs out.
     std::deque<bool> answers;
+    // Runs while a yes/no question is open, before it is answered.
+    std::function<void()> whileAsking;
     // What the shell's open reports.
     bool openSucceeds = true;
     // The chooser's answer (empty: cancelled), after `onChooseFolder` has run.
@@ -59,6 +62,7 @@ public:
     QString saveFileToChoose;
     QString saveFolderToChoose;
     QStringList saveRequests;  // the suggested path or start folder of each save chooser call
+    QStringList saveFilters;   // the file filter of each file chooser call
     bool echoToStderr = false;
 
     std::vector<Box> shown;  // notices and questions, in the order they came
