@@ -15,6 +15,7 @@
 #include "preview/rendering/OpenedMessage.h"
 #include "preview/rendering/PreviewFiles.h"
 #include "preview/mailcomponent/HtmlText.h"
+#include "preview/mailcomponent/MessageContent.h"
 #include "preview/mailcomponent/MessageTextReader.h"
 
 #include <chrono>
@@ -384,6 +385,9 @@ int runCount(const Options& options)
     return status;
 }
 
+// A message, or a message with the messages it encloses, holds more parts than are read.
+const std::u16string kPartsCutText = u"more than 10,000 parts and enclosed messages; only the first 10,000 are read";
+
 // Opens a message for its attachments; a file that cannot be read is reported.
 bool openMessage(const std::string& operand, OpenedMessage& message, const std::string& tempFolder = {})
 {
@@ -397,6 +401,8 @@ bool openMessage(const std::string& operand, OpenedMessage& message, const std::
         reportFailure(path, u"not a message that can be read");
         return false;
     }
+    if (message.isPartsCut())
+        reportFailure(path, kPartsCutText);
     return true;
 }
 
@@ -418,14 +424,26 @@ std::string attachmentLine(const std::string& filePath, const AttachmentEntry& e
 // enclosing it, so a hostile nesting cannot make the work grow without end.
 constexpr int kMostEnclosedDepth = 16;
 
+// The entries listed for one file, enclosed messages' included: copies of copies nested deep
+// would otherwise multiply without end.
+struct AttachmentListing {
+    std::size_t listed = 0;
+    bool cut = false;
+};
+
 // Prints the attachments of `message` (`depth` messages deep in the file), each attached message
 // followed by its own attachments, read from a private copy in `tempFolder`. False when an
 // attached message could not be read (named on stderr); the listing goes on.
 bool printAttachments(const std::string& filePath, OpenedMessage& message, int depth, const std::string& tempFolder,
-                      bool json)
+                      bool json, AttachmentListing& listing)
 {
     bool complete = true;
     for (std::size_t index = 0; index < message.attachments().size(); ++index) {
+        if (listing.listed >= MessageContent::kMaxParts) {
+            listing.cut = true;
+            break;
+        }
+        ++listing.listed;
         AttachmentEntry entry = message.attachments()[index];
         entry.depth = depth;
         if (depth > 0 && entry.origin == "part")
@@ -442,7 +460,7 @@ bool printAttachments(const std::string& filePath, OpenedMessage& message, int d
             complete = false;
             continue;
         }
-        complete = printAttachments(filePath, enclosed, depth + 1, tempFolder, json) && complete;
+        complete = printAttachments(filePath, enclosed, depth + 1, tempFolder, json, listing) && complete;
     }
     message.removePrivateCopies();
     return complete;
@@ -456,9 +474,12 @@ int runAttachments(const Options& options)
     const std::string tempFolder = pathToNative(getTempFolderPath());
     for (const std::string& operand : options.operands) {
         OpenedMessage message;
+        AttachmentListing listing;
         if (!openMessage(operand, message, tempFolder) ||
-            !printAttachments(operand, message, 0, tempFolder, options.json))
+            !printAttachments(operand, message, 0, tempFolder, options.json, listing))
             status = 1;
+        if (listing.cut && !message.isPartsCut())
+            reportFailure(pathFromNative(operand), kPartsCutText);
     }
     return status;
 }

@@ -145,6 +145,19 @@ std::string decodeTextPart(GMimePart* part, bool html, std::size_t maxBytes, boo
     return convertToUtf8(bytes, charset, undeclaredCharset);
 }
 
+bool decodePartBytes(GMimePart* part, std::size_t maxBytes, std::string& bytes)
+{
+    bytes.clear();
+    GMimeDataWrapper* content = g_mime_part_get_content(part);
+    if (!content)
+        return false;
+    bool cut = false;
+    bytes = readDecoded(content, maxBytes, cut);
+    if (cut)
+        bytes.clear();
+    return !cut;
+}
+
 std::u16string utf8ToU16(std::string_view utf8)
 {
     std::string valid = makeValidUtf8(utf8);

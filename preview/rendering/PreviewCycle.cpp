@@ -2,6 +2,7 @@
 
 #include "preview/dispatch/CallCancellation.h"
 #include "base/NativePath.h"
+#include "preview/mailcomponent/MimeText.h"
 #include "preview/mailcomponent/TnefReadCache.h"
 #include "preview/rendering/MessageRenderer.h"
 #include "preview/rendering/OpenedMessage.h"
@@ -48,8 +49,14 @@ PreviewPage previewMessageFile(MessageRenderer& renderer, const std::u16string& 
         page.rendered =
             renderer.render(page.copyPath, page.pagePath, page.attachmentNames, lookPage ? &*lookPage : nullptr);
         auto message = std::make_shared<OpenedMessage>();
-        if (page.rendered && message->load(pathToNative(page.copyPath), pathToNative(temp.path), pathToNative(messageFile)))
+        if (page.rendered && message->load(pathToNative(page.copyPath), pathToNative(temp.path), pathToNative(messageFile))) {
+            // The names the attachment list shows (a part without a name as "attachment-N.ext"),
+            // so the header and the print page name the same files.
+            page.attachmentNames.clear();
+            for (const AttachmentEntry& entry : message->attachments())
+                page.attachmentNames.push_back(utf8ToU16(entry.name));
             page.message = std::move(message);
+        }
     }
     if (cancelled(cancel))
         return page;
