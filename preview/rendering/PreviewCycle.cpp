@@ -2,7 +2,6 @@
 
 #include "preview/dispatch/CallCancellation.h"
 #include "base/NativePath.h"
-#include "preview/mailcomponent/MimeText.h"
 #include "preview/mailcomponent/TnefReadCache.h"
 #include "preview/rendering/MessageRenderer.h"
 #include "preview/rendering/OpenedMessage.h"
@@ -54,7 +53,7 @@ PreviewPage previewMessageFile(MessageRenderer& renderer, const std::u16string& 
             // so the header and the print page name the same files.
             page.attachmentNames.clear();
             for (const AttachmentEntry& entry : message->attachments())
-                page.attachmentNames.push_back(utf8ToU16(entry.name));
+                page.attachmentNames.push_back(pathFromNative(entry.name));
             page.message = std::move(message);
         }
     }
