@@ -19,10 +19,7 @@ struct Cut {
 // the fields (a line and the folded lines after it) longer than the limit.
 class HeaderScan {
 public:
-    HeaderScan(std::size_t limit, std::size_t blockLimit, gint64 blockStart)
-        : m_limit(static_cast<gint64>(limit)), m_blockEnd(blockStart + static_cast<gint64>(blockLimit))
-    {
-    }
+    HeaderScan(std::size_t limit, std::size_t maxFields) : m_limit(static_cast<gint64>(limit)), m_maxFields(maxFields) {}
 
     // Takes the next block; false once the blank line that ends the header block is found.
     bool take(const char* bytes, std::size_t size, gint64 blockStart)
@@ -48,7 +45,9 @@ public:
                     m_cuts.push_back({m_blockCut, m_lineStart, true});
                 return false;
             }
-            if (m_blockCut < 0 && m_lineStart > m_blockEnd) {
+            if (m_first != ' ' && m_first != '\t')
+                ++m_fields;
+            if (m_blockCut < 0 && m_fields > m_maxFields) {
                 finishField(m_previousLineEnd);
                 m_blockCut = m_lineStart;  // the lines from here to the blank line go
             }
@@ -101,8 +100,9 @@ private:
     }
 
     gint64 m_limit;
-    gint64 m_blockEnd;     // a line starting after this is beyond the block's bound
-    gint64 m_blockCut = -1;  // where the lines beyond the block's bound start
+    std::size_t m_maxFields;
+    std::size_t m_fields = 0;
+    gint64 m_blockCut = -1;  // where the fields beyond the block's bound start
     bool m_atLineStart = true;
     gint64 m_lineStart = 0;
     char m_first = 0;
@@ -112,10 +112,9 @@ private:
     std::vector<Cut> m_cuts;
 };
 
-std::vector<Cut> findLongFields(GMimeStream* message, std::size_t limit, std::size_t blockLimit)
+std::vector<Cut> findLongFields(GMimeStream* message, std::size_t limit, std::size_t maxFields)
 {
-    g_mime_stream_reset(message);
-    HeaderScan scan(limit, blockLimit, g_mime_stream_tell(message));
+    HeaderScan scan(limit, maxFields);
     std::vector<char> block(kScanBlock);
     g_mime_stream_reset(message);
     for (;;) {
@@ -156,9 +155,9 @@ void addPiece(GMimeStream* cat, GMimeStream* message, gint64 start, gint64 end)
 
 }  // namespace
 
-GMimeStream* cutLongHeaders(GMimeStream* message, std::size_t limit, std::size_t blockLimit)
+GMimeStream* cutLongHeaders(GMimeStream* message, std::size_t limit, std::size_t maxFields)
 {
-    const std::vector<Cut> cuts = findLongFields(message, limit, blockLimit);
+    const std::vector<Cut> cuts = findLongFields(message, limit, maxFields);
     if (cuts.empty()) {
         g_object_ref(message);
         return message;

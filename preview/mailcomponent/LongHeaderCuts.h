@@ -9,7 +9,7 @@
 // (a message file without line breaks) or a block of millions of lines would exhaust memory.
 // Returns a stream of the message `message` (from its start to its end bound) in which
 // each field of the message's header block longer than `limit` bytes keeps only its
-// first `limit` bytes and the lines that start more than `blockLimit` bytes into the block
-// are left out, or `message` itself (a new reference) when nothing is that long.
+// first `limit` bytes and the fields after the first `maxFields` are left out, or `message`
+// itself (a new reference) when nothing is that long.
 // The result stays seekable, so the parser still leaves part contents on disk.
-GMimeStream* cutLongHeaders(GMimeStream* message, std::size_t limit, std::size_t blockLimit);
+GMimeStream* cutLongHeaders(GMimeStream* message, std::size_t limit, std::size_t maxFields);

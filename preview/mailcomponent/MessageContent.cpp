@@ -331,7 +331,7 @@ GMimeMessage* parseMessageFile(const std::string& path, std::string& undeclaredC
         bounded = cut;
         partsCut = true;
     }
-    GMimeStream* stream = cutLongHeaders(bounded, MessageContent::kMaxHeaderBytes, MessageContent::kMaxHeaderBlockBytes);
+    GMimeStream* stream = cutLongHeaders(bounded, MessageContent::kMaxHeaderBytes, MessageContent::kMaxHeaderFields);
     g_object_unref(bounded);
     GMimeParser* parser = g_mime_parser_new_with_stream(stream);
     g_mime_parser_set_format(parser, GMIME_FORMAT_MESSAGE);

@@ -13,7 +13,7 @@
 // Images the HTML body shows by cid: URLs are written as files beside the message file and
 // referenced there. The parse leaves part contents on disk and keeps the file open while the
 // content lives; the body text shown stops after kMaxBodyBytes with a line saying so, header
-// fields keep their first kMaxHeaderBytes and the header block its first kMaxHeaderBlockBytes.
+// fields keep their first kMaxHeaderBytes and the header block its first kMaxHeaderFields fields.
 // A message with no text part of its own whose TNEF part (winmail.dat) carries an HTML body,
 // or RTF holding one, shows that body.
 // One thread at a time reads a content.
@@ -21,8 +21,9 @@ class MessageContent {
 public:
     static constexpr std::size_t kMaxBodyBytes = std::size_t{16} << 20;
     static constexpr std::size_t kMaxHeaderBytes = std::size_t{1} << 20;
-    // The message's header block is read up to the line that starts beyond this many bytes.
-    static constexpr std::size_t kMaxHeaderBlockBytes = std::size_t{1} << 20;
+    // The message's header block is read up to this many fields (GMime's work and memory grow
+    // with the number of fields, several times the block's size).
+    static constexpr std::size_t kMaxHeaderFields = 10000;
     // A TNEF part (winmail.dat) larger than this is listed and saved as it is, but not read into
     // memory for the files and the body inside it.
     static constexpr std::size_t kMaxTnefBytes = std::size_t{64} << 20;

@@ -209,13 +209,12 @@ TEST(MessageContent, EncodedNulInANameKeepsTheRestOfIt)
     EXPECT_EQ(content.attachments()[1].displayName, "a_bc%00.txt");  // a plain value is taken as written
 }
 
-// A header block of millions of short lines is read up to a bound: the lines after it are left
+// A header block of very many short fields is read up to a bound: the lines after it are left
 // out (here the Content-Type that would make the body HTML) and the body is still found.
 TEST(MessageContent, AHugeHeaderBlockIsReadUpToItsBound)
 {
     std::string message = "Subject: many lines\r\n";
-    message.reserve(MessageContent::kMaxHeaderBlockBytes + (1 << 20));
-    while (message.size() <= MessageContent::kMaxHeaderBlockBytes)
+    for (std::size_t i = 0; i < MessageContent::kMaxHeaderFields; ++i)
         message += "X-Line: a\r\n";
     message += "Content-Type: text/html\r\n\r\n<b>bold</b>\r\n";
     TempDir dir;
