@@ -5,9 +5,8 @@
 
 #include <QLocalSocket>
 #include <QTimer>
-#include <QVariant>
 
-#include <string_view>
+#include <memory>
 
 namespace {
 
@@ -15,8 +14,6 @@ namespace {
 constexpr qsizetype kMaxMessageBytes = 16 * 1024 * 1024;
 // A sender that stops half-way is dropped after this long.
 constexpr int kConnectionTimeoutMs = 10000;
-
-const char kBufferProperty[] = "zozHandOverBuffer";
 
 }  // namespace
 
@@ -51,18 +48,10 @@ QByteArray InstanceServer::encode(const std::vector<std::u16string>& paths)
 
 bool InstanceServer::decode(const QByteArray& message, std::vector<std::u16string>& paths)
 {
-    paths.clear();
-    qsizetype start = 0;
-    while (start < message.size()) {
-        const qsizetype end = message.indexOf('\0', start);
-        if (end < 0)
-            return false;
-        if (end == start)
-            return true;  // the empty entry ends the message
-        paths.push_back(pathFromNative(std::string_view(message.constData() + start, end - start)));
-        start = end + 1;
-    }
-    return false;
+    HandOverReader reader;
+    const bool complete = reader.take(message.constData(), static_cast<std::size_t>(message.size()));
+    paths = reader.takePaths();
+    return complete;
 }
 
 void InstanceServer::onNewConnection()
@@ -75,31 +64,33 @@ void InstanceServer::onNewConnection()
             socket->deleteLater();
             continue;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+        auto reader = std::make_shared<Reception>();
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader] { onReadyRead(socket, *reader); });
         QTimer::singleShot(kConnectionTimeoutMs, socket, [socket] { socket->abort(); });
         if (socket->bytesAvailable() > 0)
-            onReadyRead(socket);
+            onReadyRead(socket, *reader);
     }
 }
 
-void InstanceServer::onReadyRead(QLocalSocket* socket)
+void InstanceServer::onReadyRead(QLocalSocket* socket, Reception& reception)
 {
-    QByteArray buffer = socket->property(kBufferProperty).toByteArray() + socket->readAll();
-    if (buffer.size() > kMaxMessageBytes) {
+    const QByteArray bytes = socket->readAll();
+    reception.received += bytes.size();
+    if (reception.received > kMaxMessageBytes) {
         socket->abort();
         return;
     }
-    std::vector<std::u16string> paths;
-    if (!decode(buffer, paths)) {
-        socket->setProperty(kBufferProperty, buffer);
+    if (!reception.reader.take(bytes.constData(), static_cast<std::size_t>(bytes.size())))
         return;
-    }
-    socket->setProperty(kBufferProperty, QVariant());
     disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
     socket->write("ok\n");
     socket->flush();
     socket->disconnectFromServer();
     // Queued, so that a handler that opens dialogs does not run inside the socket's signal.
     QMetaObject::invokeMethod(
-        this, [this, paths = std::move(paths)]() mutable { m_handler(std::move(paths)); }, Qt::QueuedConnection);
+        this,
+        [this, paths = reception.reader.takePaths(), leftOut = reception.reader.leftOut()]() mutable {
+            m_handler(std::move(paths), leftOut);
+        },
+        Qt::QueuedConnection);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/HandOverReader.h"
+
 #include <QByteArray>
 #include <QLocalServer>
 #include <QString>
@@ -16,11 +18,12 @@ class QLocalSocket;
 // user is dropped unread (the kernel's peer credentials).
 //
 // A message is each path's file-system bytes followed by a NUL, then one more
-// NUL; the answer "ok\n" says the paths were taken.
+// NUL; the answer "ok\n" says the paths were taken. The first HandOverReader::kMaxPaths
+// paths are handed on, with the number of those left out.
 class InstanceServer : public QObject {
     Q_OBJECT
 public:
-    using PathsHandler = std::function<void(std::vector<std::u16string> paths)>;
+    using PathsHandler = std::function<void(std::vector<std::u16string> paths, std::size_t leftOut)>;
 
     InstanceServer(const QString& socketPath, unsigned allowedUser, PathsHandler handler, QObject* parent = nullptr);
 
@@ -29,12 +32,18 @@ public:
     QString socketPath() const { return m_socketPath; }
 
     static QByteArray encode(const std::vector<std::u16string>& paths);
-    // True once `message` is complete; `paths` then holds its paths.
+    // True once `message` is complete; `paths` then holds its paths (the first kMaxPaths).
     static bool decode(const QByteArray& message, std::vector<std::u16string>& paths);
 
 private:
+    // What one connection has sent so far.
+    struct Reception {
+        HandOverReader reader;
+        qsizetype received = 0;
+    };
+
     void onNewConnection();
-    void onReadyRead(QLocalSocket* socket);
+    void onReadyRead(QLocalSocket* socket, Reception& reception);
 
     QString m_socketPath;
     unsigned m_allowedUser;

@@ -6,6 +6,7 @@
 #include "app/CaptionBar.h"
 #include "app/CharsetChoices.h"
 #include "app/CommandIds.h"
+#include "app/HandOverReader.h"
 #include "folders/ui/CloseFoldersDialog.h"
 #include "folders/ui/FolderPropertiesDialog.h"
 #include "preview/AttachmentActions.h"
@@ -57,6 +58,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLocale>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -97,6 +99,22 @@ QString cannotOpenText(const OpenTarget& target)
     else if (target.kind == OpenTargetKind::NoMessageFiles)
         reason = "the folder holds no message files";
     return QStringLiteral("Cannot open \"%1\": %2.").arg(QString::fromStdU16String(target.path), QLatin1String(reason));
+}
+
+// A count with its thousands grouped, as the window's English texts write it ("499,990").
+QString countText(std::size_t count)
+{
+    return QLocale(QLocale::English).toString(static_cast<qulonglong>(count));
+}
+
+// At most a screenful of lines: a long list ends with how many more there are.
+QString shortenedList(const QStringList& lines)
+{
+    constexpr qsizetype kMostLines = 10;
+    if (lines.size() <= kMostLines)
+        return lines.join(u'\n');
+    return lines.mid(0, kMostLines).join(u'\n') +
+           QStringLiteral("\n... and %1 more.").arg(countText(static_cast<std::size_t>(lines.size() - kMostLines)));
 }
 
 // The local files of a drop, with the bytes of their names as the URL's percent-encoding gives them.
@@ -236,8 +254,9 @@ OpenFolders MainWindow::openFolders() const
     return open;
 }
 
-void MainWindow::openPaths(const std::vector<std::u16string>& paths)
+void MainWindow::openPaths(const std::vector<std::u16string>& paths, std::size_t leftOut)
 {
+    m_pathsLeftOut += leftOut;
     if (!QApplication::activeModalWidget()) {
         classifyInBackground(paths, [this](const std::vector<OpenTarget>& targets) { openTargets(targets); });
         return;
@@ -299,8 +318,11 @@ void MainWindow::openTargets(const std::vector<OpenTarget>& targets)
         foldersTree()->rebuildTree();
     if (shown)
         showOpenedTarget(shown->folder, shown->kind == OpenTargetKind::MessageFile ? shown->path : std::u16string());
+    if (const std::size_t leftOut = std::exchange(m_pathsLeftOut, 0); leftOut > 0)
+        problems << QStringLiteral("%1 more were not opened: at most %2 paths are opened at once.")
+                        .arg(countText(leftOut), countText(HandOverReader::kMaxPaths));
     if (!problems.isEmpty())
-        messageBoxes().showNotice(this, problems.join(u'\n'), getProductTitle(), true);
+        messageBoxes().showNotice(this, shortenedList(problems), getProductTitle(), true);
 }
 
 void MainWindow::openPendingPaths()

@@ -56,7 +56,8 @@ public:
     // Adds each folder and each message file's folder (once, with its default hierarchy), lists
     // the last one and previews it when it is a message; paths that are neither are told in one
     // message box. Waits while a dialog is open, so no listing or question is interrupted.
-    void openPaths(const std::vector<std::u16string>& paths);
+    // `leftOut` more paths were handed over than are opened at once: the user is told.
+    void openPaths(const std::vector<std::u16string>& paths, std::size_t leftOut = 0);
     // True until the paths handed to openPaths have been looked at and opened.
     bool isOpeningPaths() const;
     // Unminimised, raised and activated, for paths that came from another start.
@@ -195,6 +196,7 @@ private:
     std::unique_ptr<QPrinter> m_qprinter;  // kept while a print runs
     std::vector<std::u16string> m_startupPaths;
     std::vector<std::u16string> m_pendingPaths;  // handed over while a dialog was open
+    std::size_t m_pathsLeftOut = 0;  // handed over beyond the paths opened at once, not told yet
     int m_classifying = 0;                       // path lists being looked at on a pool thread
     // The messages that enclose the shown one, outermost first; each keeps its attachments'
     // private copies, where the enclosed message's file lies.

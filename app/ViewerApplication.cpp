@@ -64,11 +64,11 @@ MainWindow* ViewerApplication::mainFrame() const
 void ViewerApplication::listenForPaths()
 {
     m_pathServer = std::make_unique<InstanceServer>(
-        pathSocketName(), currentUserId(), [this](std::vector<std::u16string> paths) {
+        pathSocketName(), currentUserId(), [this](std::vector<std::u16string> paths, std::size_t leftOut) {
             if (!m_mainFrame)
                 return;
             m_mainFrame->bringToFront();
-            m_mainFrame->openPaths(paths);
+            m_mainFrame->openPaths(paths, leftOut);
         });
     m_pathServer->listen();
 }

@@ -15,6 +15,23 @@ bool isUnsafeByte(unsigned char c)
     return c < 0x20 || c == 0x7F || c == '/' || c == '\\';
 }
 
+// The bytes of a bidirectional control at `at` (U+061C, U+200E, U+200F, U+202A-U+202E,
+// U+2066-U+2069 in UTF-8), or 0: they reorder what follows them, so that "invoice<U+202E>fdp.exe"
+// shows as "invoice" + "exe.pdf" and a name would lie about its extension.
+std::size_t bidiControlLength(std::string_view name, std::size_t at)
+{
+    const auto byte = [&](std::size_t i) { return at + i < name.size() ? static_cast<unsigned char>(name[at + i]) : 0; };
+    if (byte(0) == 0xD8 && byte(1) == 0x9C)
+        return 2;
+    if (byte(0) != 0xE2)
+        return 0;
+    const unsigned char second = byte(1);
+    const unsigned char third = byte(2);
+    const bool marks = second == 0x80 && (third == 0x8E || third == 0x8F || (third >= 0xAA && third <= 0xAE));
+    const bool isolates = second == 0x81 && third >= 0xA6 && third <= 0xA9;
+    return marks || isolates ? 3 : 0;
+}
+
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -103,10 +120,16 @@ std::string extensionForMimeType(std::string_view mimeType)
 
 std::string cleanAttachmentFileName(std::string_view name, std::size_t number, std::string_view mimeType)
 {
-    std::string safe(name);
-    for (char& c : safe) {
-        if (isUnsafeByte(static_cast<unsigned char>(c)))
-            c = '_';
+    std::string safe;
+    safe.reserve(name.size());
+    for (std::size_t i = 0; i < name.size();) {
+        if (const std::size_t control = bidiControlLength(name, i)) {
+            safe += '_';
+            i += control;
+            continue;
+        }
+        safe += isUnsafeByte(static_cast<unsigned char>(name[i])) ? '_' : name[i];
+        ++i;
     }
     const std::string_view kept = trimmed(safe);
     if (kept.empty())

@@ -10,8 +10,8 @@
 // The longest file name (in bytes) the file systems we write to accept.
 constexpr std::size_t kMaxFileNameBytes = 255;
 
-// The name to save the attachment under: path separators, NUL and control characters become
-// "_", leading dots and surrounding blanks go, and the name is cut to kMaxFileNameBytes keeping
+// The name to save the attachment under: path separators, NUL, control characters and
+// bidirectional controls (which could make it show another extension) become "_", leading dots and surrounding blanks go, and the name is cut to kMaxFileNameBytes keeping
 // its extension. A part without a usable name becomes "attachment-N" (N = `number`) with an
 // extension from its MIME type.
 std::string cleanAttachmentFileName(std::string_view name, std::size_t number, std::string_view mimeType);

@@ -5,48 +5,128 @@
 #include "preview/web/PreviewWebEngine.h"
 #include "preview/web/PreviewWebPage.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <QTextDocument>
 #include <QUrl>
 #include <QUuid>
 #include <QWebEngineView>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
 #include <mutex>
 #include <string_view>
 
 namespace {
 
 // Black on white for the page itself; the message's own colours stay where it sets them.
-const char kPrintStyle[] =
-    "<style>html,body{color:#000 !important;background:#fff !important}"
-    ".zoz-print-header{font-family:sans-serif;font-size:10pt;border-bottom:1px solid #000;"
-    "margin-bottom:12pt;padding-bottom:6pt}"
-    ".zoz-print-header h1{font-size:14pt;margin:0 0 6pt 0}"
-    ".zoz-print-header th{text-align:left;vertical-align:top;padding-right:8pt;font-weight:bold}"
-    "</style>";
+const char kPrintStyle[] = "<style>html,body{color:#000 !important;background:#fff !important}</style>";
+
+// The pages' size and margins, of the header's pages and the body's alike.
+QPageLayout printLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                       QPageLayout::Millimeter);
+}
 
 QString headerRow(const QString& caption, const QString& value)
 {
     if (value.isEmpty())
         return {};
-    return QStringLiteral("<tr><th>%1</th><td>%2</td></tr>").arg(caption, value.toHtmlEscaped());
+    return QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(caption, value.toHtmlEscaped());
 }
 
 QString headerHtml(const PrintHeader& header)
 {
-    QString html = QStringLiteral("<div class=\"zoz-print-header\"><h1>") + header.subject.toHtmlEscaped() +
-                   QStringLiteral("</h1><table>");
+    QString html = QStringLiteral("<p style=\"font-size:14pt;font-weight:bold\">") + header.subject.toHtmlEscaped() +
+                   QStringLiteral("</p><table cellspacing=\"0\" cellpadding=\"2\">");
     html += headerRow(QStringLiteral("From:"), header.from);
     html += headerRow(QStringLiteral("To:"), header.to);
     html += headerRow(QStringLiteral("Cc:"), header.cc);
     html += headerRow(QStringLiteral("Reply-To:"), header.replyTo);
     html += headerRow(QStringLiteral("Date:"), header.date);
     html += headerRow(QStringLiteral("Attachments:"), header.attachments.join(QStringLiteral("; ")));
-    return html + QStringLiteral("</table></div>");
+    return html + QStringLiteral("</table>");
+}
+
+// Lays the header out on `device`'s pages from the current one on, as many as it takes, and
+// rules it off. `painter` is active on `device`.
+void drawHeaderPages(const PrintHeader& header, QPagedPaintDevice& device, QPainter& painter)
+{
+    QTextDocument document;
+    document.documentLayout()->setPaintDevice(&device);
+    QFont font(QStringLiteral("sans-serif"));
+    font.setPointSizeF(10);
+    document.setDefaultFont(font);
+    document.setHtml(headerHtml(header));
+    const QRect page = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    document.setPageSize(page.size());
+    const int pages = document.pageCount();
+    for (int index = 0; index < pages; ++index) {
+        if (index > 0)
+            device.newPage();
+        const QRectF shown(0, index * page.height(), page.width(), page.height());
+        painter.save();
+        painter.translate(0, -shown.top());
+        painter.setClipRect(shown);
+        // Black on white whatever the look: the application's palette would give a dark look's light text.
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        context.clip = shown;
+        document.documentLayout()->draw(&painter, context);
+        painter.restore();
+    }
+    const qreal below = document.size().height() - (pages - 1) * page.height();
+    painter.drawLine(QPointF(0, below), QPointF(page.width(), below));
+}
+
+// Each page of `document` on a page of its own after the current one, as a picture of at most
+// 300 dots an inch (a printer's resolution would make pictures of hundreds of megabytes).
+void drawPdfPages(QPdfDocument& document, QPrinter& printer, QPainter& painter)
+{
+    const int dpi = printer.resolution();
+    const QRect paper = printer.pageLayout().fullRectPixels(dpi);
+    const QPoint paintOrigin = printer.pageLayout().paintRectPixels(dpi).topLeft();
+    for (int index = 0; index < document.pageCount(); ++index) {
+        printer.newPage();
+        const QSizeF points = document.pagePointSize(index);
+        const qreal scale = std::min(dpi, 300) / 72.0;
+        const QImage image = document.render(index, (points * scale).toSize());
+        painter.drawImage(QRect(paper.topLeft() - paintOrigin, paper.size()), image);
+    }
+}
+
+// The header as a PDF of its own: pages drawn by Qt from the header's texts alone, so nothing
+// of the message (its styles, its markup) can hide or change them.
+QByteArray headerPdf(const PrintHeader& header)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(printLayout());
+        writer.setResolution(300);
+        writer.setTitle(header.subject);
+        QPainter painter(&writer);
+        drawHeaderPages(header, writer, painter);
+    }
+    return bytes;
 }
 
 // The page as the preview wrote it: UTF-16LE after a byte-order mark, or UTF-8.
@@ -69,7 +149,7 @@ struct PrintPageFile {
 };
 
 // Beside the page, so that the pictures it names load and the preview's rules let it in.
-PrintPageFile writePrintPage(const QString& pagePath, const PrintHeader& header)
+PrintPageFile writePrintPage(const QString& pagePath)
 {
     bool read = false;
     const QString page = readPage(pagePath, read);
@@ -82,7 +162,7 @@ PrintPageFile writePrintPage(const QString& pagePath, const PrintHeader& header)
                            QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".html"),
                        {}};
     QFile out(file.path);
-    const QByteArray bytes = QByteArray::fromStdString(pageFileBytes(MessagePrinter::printPageHtml(page, header).toStdU16String()));
+    const QByteArray bytes = QByteArray::fromStdString(pageFileBytes(MessagePrinter::printPageHtml(page).toStdU16String()));
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
         file.failure = QStringLiteral("The print page %1 cannot be written (%2).").arg(file.path, out.errorString());
         if (out.isOpen())
@@ -102,6 +182,28 @@ SavedFile writePdf(const QByteArray& pdf, const QString& target, ExistingFile ex
     };
     return saveAttachmentFile(write, QFile::encodeName(file.absolutePath()).toStdString(),
                               QFile::encodeName(file.fileName()).toStdString(), existing);
+}
+
+// `front`'s pages followed by `back`'s, as one PDF; empty when either cannot be read.
+QByteArray joinPdfs(const QByteArray& front, const QByteArray& back)
+{
+    try {
+        QPDF joined;
+        joined.processMemoryFile("header", front.constData(), static_cast<size_t>(front.size()));
+        QPDF body;
+        body.processMemoryFile("body", back.constData(), static_cast<size_t>(back.size()));
+        QPDFPageDocumentHelper pages(joined);
+        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(body).getAllPages())
+            pages.addPage(page, false);
+        QPDFWriter writer(joined);
+        writer.setOutputMemory();
+        writer.setStaticID(false);
+        writer.write();
+        std::unique_ptr<Buffer> written(writer.getBuffer());
+        return QByteArray(reinterpret_cast<const char*>(written->getBuffer()), static_cast<qsizetype>(written->getSize()));
+    } catch (const std::exception&) {
+        return {};  // the library reports a damaged PDF by throwing
+    }
 }
 
 }  // namespace
@@ -133,9 +235,9 @@ MessagePrinter::~MessagePrinter()
         QFile::remove(m_printPagePath);
 }
 
-QString MessagePrinter::printPageHtml(const QString& pageHtml, const PrintHeader& header)
+QString MessagePrinter::printPageHtml(const QString& pageHtml)
 {
-    const QString insert = QLatin1String(kPrintStyle) + headerHtml(header);
+    const QString insert = QLatin1String(kPrintStyle);
     const qsizetype body = pageHtml.indexOf(QLatin1String("<body"), 0, Qt::CaseInsensitive);
     const qsizetype bodyEnd = body < 0 ? -1 : pageHtml.indexOf(QLatin1Char('>'), body);
     if (bodyEnd < 0)
@@ -157,12 +259,12 @@ bool MessagePrinter::start(Done& done)
 
 // The page is read and the print page written on a pool thread: for a large message they are
 // tens of megabytes, too long for the window's thread.
-void MessagePrinter::loadPrintPage(const QString& pagePath, const PrintHeader& header, std::function<void()> whenLoaded)
+void MessagePrinter::loadPrintPage(const QString& pagePath, std::function<void()> whenLoaded)
 {
     auto work = std::make_shared<FileWork>();
     m_fileWork = work;
-    QtConcurrent::run([work, pagePath, header] {
-        PrintPageFile file = writePrintPage(pagePath, header);
+    QtConcurrent::run([work, pagePath] {
+        PrintPageFile file = writePrintPage(pagePath);
         const std::lock_guard hold(work->lock);
         if (work->abandoned && !file.path.isEmpty()) {
             QFile::remove(file.path);
@@ -200,17 +302,29 @@ void MessagePrinter::exportPdf(const QString& pagePath, const PrintHeader& heade
 {
     if (!start(done))
         return;
-    loadPrintPage(pagePath, header, [this, target, whenTaken] {
-        const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                 QPageLayout::Millimeter);
-        m_view->page()->printToPdf([this, target, whenTaken](const QByteArray& pdf) {
+    loadPrintPage(pagePath, [this, header, target, whenTaken] {
+        m_view->page()->printToPdf([this, header, target, whenTaken](const QByteArray& body) {
+            if (body.isEmpty()) {
+                finish(false, QStringLiteral("The PDF could not be made."));
+                return;
+            }
+            joinAndSave(header, body, target, whenTaken);
+        }, printLayout());
+    });
+}
+
+// The header's pages go first, then the body's; the join runs off the window's thread.
+void MessagePrinter::joinAndSave(const PrintHeader& header, const QByteArray& body, const QString& target,
+                                 TakenName whenTaken)
+{
+    QtConcurrent::run([front = headerPdf(header), body] { return joinPdfs(front, body); })
+        .then(this, [this, target, whenTaken](const QByteArray& pdf) {
             if (pdf.isEmpty()) {
                 finish(false, QStringLiteral("The PDF could not be made."));
                 return;
             }
             savePdf(pdf, target, whenTaken ? ExistingFile::Refuse : ExistingFile::Replace, whenTaken);
-        }, layout);
-    });
+        });
 }
 
 // A taken name is asked about on the window's thread, then the PDF is written again as answered.
@@ -240,13 +354,54 @@ void MessagePrinter::print(const QString& pagePath, const PrintHeader& header, Q
 {
     if (!start(done))
         return;
-    loadPrintPage(pagePath, header, [this, printer] {
-        auto connection = std::make_shared<QMetaObject::Connection>();
-        *connection = connect(m_view, &QWebEngineView::printFinished, this, [this, connection](bool ok) {
-            disconnect(*connection);
-            finish(ok, ok ? QString() : QStringLiteral("The message could not be printed."));
-        });
-        m_view->print(printer);
+    loadPrintPage(pagePath, [this, header, printer] {
+        m_view->page()->printToPdf([this, header, printer](const QByteArray& body) {
+            if (body.isEmpty()) {
+                finish(false, QStringLiteral("The message could not be printed."));
+                return;
+            }
+            // Printing to a file writes the PDF itself, its text still text.
+            if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty())
+                joinAndSave(header, body, printer->outputFileName(), {});
+            else
+                printPages(header, body, printer);
+        }, printer->pageLayout());
+    });
+}
+
+// The header drawn by Qt on the first pages, then the body's pages as the engine laid them out.
+void MessagePrinter::printPages(const PrintHeader& header, const QByteArray& body, QPrinter* printer)
+{
+    auto document = std::make_shared<QPdfDocument>();
+    auto buffer = std::make_shared<QBuffer>();
+    buffer->setData(body);
+    buffer->open(QIODevice::ReadOnly);
+    const auto printLoaded = [this, header, printer, document, buffer] {
+        if (document->status() != QPdfDocument::Status::Ready) {
+            finish(false, QStringLiteral("The message could not be printed."));
+            return;
+        }
+        QPainter painter;
+        if (!painter.begin(printer)) {
+            finish(false, QStringLiteral("The message could not be printed."));
+            return;
+        }
+        drawHeaderPages(header, *printer, painter);
+        drawPdfPages(*document, *printer, painter);
+        const bool ok = painter.end();
+        finish(ok, ok ? QString() : QStringLiteral("The message could not be printed."));
+    };
+    document->load(buffer.get());
+    if (document->status() == QPdfDocument::Status::Ready || document->status() == QPdfDocument::Status::Error) {
+        printLoaded();
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(document.get(), &QPdfDocument::statusChanged, this, [connection, printLoaded](QPdfDocument::Status status) {
+        if (status != QPdfDocument::Status::Ready && status != QPdfDocument::Status::Error)
+            return;
+        disconnect(*connection);
+        printLoaded();
     });
 }
 

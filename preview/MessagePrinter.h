@@ -23,11 +23,12 @@ struct PrintHeader {
     QString replyTo;  // "" when the message has none, or it is the sender
 };
 
-// Prints a previewed message, or writes it as a PDF, through the HTML view's own
-// engine: a print page beside the message's page (so its pictures come along) holds
-// the header and the body in black on white whatever the look, and loads under the
-// same rules as the preview, so nothing remote is fetched. The print page is read and
-// written on a pool thread; the engine's part runs on the window's thread.
+// Prints a previewed message, or writes it as a PDF. The body goes through the HTML view's own
+// engine: a print page beside the message's page (so its pictures come along) holds it in black
+// on white whatever the look, and loads under the same rules as the preview, so nothing remote is
+// fetched. The header is laid out by Qt on pages of its own before the body's, outside the
+// message's document, so no style or markup of the message can hide or forge it. The print page
+// is read and written on a pool thread; the engine's part runs on the window's thread.
 class MessagePrinter : public QObject {
     Q_OBJECT
 public:
@@ -51,8 +52,8 @@ public:
     // Where the last PDF that was written went (a kept name has a number), for the job's `done`.
     const QString& writtenPdf() const { return m_writtenPdf; }
 
-    // The print page's HTML: `pageHtml` with the header and the print colours after its <body> tag.
-    static QString printPageHtml(const QString& pageHtml, const PrintHeader& header);
+    // The print page's HTML: `pageHtml` with the print colours after its <body> tag.
+    static QString printPageHtml(const QString& pageHtml);
 
 signals:
     // The engine has laid the print page out: the message's files are no longer read.
@@ -61,7 +62,9 @@ signals:
 private:
     struct FileWork;
     bool start(Done& done);
-    void loadPrintPage(const QString& pagePath, const PrintHeader& header, std::function<void()> whenLoaded);
+    void loadPrintPage(const QString& pagePath, std::function<void()> whenLoaded);
+    void joinAndSave(const PrintHeader& header, const QByteArray& body, const QString& target, TakenName whenTaken);
+    void printPages(const PrintHeader& header, const QByteArray& body, QPrinter* printer);
     void showPrintPage(const QString& path, std::function<void()> whenLoaded);
     void savePdf(const QByteArray& pdf, const QString& target, ExistingFile existing, TakenName whenTaken);
     void finish(bool ok, const QString& reason);

@@ -16,6 +16,7 @@
 #include "preview/rendering/OpenedMessage.h"
 #include "preview/rendering/PreviewFiles.h"
 #include "preview/mailcomponent/HtmlText.h"
+#include "preview/mailcomponent/MessageContent.h"
 #include "preview/mailcomponent/MessageTextReader.h"
 
 #include <chrono>
@@ -403,6 +404,9 @@ bool messageFileOpens(const std::u16string& path)
     return false;
 }
 
+// A message, or a message with the messages it encloses, holds more parts than are read.
+const std::u16string kPartsCutText = u"more than 10,000 parts and enclosed messages; only the first 10,000 are read";
+
 // Opens a message for its attachments; a file that cannot be read is reported.
 bool openMessage(const std::string& operand, OpenedMessage& message, const std::string& tempFolder = {})
 {
@@ -414,6 +418,8 @@ bool openMessage(const std::string& operand, OpenedMessage& message, const std::
         reportFailure(path, reason.empty() ? u"not a message that can be read" : reason);
         return false;
     }
+    if (message.isPartsCut())
+        reportFailure(path, kPartsCutText);
     return true;
 }
 
@@ -435,14 +441,26 @@ std::string attachmentLine(const std::string& filePath, const AttachmentEntry& e
 // enclosing it, so a hostile nesting cannot make the work grow without end.
 constexpr int kMostEnclosedDepth = 16;
 
+// The entries listed for one file, enclosed messages' included: copies of copies nested deep
+// would otherwise multiply without end.
+struct AttachmentListing {
+    std::size_t listed = 0;
+    bool cut = false;
+};
+
 // Prints the attachments of `message` (`depth` messages deep in the file), each attached message
 // followed by its own attachments, read from a private copy in `tempFolder`. False when an
 // attached message could not be read (named on stderr); the listing goes on.
 bool printAttachments(const std::string& filePath, OpenedMessage& message, int depth, const std::string& tempFolder,
-                      bool json)
+                      bool json, AttachmentListing& listing)
 {
     bool complete = true;
     for (std::size_t index = 0; index < message.attachments().size(); ++index) {
+        if (listing.listed >= MessageContent::kMaxParts) {
+            listing.cut = true;
+            break;
+        }
+        ++listing.listed;
         AttachmentEntry entry = message.attachments()[index];
         entry.depth = depth;
         if (depth > 0 && entry.origin == "part")
@@ -459,7 +477,7 @@ bool printAttachments(const std::string& filePath, OpenedMessage& message, int d
             complete = false;
             continue;
         }
-        complete = printAttachments(filePath, enclosed, depth + 1, tempFolder, json) && complete;
+        complete = printAttachments(filePath, enclosed, depth + 1, tempFolder, json, listing) && complete;
     }
     message.removePrivateCopies();
     return complete;
@@ -473,9 +491,12 @@ int runAttachments(const Options& options)
     const std::string tempFolder = pathToNative(getTempFolderPath());
     for (const std::string& operand : options.operands) {
         OpenedMessage message;
+        AttachmentListing listing;
         if (!openMessage(operand, message, tempFolder) ||
-            !printAttachments(operand, message, 0, tempFolder, options.json))
+            !printAttachments(operand, message, 0, tempFolder, options.json, listing))
             status = 1;
+        if (listing.cut && !message.isPartsCut())
+            reportFailure(pathFromNative(operand), kPartsCutText);
     }
     return status;
 }

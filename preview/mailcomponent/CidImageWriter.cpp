@@ -2,6 +2,7 @@
 
 #include "base/FileWrite.h"
 #include "preview/mailcomponent/CidReferences.h"
+#include "preview/mailcomponent/MimeText.h"
 
 #include <string_view>
 #include <utility>
@@ -32,21 +33,6 @@ std::string imageExtension(GMimeObject* image)
             return extension;
     }
     return ".bin";
-}
-
-// The part's content with its transfer encoding undone; false when it has none.
-bool decodePart(GMimePart* part, std::string& bytes)
-{
-    GMimeDataWrapper* content = g_mime_part_get_content(part);
-    if (!content)
-        return false;
-    GMimeStream* memory = g_mime_stream_mem_new();
-    bool decoded = g_mime_data_wrapper_write_to_stream(content, memory) >= 0;
-    GByteArray* array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory));
-    if (decoded)
-        bytes.assign(reinterpret_cast<const char*>(array->data), array->len);
-    g_object_unref(memory);
-    return decoded;
 }
 
 }  // namespace
@@ -109,9 +95,9 @@ void CidImageWriter::indexContentIds()
 // The relative URL of the written file, or "" when nothing was written.
 std::string CidImageWriter::writeImage(GMimePart* part)
 {
+    // Decoded block by block and given up once past the room left, so a huge image is never held whole.
     std::string bytes;
-    if (m_fileName.empty() || m_filesTried >= kMaxFiles || !decodePart(part, bytes)
-        || bytes.size() > kMaxBytes - m_bytesWritten)
+    if (m_fileName.empty() || m_filesTried >= kMaxFiles || !decodePartBytes(part, kMaxBytes - m_bytesWritten, bytes))
         return {};
     ++m_filesTried;
     std::string name = m_fileName + "." + std::to_string(m_filesTried) + imageExtension(GMIME_OBJECT(part));

@@ -7,17 +7,19 @@ namespace {
 
 constexpr std::size_t kScanBlock = std::size_t{64} << 10;
 
-// One cut: the bytes from `keepEnd` up to `resumeAt` (where the field's line break is) go.
+// One cut: the bytes from `keepEnd` up to `resumeAt` (where the field's line break is) go. A cut of
+// whole lines (the end of an over-long header block) keeps the line break before it.
 struct Cut {
     gint64 keepEnd;
     gint64 resumeAt;
+    bool wholeLines = false;
 };
 
 // Walks the header block line by line, by the positions of its line breaks, and notes
 // the fields (a line and the folded lines after it) longer than the limit.
 class HeaderScan {
 public:
-    explicit HeaderScan(std::size_t limit) : m_limit(static_cast<gint64>(limit)) {}
+    HeaderScan(std::size_t limit, std::size_t maxFields) : m_limit(static_cast<gint64>(limit)), m_maxFields(maxFields) {}
 
     // Takes the next block; false once the blank line that ends the header block is found.
     bool take(const char* bytes, std::size_t size, gint64 blockStart)
@@ -39,7 +41,15 @@ public:
             const gint64 length = lineBreak - m_lineStart;
             if (length == 0 || (length == 1 && m_first == '\r')) {
                 finishField(m_previousLineEnd);
+                if (m_blockCut >= 0)
+                    m_cuts.push_back({m_blockCut, m_lineStart, true});
                 return false;
+            }
+            if (m_first != ' ' && m_first != '\t')
+                ++m_fields;
+            if (m_blockCut < 0 && m_fields > m_maxFields) {
+                finishField(m_previousLineEnd);
+                m_blockCut = m_lineStart;  // the lines from here to the blank line go
             }
             const bool crlf = (j > 0 ? bytes[j - 1] : m_lastByte) == '\r';
             startLine();
@@ -54,6 +64,10 @@ public:
     // The file (or the readable part of it) ended at `end` inside the header block.
     void end(gint64 end)
     {
+        if (m_blockCut >= 0) {
+            m_cuts.push_back({m_blockCut, end, true});
+            return;
+        }
         if (m_atLineStart) {
             finishField(m_previousLineEnd);
             return;
@@ -76,12 +90,19 @@ private:
 
     void finishField(gint64 contentEnd)
     {
+        if (m_blockCut >= 0) {
+            m_fieldStart = -1;
+            return;
+        }
         if (m_fieldStart >= 0 && contentEnd - m_fieldStart > m_limit)
             m_cuts.push_back({m_fieldStart + m_limit, contentEnd});
         m_fieldStart = -1;
     }
 
     gint64 m_limit;
+    std::size_t m_maxFields;
+    std::size_t m_fields = 0;
+    gint64 m_blockCut = -1;  // where the fields beyond the block's bound start
     bool m_atLineStart = true;
     gint64 m_lineStart = 0;
     char m_first = 0;
@@ -91,9 +112,9 @@ private:
     std::vector<Cut> m_cuts;
 };
 
-std::vector<Cut> findLongFields(GMimeStream* message, std::size_t limit)
+std::vector<Cut> findLongFields(GMimeStream* message, std::size_t limit, std::size_t maxFields)
 {
-    HeaderScan scan(limit);
+    HeaderScan scan(limit, maxFields);
     std::vector<char> block(kScanBlock);
     g_mime_stream_reset(message);
     for (;;) {
@@ -134,9 +155,9 @@ void addPiece(GMimeStream* cat, GMimeStream* message, gint64 start, gint64 end)
 
 }  // namespace
 
-GMimeStream* cutLongHeaders(GMimeStream* message, std::size_t limit)
+GMimeStream* cutLongHeaders(GMimeStream* message, std::size_t limit, std::size_t maxFields)
 {
-    const std::vector<Cut> cuts = findLongFields(message, limit);
+    const std::vector<Cut> cuts = findLongFields(message, limit, maxFields);
     if (cuts.empty()) {
         g_object_ref(message);
         return message;
@@ -144,7 +165,7 @@ GMimeStream* cutLongHeaders(GMimeStream* message, std::size_t limit)
     GMimeStream* cat = g_mime_stream_cat_new();
     gint64 start = message->bound_start;
     for (const Cut& cut : cuts) {
-        addPiece(cat, message, start, keepEndWithoutLineBreak(message, cut.keepEnd));
+        addPiece(cat, message, start, cut.wholeLines ? cut.keepEnd : keepEndWithoutLineBreak(message, cut.keepEnd));
         start = cut.resumeAt;
     }
     addPiece(cat, message, start, message->bound_end);

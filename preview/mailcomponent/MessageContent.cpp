@@ -6,9 +6,11 @@
 #include "preview/mailcomponent/CallCancellation.h"
 #include "preview/mailcomponent/CancellableFileStream.h"
 #include "preview/mailcomponent/CidImageWriter.h"
+#include "preview/mailcomponent/FrameDocuments.h"
 #include "preview/mailcomponent/HtmlText.h"
 #include "preview/mailcomponent/LongHeaderCuts.h"
 #include "preview/mailcomponent/MimeText.h"
+#include "preview/mailcomponent/PartLimit.h"
 #include "preview/mailcomponent/PlainTextHtml.h"
 #include "preview/mailcomponent/TnefReader.h"
 
@@ -16,7 +18,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -278,10 +282,85 @@ std::string readHead(GMimeStream* stream)
     return read > 0 ? std::string(buffer, static_cast<std::size_t>(read)) : std::string();
 }
 
-// Parts' contents stay in the file (the parser keeps only their places in the seekable
-// stream), so a message of any size takes little memory.
-GMimeMessage* parseMessageFile(const std::string& path, std::string& undeclaredCharset, std::u16string* reason)
+// GMime ends a part's content two bytes before a delimiter line that ends in CRLF, taking for
+// granted that the line before it ends in CRLF too. Where that line ends in a bare LF (a CRLF
+// message with LF-only base64 lines), the content's last byte is cut off: "b2sK" decodes as
+// "ok" without its line break, and a shorter last line decodes to nothing. Such a content is
+// given its last byte back.
+void restoreCutLastByte(GMimePart* part, GMimeStream* parsed)
 {
+    GMimeDataWrapper* content = g_mime_part_get_content(part);
+    GMimeStream* stored = content ? g_mime_data_wrapper_get_stream(content) : nullptr;
+    if (!stored || stored->bound_end < 0 || stored->bound_end < stored->bound_start)
+        return;
+    const gint64 end = stored->bound_end;
+    char after[3];
+    GMimeStream* probe = g_mime_stream_substream(parsed, end, end + static_cast<gint64>(sizeof after));
+    const ssize_t got = probe ? g_mime_stream_read(probe, after, sizeof after) : -1;
+    if (probe)
+        g_object_unref(probe);
+    if (got != static_cast<ssize_t>(sizeof after) || after[0] == '\r' || after[0] == '\n' || after[1] != '\n'
+        || after[2] != '-')
+        return;
+    GMimeStream* whole = g_mime_stream_substream(parsed, stored->bound_start, end + 1);
+    g_mime_data_wrapper_set_stream(content, whole);
+    g_object_unref(whole);
+}
+
+// A NUL in an RFC 2231 value ("filename*=utf-8''invoice%00.pdf.exe") would end the C string GMime
+// decodes it to, and the name shown would lose what follows. In the values of extended parameters
+// of the field `name`, "%00" is made "%5F" ("_"), so the name keeps its length and shows the NUL as
+// the name cleaning shows other control characters.
+void replaceEncodedNuls(GMimeObject* object, const char* name)
+{
+    const char* value = g_mime_object_get_header(object, name);
+    if (!value || !std::strstr(value, "%00"))
+        return;
+    std::string fixed(value);
+    bool extended = false;  // inside the value of a "name*=" or "name*0*=" parameter
+    for (std::size_t i = 0; i < fixed.size(); ++i) {
+        if (fixed[i] == ';')
+            extended = false;
+        else if (fixed[i] == '=' && i > 0 && fixed[i - 1] == '*')
+            extended = true;
+        else if (extended && fixed.compare(i, 3, "%00") == 0)
+            fixed.replace(i, 3, "%5F");
+    }
+    g_mime_object_set_header(object, name, fixed.c_str(), nullptr);
+}
+
+// Every leaf of the message (parts and enclosed messages), enclosed messages' parts too, as deep
+// as kMaxDepth.
+template <typename Visit>
+void forEachLeaf(GMimeObject* root, Visit visit)
+{
+    std::vector<std::pair<GMimeObject*, int>> stack{{root, 0}};
+    while (!stack.empty()) {
+        const auto [object, depth] = stack.back();
+        stack.pop_back();
+        if (!object || depth > kMaxDepth)
+            continue;
+        if (GMIME_IS_MULTIPART(object)) {
+            GMimeMultipart* multipart = GMIME_MULTIPART(object);
+            for (int i = g_mime_multipart_get_count(multipart) - 1; i >= 0; --i)
+                stack.push_back({g_mime_multipart_get_part(multipart, i), depth + 1});
+        } else {
+            visit(object);
+            GMimeMessage* message =
+                GMIME_IS_MESSAGE_PART(object) ? g_mime_message_part_get_message(GMIME_MESSAGE_PART(object)) : nullptr;
+            if (message)
+                stack.push_back({g_mime_message_get_mime_part(message), depth + 1});
+        }
+    }
+}
+
+// Parts' contents stay in the file (the parser keeps only their places in the seekable
+// stream), so a message of any size takes little memory. A message of more than kMaxParts
+// parts is read up to the part beyond them (`partsCut` then says so).
+GMimeMessage* parseMessageFile(const std::string& path, std::string& undeclaredCharset, bool& partsCut,
+                               std::u16string* reason)
+{
+    partsCut = false;
     GMimeStream* file = newCancellableFileStream(path, reason);
     if (!file)
         return nullptr;
@@ -299,7 +378,14 @@ GMimeMessage* parseMessageFile(const std::string& path, std::string& undeclaredC
         bounded = g_mime_stream_substream(file, start, end);
         g_object_unref(file);
     }
-    GMimeStream* stream = cutLongHeaders(bounded, MessageContent::kMaxHeaderBytes);
+    const gint64 partLimit = findPartLimit(bounded, MessageContent::kMaxParts);
+    if (partLimit >= 0) {
+        GMimeStream* cut = g_mime_stream_substream(bounded, bounded->bound_start, partLimit);
+        g_object_unref(bounded);
+        bounded = cut;
+        partsCut = true;
+    }
+    GMimeStream* stream = cutLongHeaders(bounded, MessageContent::kMaxHeaderBytes, MessageContent::kMaxHeaderFields);
     g_object_unref(bounded);
     GMimeParser* parser = g_mime_parser_new_with_stream(stream);
     g_mime_parser_set_format(parser, GMIME_FORMAT_MESSAGE);
@@ -307,6 +393,14 @@ GMimeMessage* parseMessageFile(const std::string& path, std::string& undeclaredC
     GMimeMessage* message = g_mime_parser_construct_message(parser, options);
     g_mime_parser_options_free(options);
     g_object_unref(parser);
+    if (message) {
+        forEachLeaf(g_mime_message_get_mime_part(message), [stream](GMimeObject* leaf) {
+            replaceEncodedNuls(leaf, "Content-Disposition");
+            replaceEncodedNuls(leaf, "Content-Type");
+            if (GMIME_IS_PART(leaf))
+                restoreCutLastByte(GMIME_PART(leaf), stream);
+        });
+    }
     g_object_unref(stream);
     if (message && CallCancellation::requested()) {
         g_object_unref(message);
@@ -320,6 +414,13 @@ std::string cutNotice()
 {
     return "<p style=\"border-top: 1px solid gray; padding-top: 4px; font-style: italic\">"
            "The message text is longer than 16 MiB; only its first 16 MiB are shown.</p>";
+}
+
+// The line under a message read only up to kMaxParts parts.
+std::string partsCutNotice()
+{
+    return "<p style=\"border-top: 1px solid gray; padding-top: 4px; font-style: italic\">"
+           "The message has more than 10,000 parts; only its first 10,000 are read.</p>";
 }
 
 // One part gives the page as it is (plain text made a page); several are joined,
@@ -341,6 +442,7 @@ std::string bodyHtmlOf(const BodyParts& bodies, CidImageWriter& images, const st
         anyHtml = anyHtml || html;
         anyText = anyText || !text.empty();
         if (html) {
+            disableFrameDocuments(text);
             images.rewrite(text);
             joined += text;
             continue;
@@ -477,17 +579,21 @@ bool writeDecoded(GMimeObject* object, GMimeStream* sink)
     return content && g_mime_data_wrapper_write_to_stream(content, sink) >= 0;
 }
 
-// The same content in memory.
-bool decodedBytes(GMimeObject* object, std::string& bytes)
+// The same content in memory; false when it is larger than `maxBytes`, which a part's content
+// finds out while decoding, without holding more.
+bool decodedBytes(GMimeObject* object, std::string& bytes, std::size_t maxBytes = SIZE_MAX)
 {
+    if (GMIME_IS_PART(object))
+        return decodePartBytes(GMIME_PART(object), maxBytes, bytes);
     bytes.clear();
     GMimeStream* memory = g_mime_stream_mem_new();
     const bool written = writeDecoded(object, memory);
     GByteArray* array = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory));
-    if (written)
+    const bool kept = written && array->len <= maxBytes;
+    if (kept)
         bytes.assign(reinterpret_cast<const char*>(array->data), array->len);
     g_object_unref(memory);
-    return written;
+    return kept;
 }
 
 // The HTML body the first TNEF part (winmail.dat) among `attachments` carries; "" when none does.
@@ -496,11 +602,13 @@ std::string tnefBodyHtml(const std::vector<MessageAttachment>& described, const 
     std::string bytes;
     for (std::size_t i = 0; i < described.size() && i < attachments.size(); ++i) {
         if (!TnefReader::isTnefPart(described[i].mimeType, described[i].displayName) ||
-            !decodedBytes(attachments[i], bytes))
+            !decodedBytes(attachments[i], bytes, MessageContent::kMaxTnefBytes))
             continue;
         std::string html = TnefReader::readBodyHtml(bytes);
-        if (!html.empty())
+        if (!html.empty()) {
+            disableFrameDocuments(html);
             return html;
+        }
     }
     return {};
 }
@@ -568,6 +676,7 @@ MessageContent& MessageContent::operator=(MessageContent&&) noexcept = default;
 void MessageContent::clear()
 {
     m_parse.reset();
+    m_partsCut = false;
     m_bodyHtml.clear();
     m_attachments.clear();
 }
@@ -578,7 +687,7 @@ bool MessageContent::load(const std::string& path, Reading reading, std::u16stri
     clear();
     auto parse = std::make_unique<Parse>();
     std::string undeclaredCharset;  // iconv name of the file's text without a charset
-    parse->message = parseMessageFile(path, undeclaredCharset, reason);
+    parse->message = parseMessageFile(path, undeclaredCharset, m_partsCut, reason);
     if (!parse->message)
         return false;
     GMimeObject* root = g_mime_message_get_mime_part(parse->message);
@@ -610,15 +719,17 @@ bool MessageContent::load(const std::string& path, Reading reading, std::u16stri
         m_bodyHtml = tnefBodyHtml(m_attachments, m_parse->attachments);
     if (readsBody && bodies.empty() && m_bodyHtml.empty() && root)
         m_bodyHtml = inlineImagesPage(m_parse->attachments, root, path);
+    if (readsBody && m_partsCut)
+        m_bodyHtml = m_bodyHtml.empty() ? htmlPage(partsCutNotice()) : m_bodyHtml + partsCutNotice();
     return true;
 }
 
-bool MessageContent::attachmentBytes(std::size_t index, std::string& bytes) const
+bool MessageContent::attachmentBytes(std::size_t index, std::string& bytes, std::size_t maxBytes) const
 {
     bytes.clear();
     if (!m_parse || index >= m_parse->attachments.size())
         return false;
-    return decodedBytes(m_parse->attachments[index], bytes);
+    return decodedBytes(m_parse->attachments[index], bytes, maxBytes);
 }
 
 bool MessageContent::writeAttachment(std::size_t index, const std::string& path, int* error, int mode) const
@@ -660,7 +771,8 @@ bool MessageContent::readText(const std::string& path, std::string& text, std::u
     initGMimeOnce();
     text.clear();
     std::string undeclaredCharset;
-    GMimeMessage* message = parseMessageFile(path, undeclaredCharset, reason);
+    bool partsCut = false;
+    GMimeMessage* message = parseMessageFile(path, undeclaredCharset, partsCut, reason);
     if (!message)
         return false;
     BodyParts bodies;

@@ -65,7 +65,7 @@ std::string makeValidUtf8(std::string_view bytes)
 // Up to `maxBytes` of the content with its transfer encoding undone (as GMime's own
 // writing of the content undoes it), read in blocks from the content's stream, which
 // the parser left in the file.
-std::string readDecoded(GMimeDataWrapper* content, std::size_t maxBytes, bool& cut)
+std::string readDecoded(GMimeDataWrapper* content, std::size_t maxBytes, bool& cut, bool keep = true)
 {
     GMimeStream* source = g_mime_data_wrapper_get_stream(content);
     if (!source)
@@ -80,16 +80,19 @@ std::string readDecoded(GMimeDataWrapper* content, std::size_t maxBytes, bool& c
         g_object_unref(decoder);
     }
     std::string bytes;
+    std::size_t total = 0;
     char block[1 << 16];
-    while (bytes.size() <= maxBytes) {
+    while (total <= maxBytes) {
         const ssize_t got = g_mime_stream_read(decoded, block, sizeof block);
         if (got <= 0)
             break;
-        bytes.append(block, static_cast<std::size_t>(got));
+        total += static_cast<std::size_t>(got);
+        if (keep)
+            bytes.append(block, static_cast<std::size_t>(got));
     }
     g_object_unref(decoded);
     g_mime_stream_reset(source);
-    cut = bytes.size() > maxBytes;
+    cut = total > maxBytes;
     if (cut)
         bytes.resize(maxBytes);
     return bytes;
@@ -143,6 +146,22 @@ std::string decodeTextPart(GMimePart* part, bool html, std::size_t maxBytes, boo
         charset = sniffed.c_str();
     }
     return convertToUtf8(bytes, charset, undeclaredCharset);
+}
+
+bool decodePartBytes(GMimePart* part, std::size_t maxBytes, std::string& bytes)
+{
+    bytes.clear();
+    GMimeDataWrapper* content = g_mime_part_get_content(part);
+    if (!content)
+        return false;
+    // Counted first without keeping anything, so a content beyond the bound is never held.
+    bool cut = false;
+    readDecoded(content, maxBytes, cut, false);
+    if (!cut)
+        bytes = readDecoded(content, maxBytes, cut);
+    if (cut)
+        bytes.clear();
+    return !cut;
 }
 
 std::u16string utf8ToU16(std::string_view utf8)

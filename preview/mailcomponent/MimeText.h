@@ -16,6 +16,11 @@
 std::string decodeTextPart(GMimePart* part, bool html, std::size_t maxBytes, bool& cut,
                            const std::string& undeclaredCharset);
 
+// The part's content with its transfer encoding undone, decoded block by block: false (and no
+// bytes) when it has no content or decodes to more than `maxBytes`, which is found out by a first
+// pass that keeps nothing, so such a content is never held.
+bool decodePartBytes(GMimePart* part, std::size_t maxBytes, std::string& bytes);
+
 // Bytes in `charset` to UTF-8; unknown or missing charsets read as UTF-8 when
 // valid, and otherwise in `undeclaredCharset` when none or ASCII is declared, else
 // as windows-1252; undecodable bytes become U+FFFD.

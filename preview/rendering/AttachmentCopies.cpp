@@ -43,7 +43,7 @@ bool AttachmentCopies::copyOf(const NewFileWriter& write, std::size_t index, con
     }
     if (!makeFolder(reason))
         return false;
-    const SavedFile copy = saveAttachmentFile(write, m_folder, name, ExistingFile::KeepBoth, true);
+    const SavedFile copy = saveAttachmentFile(write, m_folder, name, ExistingFile::KeepBoth, true, &m_nextNumbers[name]);
     if (!copy.saved) {
         reason = copy.reason;
         return false;
@@ -59,4 +59,5 @@ void AttachmentCopies::removeAll()
         deleteFolderTree(pathFromNative(m_folder));
     m_folder.clear();
     m_copies.clear();
+    m_nextNumbers.clear();
 }

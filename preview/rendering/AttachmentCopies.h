@@ -30,4 +30,5 @@ private:
     std::string m_tempFolder;
     std::string m_folder;
     std::map<std::size_t, std::string> m_copies;  // attachment index -> path
+    std::map<std::string, unsigned> m_nextNumbers;  // name -> the next " (n)" to try for it
 };

@@ -5,7 +5,9 @@
 #include "mailread/AttachmentFileName.h"
 #include "preview/rendering/PreviewFiles.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -15,7 +17,7 @@
 
 namespace {
 
-// Beyond this many taken names the folder is not a place to keep both.
+// Beyond this many taken names in a row the folder is not a place to keep both.
 constexpr unsigned kMaxNumberedNames = 10000;
 
 std::string joinPath(const std::string& folder, const std::string& name)
@@ -34,13 +36,18 @@ SavedFile failed(std::string path, int error)
     return result;
 }
 
-SavedFile keepBoth(const NewFileWriter& write, const std::string& folder, const std::string& name, int mode)
+SavedFile keepBoth(const NewFileWriter& write, const std::string& folder, const std::string& name, int mode,
+                   unsigned* nextNumber)
 {
     int error = EEXIST;
-    for (unsigned n = 1; n <= kMaxNumberedNames && error == EEXIST; ++n) {
+    const unsigned first = nextNumber ? std::max(*nextNumber, 1u) : 1;
+    for (unsigned n = first; n - first < kMaxNumberedNames && n < UINT_MAX && error == EEXIST; ++n) {
         const std::string path = joinPath(folder, numberedFileName(name, n));
-        if (write(path, &error, mode))
+        if (write(path, &error, mode)) {
+            if (nextNumber)
+                *nextNumber = n + 1;
             return SavedFile{true, false, path, {}};
+        }
     }
     return failed(joinPath(folder, name), error);
 }
@@ -68,7 +75,7 @@ SavedFile replace(const NewFileWriter& write, const std::string& folder, const s
 }  // namespace
 
 SavedFile saveAttachmentFile(const NewFileWriter& write, const std::string& folder, const std::string& name,
-                             ExistingFile existing, bool privateFile)
+                             ExistingFile existing, bool privateFile, unsigned* nextNumber)
 {
     const int mode = privateFile ? 0600 : 0666;
     if (existing == ExistingFile::Replace)
@@ -78,7 +85,7 @@ SavedFile saveAttachmentFile(const NewFileWriter& write, const std::string& fold
     if (write(path, &error, mode))
         return SavedFile{true, false, path, {}};
     if (error == EEXIST && existing == ExistingFile::KeepBoth)
-        return keepBoth(write, folder, name, mode);
+        return keepBoth(write, folder, name, mode, nextNumber);
     return failed(path, error);
 }
 

@@ -25,9 +25,11 @@ using NewFileWriter = std::function<bool(const std::string& path, int* error, in
 
 // Writes an attachment as `folder`/`name` (a clean file name). Never writes through a link or
 // over a file unless told to; a failed write leaves no partial file behind. A private file gets
-// mode 0600, any other the user's usual mode (0666 less the umask).
+// mode 0600, any other the user's usual mode (0666 less the umask). A caller that writes many
+// files of one name into a folder keeps `nextNumber` for that name: the numbered names are then
+// tried from it on (and it is moved past the one taken), rather than from " (1)" each time.
 SavedFile saveAttachmentFile(const NewFileWriter& write, const std::string& folder, const std::string& name,
-                             ExistingFile existing, bool privateFile = false);
+                             ExistingFile existing, bool privateFile = false, unsigned* nextNumber = nullptr);
 
 // A NewFileWriter's work for bytes in memory is writeNewFile (base/FileWrite.h); this one's is
 // for a regular file kept beside the message, copied as far as the size it had when opened.

@@ -20,6 +20,7 @@ bool OpenedMessage::load(const std::string& messagePath, const std::string& temp
     m_attachments.clear();
     m_sources.clear();
     m_copies = std::make_unique<AttachmentCopies>(tempFolder);
+    m_nextNumbers.clear();
     m_content = std::make_unique<MessageContent>();
     // The preview's page has the body: only the attachments are read here.
     if (!m_content->load(messagePath, MessageContent::Reading::AttachmentsOnly, reason))
@@ -69,7 +70,7 @@ void OpenedMessage::addPart(const MessageAttachment& part)
 void OpenedMessage::addTnefFiles(const MessageAttachment& part)
 {
     std::string tnef;
-    if (!m_content->attachmentBytes(part.index, tnef))
+    if (!m_content->attachmentBytes(part.index, tnef, MessageContent::kMaxTnefBytes))
         return;
     for (TnefReader::File& file : TnefReader::readFiles(tnef)) {
         AttachmentEntry entry;
@@ -109,6 +110,11 @@ NewFileWriter OpenedMessage::writerFor(std::size_t index) const
     };
 }
 
+bool OpenedMessage::isPartsCut() const
+{
+    return m_content && m_content->isPartsCut();
+}
+
 bool OpenedMessage::isEnclosedMessage(std::size_t index) const
 {
     if (index >= m_attachments.size())
@@ -127,7 +133,8 @@ SavedFile OpenedMessage::save(std::size_t index, const std::string& folder, cons
     if (!m_content || index >= m_attachments.size())
         return SavedFile{false, false, folder, "The attachment is no longer available"};
     const std::string& fileName = name.empty() ? m_attachments[index].name : name;
-    return saveAttachmentFile(writerFor(index), folder, fileName, existing);
+    unsigned& nextNumber = m_nextNumbers[folder + '/' + fileName];
+    return saveAttachmentFile(writerFor(index), folder, fileName, existing, false, &nextNumber);
 }
 
 bool OpenedMessage::privateCopy(std::size_t index, std::string& path, std::string& reason)

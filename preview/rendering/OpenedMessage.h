@@ -5,6 +5,7 @@
 #include "preview/rendering/AttachmentEntry.h"
 #include "preview/rendering/AttachmentFiles.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,6 +34,8 @@ public:
     ~OpenedMessage();
 
     const std::vector<AttachmentEntry>& attachments() const { return m_attachments; }
+    // The message has more parts than are read (MessageContent::kMaxParts): only those are listed.
+    bool isPartsCut() const;
     // Whether attachment `index` is a message of its own (message/rfc822, or a name ending in .eml),
     // which the preview shows as a message rather than handing it to another program.
     bool isEnclosedMessage(std::size_t index) const;
@@ -63,4 +66,5 @@ private:
     std::unique_ptr<AttachmentCopies> m_copies;
     std::vector<AttachmentEntry> m_attachments;
     std::vector<Source> m_sources;  // one per attachment
+    std::map<std::string, unsigned> m_nextNumbers;  // folder/name saved to -> the next " (n)" to try
 };

@@ -85,8 +85,14 @@ PreviewPage previewMessageFile(MessageRenderer& renderer, const std::u16string& 
         page.rendered =
             renderer.render(page.copyPath, page.pagePath, page.attachmentNames, lookPage ? &*lookPage : nullptr);
         auto message = std::make_shared<OpenedMessage>();
-        if (page.rendered && message->load(pathToNative(page.copyPath), pathToNative(temp.path), pathToNative(messageFile)))
+        if (page.rendered && message->load(pathToNative(page.copyPath), pathToNative(temp.path), pathToNative(messageFile))) {
+            // The names the attachment list shows (a part without a name as "attachment-N.ext"),
+            // so the header and the print page name the same files.
+            page.attachmentNames.clear();
+            for (const AttachmentEntry& entry : message->attachments())
+                page.attachmentNames.push_back(pathFromNative(entry.name));
             page.message = std::move(message);
+        }
     }
     if (cancelled(cancel))
         return page;

@@ -21,6 +21,8 @@ struct PreviewPage {
     bool darkRendering = false;  // lookPagePath darkens an HTML body, whose light form is pagePath
     std::u16string notice;    // why the message cannot be shown, in sentences a user reads
     bool emptyBody = false;   // rendered, and the message has no text to show
+    // The names the attachment list shows, in its order (the renderer's own when the attachments
+    // could not be read).
     std::vector<std::u16string> attachmentNames;
     // From the message's header block, decoded as the list decodes: Cc, a Reply-To other than
     // the sender, and every field as "Name: value" lines.

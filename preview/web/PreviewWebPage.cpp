@@ -57,7 +57,8 @@ bool PreviewWebPage::acceptNavigationRequest(const QUrl& url, NavigationType typ
         openLink(url);
         return false;
     }
-    if (type == NavigationTypeFormSubmitted || !mayLoadInPreview(url, m_previewFolder))
+    // Frames are off: a frame's document (a file beside the page, a data: address) is never loaded.
+    if (!isMainFrame || type == NavigationTypeFormSubmitted || !mayLoadInPreview(url, m_previewFolder))
         return false;
     if (isMainFrame)
         startMessage(type);

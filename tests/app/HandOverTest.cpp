@@ -1,4 +1,5 @@
 // The hand-over socket: only this user's viewer and only this user's starts talk over it.
+#include "app/HandOverReader.h"
 #include "app/InstanceHandOver.h"
 #include "app/InstanceServer.h"
 #include "base/NativePath.h"
@@ -34,7 +35,7 @@ protected:
 TEST_F(HandOverTest, PathsReachTheSameUsersViewerWithTheirBytes)
 {
     std::optional<std::vector<std::u16string>> received;
-    InstanceServer server(socketPath(), currentUserId(), [&](std::vector<std::u16string> paths) { received = paths; });
+    InstanceServer server(socketPath(), currentUserId(), [&](std::vector<std::u16string> paths, std::size_t) { received = paths; });
     ASSERT_TRUE(server.listen());
 
     struct stat info {};
@@ -54,12 +55,12 @@ TEST_F(HandOverTest, OtherUsersAreRefusedOnBothEnds)
     bool called = false;
     // A viewer that lets only another user in drops our connection unread...
     {
-        InstanceServer server(socketPath(), currentUserId() + 1, [&](std::vector<std::u16string>) { called = true; });
+        InstanceServer server(socketPath(), currentUserId() + 1, [&](std::vector<std::u16string>, std::size_t) { called = true; });
         ASSERT_TRUE(server.listen());
         EXPECT_FALSE(sendServed(socketPath(), currentUserId(), {u"/mail/Inbox"}));
     }
     // ...and a start tells its paths to no viewer run by someone else.
-    InstanceServer server(socketPath(), currentUserId(), [&](std::vector<std::u16string>) { called = true; });
+    InstanceServer server(socketPath(), currentUserId(), [&](std::vector<std::u16string>, std::size_t) { called = true; });
     ASSERT_TRUE(server.listen());
     EXPECT_FALSE(sendServed(socketPath(), currentUserId() + 1, {u"/mail/Inbox"}));
     QTest::qWait(100);
@@ -80,3 +81,35 @@ TEST(HandOverMessage, DecodesOnlyCompleteMessages)
 }
 
 }  // namespace
+
+// A message is read as it arrives, however it is cut, and only the first paths are kept.
+TEST(HandOverMessage, KeepsTheFirstPathsAndCountsTheRest)
+{
+    std::vector<std::u16string> paths;
+    for (int i = 0; i < 2500; ++i)
+        paths.push_back(u"/mail/" + std::u16string(static_cast<std::size_t>(i % 7 + 1), u'a') + u".eml");
+    const QByteArray message = InstanceServer::encode(paths);
+    for (const qsizetype piece : {qsizetype{1}, qsizetype{3}, qsizetype{4096}, message.size()}) {
+        HandOverReader reader;
+        bool complete = false;
+        for (qsizetype at = 0; at < message.size(); at += piece) {
+            EXPECT_FALSE(complete) << piece;
+            complete = reader.take(message.constData() + at, static_cast<std::size_t>(std::min(piece, message.size() - at)));
+        }
+        ASSERT_TRUE(complete) << piece;
+        EXPECT_EQ(reader.paths(), std::vector<std::u16string>(paths.begin(), paths.begin() + 1000)) << piece;
+        EXPECT_EQ(reader.leftOut(), 1500u) << piece;
+    }
+}
+
+TEST_F(HandOverTest, PathsBeyondTheBoundAreCountedNotTaken)
+{
+    std::optional<std::pair<std::size_t, std::size_t>> received;
+    InstanceServer server(socketPath(), currentUserId(),
+                          [&](std::vector<std::u16string> paths, std::size_t leftOut) { received = {paths.size(), leftOut}; });
+    ASSERT_TRUE(server.listen());
+    EXPECT_TRUE(sendServed(socketPath(), currentUserId(), std::vector<std::u16string>(5000, u"/mail/Inbox")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.has_value(); }, 10000));
+    EXPECT_EQ(received->first, HandOverReader::kMaxPaths);
+    EXPECT_EQ(received->second, 4000u);
+}

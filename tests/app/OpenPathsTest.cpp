@@ -151,6 +151,31 @@ TEST_F(OpenPathsTest, StartupPathsAreAddedListedAndPreviewed)
     }
 }
 
+// A long list of paths that cannot be opened, and paths handed over beyond those opened at once,
+// are told in a box of a few lines.
+TEST_F(OpenPathsTest, ManyProblemsAreToldInAFewLines)
+{
+    MainWindow* frame = newFrame();
+    std::vector<std::u16string> paths;
+    for (int i = 0; i < 25; ++i)
+        paths.push_back(at("mail/gone" + std::to_string(i)));
+    frame->openPaths(paths, 499990);
+    ASSERT_TRUE(opened(frame));
+    ASSERT_EQ(m_desktop.notices().size(), 1u);
+    const QString text = m_desktop.notices()[0].text;
+    EXPECT_EQ(text.count(u'\n') + 1, 11) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdU16String(at("mail/gone9")))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QString::fromStdU16String(at("mail/gone10")))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("... and 16 more.")) << text.toStdString();
+
+    m_desktop.clear();
+    frame->openPaths({at("mail/gone")}, 499990);
+    ASSERT_TRUE(opened(frame));
+    ASSERT_EQ(m_desktop.notices().size(), 1u);
+    EXPECT_TRUE(m_desktop.notices()[0].text.contains(QStringLiteral("499,990 more were not opened: at most 1,000 paths")))
+        << m_desktop.notices()[0].text.toStdString();
+}
+
 TEST_F(OpenPathsTest, HandedOverPathsWaitUntilTheOpenDialogCloses)
 {
     MainWindow* frame = newFrame();

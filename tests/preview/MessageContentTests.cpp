@@ -1,4 +1,5 @@
 #include "preview/mailcomponent/MessageContent.h"
+#include "preview/mailcomponent/FrameDocuments.h"
 #include "preview/mailcomponent/HtmlText.h"
 #include "tests/support/TempDir.h"
 
@@ -161,6 +162,149 @@ TEST(MessageContent, SpecialFilesAreRefusedWithTheirReason)
         reason.clear();
         EXPECT_FALSE(content.load(c.path, MessageContent::Reading::BodyAndAttachments, &reason)) << c.path;
         EXPECT_EQ(U8(reason), U8(c.reason)) << c.path;
+    }
+}
+
+// A CRLF message whose base64 lines end in a bare LF: the line break before the delimiter is one
+// byte, not the two the delimiter's own CRLF suggests, and the content keeps its last byte.
+TEST(MessageContent, LineEndsBeforeABoundaryCutNothing)
+{
+    struct Case {
+        const char* what;
+        std::string content;  // the part's lines as written, up to the delimiter
+        std::string decoded;
+    };
+    const std::vector<Case> cases = {
+        {"one LF-only line", "b2sK\n", "ok\n"},
+        {"LF-only lines", "aGVsbG8gd29y\nbGQhCg==\n", "hello world!\n"},
+        {"CRLF lines", "b2sK\r\n", "ok\n"},
+        {"CRLF, then an LF-only last line", "aGVsbG8gd29y\r\nbGQhCg==\n", "hello world!\n"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const std::string message = "MIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n"
+                                    "--b\r\nContent-Type: text/plain\r\n\r\nbody\r\n"
+                                    "--b\r\nContent-Type: application/octet-stream; name=a.bin\r\n"
+                                    "Content-Transfer-Encoding: base64\r\n\r\n" + c.content + "--b--\r\n";
+        MessageContent content;
+        ASSERT_TRUE(content.load(dir.write("m.eml", message))) << c.what;
+        ASSERT_EQ(content.attachments().size(), 1u) << c.what;
+        std::string bytes;
+        EXPECT_TRUE(content.attachmentBytes(0, bytes)) << c.what;
+        EXPECT_EQ(bytes, c.decoded) << c.what;
+        const std::string saved = dir.join("saved");
+        std::filesystem::remove(saved);
+        EXPECT_TRUE(content.writeAttachment(0, saved)) << c.what;
+        EXPECT_EQ(readFileBytes(saved), c.decoded) << c.what;
+        content.measureAttachmentSizes();
+        EXPECT_EQ(content.attachments()[0].size, std::optional<std::uint64_t>(c.decoded.size())) << c.what;
+    }
+}
+
+// Parts and enclosed messages are read up to a bound, and the page says so; delimiter-like lines
+// of a boundary nobody declared count for nothing.
+TEST(MessageContent, PartsBeyondTheBoundAreNotRead)
+{
+    std::string many = "MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=\"b\"\n\n--b\n\nbody\n";
+    for (std::size_t i = 0; i < MessageContent::kMaxParts + 50; ++i)
+        many += "--b\nContent-Type: message/rfc822\n\nSubject: x\n\ny\n";
+    many += "--b--\n";
+    std::string dashes = "MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=b\n\n--b\n\n";
+    for (std::size_t i = 0; i < MessageContent::kMaxParts + 50; ++i)
+        dashes += "--c\n----\n";
+    dashes += "last line\n--b\nContent-Type: text/plain; name=a.txt\n\nx\n--b--\n";
+    TempDir dir;
+    MessageContent content;
+    ASSERT_TRUE(content.load(dir.write("many.eml", many)));
+    EXPECT_TRUE(content.isPartsCut());
+    EXPECT_EQ(content.attachments().size(), MessageContent::kMaxParts - 1);  // the first part is the body
+    EXPECT_NE(content.bodyHtml().find("more than 10,000 parts"), std::string::npos);
+    std::string text;
+    EXPECT_TRUE(MessageContent::readText(dir.join("many.eml"), text));
+
+    ASSERT_TRUE(content.load(dir.write("dashes.eml", dashes)));
+    EXPECT_FALSE(content.isPartsCut());
+    EXPECT_NE(content.bodyHtml().find("last line"), std::string::npos);
+    EXPECT_EQ(content.attachments().size(), 1u);
+}
+
+// A NUL written into an RFC 2231 name neither cuts it nor hides its real extension.
+TEST(MessageContent, EncodedNulInANameKeepsTheRestOfIt)
+{
+    TempDir dir;
+    MessageContent content;
+    ASSERT_TRUE(content.load(dir.write(
+        "n.eml", "MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=b\n\n--b\n\nbody\n"
+                 "--b\nContent-Type: application/octet-stream\n"
+                 "Content-Disposition: attachment; filename*=utf-8''invoice%00.pdf.exe\n\nx\n"
+                 "--b\nContent-Type: application/octet-stream; name*0*=utf-8''a%00b; name*1=\"c%00.txt\"\n\nx\n--b--\n")));
+    ASSERT_EQ(content.attachments().size(), 2u);
+    EXPECT_EQ(content.attachments()[0].displayName, "invoice_.pdf.exe");
+    EXPECT_EQ(content.attachments()[1].displayName, "a_bc%00.txt");  // a plain value is taken as written
+}
+
+// A header block of very many short fields is read up to a bound: the lines after it are left
+// out (here the Content-Type that would make the body HTML) and the body is still found.
+TEST(MessageContent, AHugeHeaderBlockIsReadUpToItsBound)
+{
+    std::string message = "Subject: many lines\r\n";
+    for (std::size_t i = 0; i < MessageContent::kMaxHeaderFields; ++i)
+        message += "X-Line: a\r\n";
+    message += "Content-Type: text/html\r\n\r\n<b>bold</b>\r\n";
+    TempDir dir;
+    MessageContent content;
+    ASSERT_TRUE(content.load(dir.write("h.eml", message)));
+    EXPECT_NE(content.bodyHtml().find("&lt;b&gt;bold&lt;/b&gt;"), std::string::npos) << content.bodyHtml().substr(0, 500);
+}
+
+// An image or a TNEF part larger than its bound is given up while it is decoded.
+TEST(MessageContent, ContentsBeyondTheirBoundAreNotHeld)
+{
+    TempDir dir;
+    MessageContent content;
+    ASSERT_TRUE(content.load(dir.write(
+        "t.eml", "MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=b\n\n--b\n\nbody\n"
+                 "--b\nContent-Type: application/octet-stream; name=a.bin\nContent-Transfer-Encoding: base64\n\n"
+                 "YWJjZGVmZ2hpams=\n--b--\n")));
+    std::string bytes;
+    EXPECT_TRUE(content.attachmentBytes(0, bytes, 11));
+    EXPECT_EQ(bytes, "abcdefghijk");
+    EXPECT_FALSE(content.attachmentBytes(0, bytes, 10));
+    EXPECT_TRUE(bytes.empty());
+}
+
+// Frames are off in the preview: a frame whose document is written into its tag gets none.
+TEST(MessageContent, FrameDocumentsAreTakenOutOfTheBody)
+{
+    TempDir dir;
+    MessageContent content;
+    ASSERT_TRUE(content.load(dir.write(
+        "f.eml", "Content-Type: text/html\n\n<p>a</p><IFRAME width=1 SrcDoc=\"<p>framed</p>\"></iframe>\n")));
+    EXPECT_NE(content.bodyHtml().find("<IFRAME width=1 data-SrcDoc=\"<p>framed</p>\">"), std::string::npos)
+        << content.bodyHtml();
+}
+
+TEST(FrameDocuments, RenamesEverySrcdocOfAnIframeTagAsABrowserReadsIt)
+{
+    struct Case {
+        const char* html;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"<iframe srcdoc='x'>", "<iframe data-srcdoc='x'>"},
+        {"<iframe/srcdoc=x>", "<iframe/data-srcdoc=x>"},
+        {"<iframe\nsrc=a\tSRCDOC = \"y\">", "<iframe\nsrc=a\tdata-SRCDOC = \"y\">"},
+        {"<iframe title=\"srcdoc=no\" srcdoc=yes>", "<iframe title=\"srcdoc=no\" data-srcdoc=yes>"},
+        {"<iframe a=\"x\"srcdoc=y>", "<iframe a=\"x\"data-srcdoc=y>"},
+        {"<iframe srcdoc=a srcdoc=b", "<iframe data-srcdoc=a data-srcdoc=b"},
+        {"<!-- <iframe srcdoc=x> -->", "<!-- <iframe data-srcdoc=x> -->"},
+        {"<p srcdoc=x> srcdoc=y <iframes srcdoc=z>", "<p srcdoc=x> srcdoc=y <iframes srcdoc=z>"},
+        {"<iframe src=\"a.html\">srcdoc=text</iframe>", "<iframe src=\"a.html\">srcdoc=text</iframe>"},
+    };
+    for (const Case& c : cases) {
+        std::string html = c.html;
+        disableFrameDocuments(html);
+        EXPECT_EQ(html, c.expected) << c.html;
     }
 }
 

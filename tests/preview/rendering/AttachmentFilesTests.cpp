@@ -11,10 +11,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -84,6 +87,32 @@ TEST_F(AttachmentFilesTest, ATakenNameIsNeverOverwrittenWithoutBeingTold)
     ASSERT_TRUE(replaced.saved) << replaced.reason;
     EXPECT_EQ(readBytes(out + "/_hello.txt"), "Hello, world!");
     EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 3);
+}
+
+// Many files of one name in one folder: each numbered name is tried once, from where the last one
+// was taken, so the work grows with the number of files and no bound on tries is ever reached.
+TEST(NumberedNames, ManyFilesOfOneNameTakeTheNextNumberEachTime)
+{
+    std::set<std::string> folder{"/out/report.pdf"};
+    std::size_t writes = 0;
+    const NewFileWriter write = [&](const std::string& path, int* error, int) {
+        ++writes;
+        const bool created = folder.insert(path).second;
+        *error = created ? 0 : EEXIST;
+        return created;
+    };
+    constexpr unsigned kFiles = 10005;
+    unsigned nextNumber = 0;
+    for (unsigned i = 1; i <= kFiles; ++i) {
+        const SavedFile saved = saveAttachmentFile(write, "/out", "report.pdf", ExistingFile::KeepBoth, false, &nextNumber);
+        ASSERT_TRUE(saved.saved) << i;
+        EXPECT_EQ(saved.path, "/out/report (" + std::to_string(i) + ").pdf");
+    }
+    EXPECT_EQ(writes, 2u * kFiles);
+    // Names taken meanwhile by someone else are stepped over.
+    folder.insert("/out/report (10006).pdf");
+    EXPECT_EQ(saveAttachmentFile(write, "/out", "report.pdf", ExistingFile::KeepBoth, false, &nextNumber).path,
+              "/out/report (10007).pdf");
 }
 
 TEST_F(AttachmentFilesTest, ALinkInTheTargetFolderIsNeverFollowed)

@@ -41,6 +41,12 @@ TEST_F(PreviewCycleTest, RenderedMessageLeavesOnlyItsPage)
     ScriptedImport script;
     script.attachmentNames = {u"report.pdf"};
     start(script);
+    // The names are those the attachment list shows, a part without a name's too (the header and
+    // the print page name every file the list names).
+    const std::u16string message = U16(environment.dir().write(
+        "in/attached.eml", "Subject: hi\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n\r\nbody\r\n"
+                           "--b\r\nContent-Type: application/pdf; name=report.pdf\r\n\r\n%PDF\r\n"
+                           "--b\r\nContent-Type: message/rfc822\r\n\r\n\r\nno subject\r\n--b--\r\n"));
     PreviewPage page = previewMessageFile(session, message);
     EXPECT_TRUE(page.rendered);
     EXPECT_EQ(page.copyPath.rfind(previewFolder() + u"/{", 0), 0u);
@@ -48,7 +54,7 @@ TEST_F(PreviewCycleTest, RenderedMessageLeavesOnlyItsPage)
     EXPECT_EQ(page.pagePath, page.copyPath + u".html");
     EXPECT_FALSE(pathExists(page.copyPath));
     EXPECT_EQ(readFileBytes(U8(page.pagePath)).substr(0, 4), std::string("\xFF\xFE<\0", 4));
-    EXPECT_EQ(page.attachmentNames, std::vector<std::u16string>{u"report.pdf"});
+    EXPECT_EQ(page.attachmentNames, (std::vector<std::u16string>{u"report.pdf", u"attachment-2.eml"}));
 }
 
 // In a dark look the HTML body is also written darkened, beside the page as the message gives it;

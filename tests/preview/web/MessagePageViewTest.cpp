@@ -117,6 +117,33 @@ TEST_F(MessagePageView, MessageMakesNoRequestAndRunsNoScript)
     EXPECT_EQ(view.url(), QUrl::fromLocalFile(page));  // the refresh went nowhere
 }
 
+// Frames are off: neither a file beside the page nor a data: address loads into a frame, and a
+// frame's document written into its tag has been renamed away by the page's writer.
+TEST_F(MessagePageView, FramesShowNothing)
+{
+    writePage(QStringLiteral("framed.html"), QStringLiteral("<p>framed file</p>"));
+    const QString page = writePage(
+        QStringLiteral("frames.html"),
+        QStringLiteral("<html><body><p>outer</p><iframe src='framed.html'></iframe>"
+                       "<iframe src='data:text/html,<p>framed data</p>'></iframe>"
+                       "<iframe data-srcdoc='<p>framed text</p>'></iframe></body></html>"));
+    MessageWebView view;
+    show(view);
+    ASSERT_TRUE(load(view, QUrl::fromLocalFile(page)));
+    QVariant shown;
+    bool answered = false;
+    view.page()->runJavaScript(
+        QStringLiteral("Array.from(document.querySelectorAll('iframe')).map(f => { try { return "
+                       "f.contentDocument ? f.contentDocument.documentElement.innerText : 'hidden'; } "
+                       "catch (e) { return 'hidden'; } }).join('|')"),
+        QWebEngineScript::ApplicationWorld, [&](const QVariant& result) {
+            shown = result;
+            answered = true;
+        });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000));
+    EXPECT_FALSE(shown.toString().contains(QStringLiteral("framed"))) << shown.toString().toStdString();
+}
+
 TEST_F(MessagePageView, ImagesOfThePreviewFolderShowAndOthersDoNot)
 {
     QImage image(16, 16, QImage::Format_RGB32);

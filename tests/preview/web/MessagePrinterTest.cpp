@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QProcess>
 #include <QThreadPool>
 #include <QTest>
@@ -24,12 +25,13 @@ const PrintHeader kHeader{QStringLiteral("Quarterly <b>report</b>"), QStringLite
                           {QStringLiteral("report.pdf"), QStringLiteral("a&b.txt")},
                           QStringLiteral("Cy <cy@example.com>"), QStringLiteral("List <list@example.com>")};
 
-TEST(MessagePrinter, PrintPageCarriesTheHeaderAsTextAfterTheBodyTag)
+// The print page is the message's page in black on white; the header is not in it.
+TEST(MessagePrinter, PrintPageAddsOnlyThePrintColoursAfterTheBodyTag)
 {
     const struct {
         const char* label;
         QString page;
-        QString before;  // what stays before the inserted header
+        QString before;  // what stays before the inserted style
         QString after;   // what follows it
     } cases[] = {
         {"body with attributes", "<html><head></head><BODY class='x'><p>hi</p></body></html>",
@@ -37,19 +39,11 @@ TEST(MessagePrinter, PrintPageCarriesTheHeaderAsTextAfterTheBodyTag)
         {"no body tag", "<p>hi</p>", "", "<p>hi</p>"},
     };
     for (const auto& c : cases) {
-        const QString html = MessagePrinter::printPageHtml(c.page, kHeader);
-        EXPECT_TRUE(html.startsWith(c.before + "<style>")) << c.label;
-        EXPECT_TRUE(html.endsWith(c.after)) << c.label;
-        EXPECT_TRUE(html.contains("<h1>Quarterly &lt;b&gt;report&lt;/b&gt;</h1>")) << c.label;
-        EXPECT_TRUE(html.contains("<td>Ann &lt;ann@example.com&gt;</td>")) << c.label;
-        EXPECT_TRUE(html.contains("<td>report.pdf; a&amp;b.txt</td>")) << c.label;
-        EXPECT_TRUE(html.contains("<tr><th>Cc:</th><td>Cy &lt;cy@example.com&gt;</td></tr>")) << c.label;
-        EXPECT_TRUE(html.contains("<tr><th>Reply-To:</th><td>List &lt;list@example.com&gt;</td></tr>")) << c.label;
-        EXPECT_TRUE(html.contains("color:#000 !important;background:#fff !important")) << c.label;
+        const QString html = MessagePrinter::printPageHtml(c.page);
+        EXPECT_EQ(html, c.before + "<style>html,body{color:#000 !important;background:#fff !important}</style>" +
+                            c.after)
+            << c.label;
     }
-    PrintHeader bare;
-    bare.subject = "s";
-    EXPECT_FALSE(MessagePrinter::printPageHtml("<body>", bare).contains("<tr>"));  // empty fields are left out
 }
 
 class MessagePrinterPdf : public ::testing::Test {
@@ -81,10 +75,14 @@ protected:
         return result.value_or(std::pair<bool, QString>{false, "no answer"});
     }
 
-    static QString pdfText(const QString& path)
+    // The PDF's text, of page `page` alone when it is given.
+    static QString pdfText(const QString& path, int page = 0)
     {
+        QStringList arguments{path, "-"};
+        if (page > 0)
+            arguments = QStringList{"-f", QString::number(page), "-l", QString::number(page)} + arguments;
         QProcess text;
-        text.start("pdftotext", {path, "-"});
+        text.start("pdftotext", arguments);
         text.waitForFinished(30000);
         return QString::fromUtf8(text.readAllStandardOutput());
     }
@@ -108,6 +106,53 @@ TEST_F(MessagePrinterPdf, WritesThePdfWithTheHeaderAndLoadsNothingRemote)
     EXPECT_TRUE(text.contains("report.pdf; a&b.txt"));
     EXPECT_EQ(server.connections(), 0);
     EXPECT_EQ(QDir(m_folder).entryList(QDir::Files), QStringList{"{GUID}.eml.html"});  // the print page is gone
+}
+
+// The header is laid out outside the message's document: a style that hides the header of a
+// page, a forged "From:" and a comment opened before the body tag change nothing on its page.
+TEST_F(MessagePrinterPdf, TheMessageCannotHideOrForgeTheHeader)
+{
+    const QStringList bodies = {
+        "<html><head><style>.zoz-print-header,h1,table{display:none !important}</style></head><body>"
+        "<p>From: ceo@bank.example</p></body></html>",
+        "<!--<body>--><p>From: ceo@bank.example</p>",
+        "<style>@page{margin:0}body{margin:0}</style><div style='position:fixed;top:0;left:0;width:100%;height:100%;"
+        "background:#fff'>From: ceo@bank.example</div>",
+    };
+    for (const QString& body : bodies) {
+        const QString page = writePage(body);
+        const QString target = QString::fromStdString(m_out.join("forged.pdf"));
+        QFile::remove(target);
+        const auto [ok, reason] = exportPdf(page, target);
+        ASSERT_TRUE(ok) << reason.toStdString();
+        const QString first = pdfText(target, 1);
+        EXPECT_TRUE(first.contains("Quarterly <b>report</b>")) << body.toStdString() << "\n" << first.toStdString();
+        EXPECT_TRUE(first.contains("Ann <ann@example.com>")) << body.toStdString();
+        EXPECT_TRUE(first.contains("Bob <bob@example.com>")) << body.toStdString();
+        EXPECT_TRUE(first.contains("Tue,03 Dec 2019 10:00:00")) << body.toStdString();
+        EXPECT_TRUE(first.contains("report.pdf; a&b.txt")) << body.toStdString();
+        EXPECT_TRUE(first.contains("Cy <cy@example.com>")) << body.toStdString();
+        EXPECT_TRUE(first.contains("List <list@example.com>")) << body.toStdString();
+        EXPECT_FALSE(first.contains("ceo@bank.example")) << body.toStdString();
+        EXPECT_TRUE(pdfText(target).contains("From: ceo@bank.example")) << body.toStdString();  // the body follows
+    }
+}
+
+// Printing to a file gives the same PDF as the export: the header's page, then the body as text.
+TEST_F(MessagePrinterPdf, PrintingToAFileWritesTheHeaderAndTheBody)
+{
+    const QString page = writePage(QStringLiteral("<p>Printed body</p>"));
+    const QString target = QString::fromStdString(m_out.join("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(target);
+    MessagePrinter messagePrinter;
+    std::optional<std::pair<bool, QString>> result;
+    messagePrinter.print(page, kHeader, &printer, [&](bool ok, const QString& reason) { result = {ok, reason}; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 60000));
+    ASSERT_TRUE(result->first) << result->second.toStdString();
+    EXPECT_TRUE(pdfText(target, 1).contains("Ann <ann@example.com>"));
+    EXPECT_TRUE(pdfText(target).contains("Printed body"));
 }
 
 TEST_F(MessagePrinterPdf, AFolderThatCannotBeWrittenIsToldAndLeavesNoFile)
