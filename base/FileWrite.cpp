@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 bool writeAll(int handle, std::string_view bytes)
@@ -76,4 +77,18 @@ bool writeNewFile(const std::string& path, std::string_view bytes, int* error, i
         errno = 0;
         return writeAll(handle, bytes) ? 0 : (errno != 0 ? errno : EIO);
     });
+}
+
+bool copyOpenFileToNew(int input, const std::string& path, int mode, int* error)
+{
+    struct stat info {};
+    int failure = input < 0 || ::fstat(input, &info) != 0 ? errno : 0;
+    if (failure == 0 && !S_ISREG(info.st_mode))
+        failure = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    const bool copied = failure == 0 && writeNewFile(path, mode, &failure, [&](int output) {
+        return copyBytes(input, output, static_cast<std::uint64_t>(info.st_size));
+    });
+    if (error)
+        *error = failure;
+    return copied;
 }

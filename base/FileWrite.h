@@ -23,3 +23,6 @@ int copyBytes(int input, int output, std::uint64_t size, const std::atomic<bool>
 bool writeNewFile(const std::string& path, int mode, int* error, const std::function<int(int handle)>& fill);
 // The same for bytes in memory.
 bool writeNewFile(const std::string& path, std::string_view bytes, int* error, int mode);
+// The same for the regular file open at `input` (as long as it is now; `input` stays open). Anything
+// but a regular file is refused (EISDIR, EINVAL); an `input` below 0 fails with errno's value.
+bool copyOpenFileToNew(int input, const std::string& path, int mode, int* error);

@@ -12,7 +12,6 @@
 #include <cstring>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -98,18 +97,10 @@ std::string describeFileError(int error)
 
 bool copyToNewFile(const std::string& source, const std::string& path, int* error, int mode)
 {
-    // Without O_NONBLOCK opening a named pipe waits for a writer; fstat then refuses it.
+    // Without O_NONBLOCK opening a named pipe waits for a writer; the copy then refuses it.
     const int input = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    struct stat info {};
-    int failure = input < 0 || ::fstat(input, &info) != 0 ? errno : 0;
-    if (failure == 0 && !S_ISREG(info.st_mode))
-        failure = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    const bool copied = failure == 0 && writeNewFile(path, mode, &failure, [&](int output) {
-        return copyBytes(input, output, static_cast<std::uint64_t>(info.st_size));
-    });
+    const bool copied = copyOpenFileToNew(input, path, mode, error);
     if (input >= 0)
         ::close(input);
-    if (error)
-        *error = failure;
     return copied;
 }

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 OpenedMessage::OpenedMessage() = default;
@@ -89,15 +88,9 @@ NewFileWriter OpenedMessage::writerFor(std::size_t index) const
     if (!source.message.empty())
         return [&source](const std::string& path, int* error, int mode) {
             const int input = openPartialMessageFile(source.message, source.partial);
-            struct stat info {};
-            int failure = input < 0 || ::fstat(input, &info) != 0 ? errno : 0;
-            const bool copied = failure == 0 && writeNewFile(path, mode, &failure, [&](int output) {
-                return copyBytes(input, output, static_cast<std::uint64_t>(info.st_size));
-            });
+            const bool copied = copyOpenFileToNew(input, path, mode, error);
             if (input >= 0)
                 ::close(input);
-            if (error)
-                *error = failure;
             return copied;
         };
     if (source.inMemory)
