@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -42,10 +43,12 @@ QString fileNameOf(const std::u16string& path)
 // A find looks at no more than this many lines, or about this many characters, before it lets
 // the window answer again; a word wrap change hands back at most this many pieces (of at most
 // 8 KB each) or this many milliseconds' worth at a time.
-constexpr int kFindBlocksPerStep = 20000;
-constexpr qsizetype kFindCharsPerStep = qsizetype{4} << 20;
-constexpr int kRewrapPiecesPerStep = 64;
-constexpr qint64 kRewrapStepMs = 30;
+constexpr int kFindBlocksPerStep = 10000;
+constexpr qsizetype kFindCharsPerStep = qsizetype{2} << 20;
+constexpr int kRewrapPiecesPerStep = 16;
+constexpr qint64 kRewrapStepMs = 15;
+// A document set aside loses this many lines at a time.
+constexpr int kRetiredBlocksPerStep = 10000;
 // Up to this size a word wrap change relays the text out at once.
 constexpr int kDirectWrapBlocks = 10000;
 constexpr int kDirectWrapCharacters = 1 << 20;
@@ -366,11 +369,39 @@ void SourceWindow::setWordWrap(bool wrap)
         m_findResult->clear();
     }
     m_rewrapping = true;
-    m_text->clear();
+    // Emptying or deleting a document of a million lines takes a good part of a second too: the
+    // view gets a fresh one, and the old one is taken apart a slice at a time.
+    QTextDocument* old = m_text->document();
+    old->setParent(this);
+    auto* fresh = new QTextDocument(m_text);
+    fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+    fresh->setDefaultFont(old->defaultFont());
+    fresh->setUndoRedoEnabled(false);
+    m_text->setDocument(fresh);
+    QTimer::singleShot(0, old, [this, old] { retireStep(old); });
     m_piecesShown = 0;
     m_text->setLineWrapMode(mode);
     const unsigned run = ++m_rewrapRun;
     QTimer::singleShot(0, this, [this, run] { rewrapStep(run); });
+}
+
+void SourceWindow::retireStep(QTextDocument* old)
+{
+    // Handing the text back comes first: the two would share the window's turns.
+    if (m_rewrapping) {
+        QTimer::singleShot(50, old, [this, old] { retireStep(old); });
+        return;
+    }
+    const int blocks = old->blockCount();
+    if (blocks <= kRetiredBlocksPerStep) {
+        delete old;
+    } else {
+        QTextCursor slice(old);
+        slice.movePosition(QTextCursor::End);
+        slice.setPosition(old->findBlockByNumber(blocks - kRetiredBlocksPerStep).position(), QTextCursor::KeepAnchor);
+        slice.removeSelectedText();
+        QTimer::singleShot(0, old, [this, old] { retireStep(old); });
+    }
 }
 
 void SourceWindow::rewrapStep(unsigned run)

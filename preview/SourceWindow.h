@@ -16,6 +16,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QTextDocument;
 class QPushButton;
 
 // "View Source": the raw message in a read-only window, read on a thread of its own
@@ -69,6 +70,7 @@ private:
     void findStep(unsigned run);
     void endFind(unsigned run, bool found);
     void rewrapStep(unsigned run);
+    void retireStep(QTextDocument* old);
     void saveCopy(const QString& folder, const QString& name, ExistingFile existing);
     void onCopySaved(const QString& folder, const QString& name, const SavedFile& saved);
 
