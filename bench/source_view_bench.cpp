@@ -2,6 +2,7 @@
 // lines in the source window (offscreen) and prints how long the window's thread went
 // without answering while the text arrived, while word wrap was turned on and off and
 // while a find of the last line ran (the longest pause, and the time until each was done),
+// how long the documents set aside by the word wrap changes took to go ("settle"),
 // how long closing took, with the peak memory.
 //
 // Usage: source_view_bench [DIR]
@@ -115,6 +116,10 @@ void measure(const QString& name, const QString& path, const QString& lastLine)
     double unwrapMs = 0;
     const double wrapPauseMs = longestPause([window] { window->setWordWrap(true); }, rewrapped, wrapMs);
     const double unwrapPauseMs = longestPause([window] { window->setWordWrap(false); }, rewrapped, unwrapMs);
+    // The documents set aside by the word wrap changes are taken apart from the event loop;
+    // the find is timed once they are gone.
+    double settleMs = 0;
+    longestGapUntil([window] { return window->findChildren<QTextDocument*>().size() <= 1; }, settleMs);
     window->showFindBar();
     window->findChild<QLineEdit*>()->setText(lastLine);
     bool found = false;
@@ -124,9 +129,9 @@ void measure(const QString& name, const QString& path, const QString& lastLine)
                                             [window] { return !window->isFinding(); }, findMs);
     const int blocks = window->textView()->document()->blockCount();
     const double closeMs = timed([window] { delete window; });
-    std::printf("%-12s %6.0f %8.1f %6.1f %6.1f/%-7.1f %6.1f/%-7.1f %6.1f/%-7.1f%s %8.1f %8d %7.0f\n", qPrintable(name),
-                QFileInfo(path).size() / 1e6, loadMs, gapMs, wrapPauseMs, wrapMs, unwrapPauseMs, unwrapMs, findPauseMs,
-                findMs, found ? " " : "!", closeMs, blocks, peakKiB() / 1024.0);
+    std::printf("%-12s %6.0f %8.1f %6.1f %6.1f/%-7.1f %6.1f/%-7.1f %8.1f %6.1f/%-7.1f%s %8.1f %8d %7.0f\n",
+                qPrintable(name), QFileInfo(path).size() / 1e6, loadMs, gapMs, wrapPauseMs, wrapMs, unwrapPauseMs,
+                unwrapMs, settleMs, findPauseMs, findMs, found ? " " : "!", closeMs, blocks, peakKiB() / 1024.0);
     std::fflush(stdout);
 }
 
@@ -158,8 +163,8 @@ int main(int argc, char** argv)
         return 1;
     }
     // Word wrap, unwrap and find: the longest pause of the window's thread / the time until done, in ms.
-    std::printf("%-12s %6s %8s %6s %14s %14s %14s  %8s %8s %7s\n", "message", "MB", "load ms", "gap ms",
-                "wrap pause/ms", "unwrap", "find", "close ms", "lines", "peak MB");
+    std::printf("%-12s %6s %8s %6s %14s %14s %8s %14s  %8s %8s %7s\n", "message", "MB", "load ms", "gap ms",
+                "wrap pause/ms", "unwrap", "settle", "find", "close ms", "lines", "peak MB");
     measure(QStringLiteral("one line"), oneLine, QStringLiteral("last line"));
     measure(QStringLiteral("short lines"), shortLines, QStringLiteral("last line"));
     return 0;
