@@ -1,7 +1,9 @@
 // View Source benchmark: opens a message of one 300 MB line and one of 10 million short
 // lines in the source window (offscreen) and prints how long the window's thread went
-// without answering while the text arrived, and how long turning word wrap on and off,
-// a find of the last line and closing took, with the peak memory.
+// without answering while the text arrived, while word wrap was turned on and off and
+// while a find of the last line ran (the longest pause, and the time until each was done),
+// how long the documents set aside by the word wrap changes took to go ("settle"),
+// how long closing took, with the peak memory.
 //
 // Usage: source_view_bench [DIR]
 //   DIR (default /tmp/zoz-source-bench) keeps the generated messages between runs.
@@ -90,23 +92,46 @@ double timed(const std::function<void()>& step)
     return ms(clock.nsecsElapsed());
 }
 
+// The longest pause of the window's thread from `start` until `done` (the call itself, then the
+// gaps between ticks), and in `totalMs` the time until done.
+double longestPause(const std::function<void()>& start, const std::function<bool()>& done, double& totalMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const double callMs = timed(start);
+    double loopMs = 0;
+    const double gapMs = done() ? 0 : longestGapUntil(done, loopMs);
+    totalMs = ms(clock.nsecsElapsed());
+    return std::max(callMs, gapMs);
+}
+
 void measure(const QString& name, const QString& path, const QString& lastLine)
 {
     auto* window = new SourceWindow(path.toStdU16String());
     window->show();
     double loadMs = 0;
     const double gapMs = longestGapUntil([window] { return !window->isLoading(); }, loadMs);
-    const double wrapOnMs = timed([window] { window->setWordWrap(true); QApplication::processEvents(); });
-    const double wrapOffMs = timed([window] { window->setWordWrap(false); QApplication::processEvents(); });
+    const auto rewrapped = [window] { return !window->isRewrapping(); };
+    double wrapMs = 0;
+    double unwrapMs = 0;
+    const double wrapPauseMs = longestPause([window] { window->setWordWrap(true); }, rewrapped, wrapMs);
+    const double unwrapPauseMs = longestPause([window] { window->setWordWrap(false); }, rewrapped, unwrapMs);
+    // The documents set aside by the word wrap changes are taken apart from the event loop;
+    // the find is timed once they are gone.
+    double settleMs = 0;
+    longestGapUntil([window] { return window->findChildren<QTextDocument*>().size() <= 1; }, settleMs);
     window->showFindBar();
     window->findChild<QLineEdit*>()->setText(lastLine);
     bool found = false;
-    const double findMs = timed([&] { found = window->findNext(false); });
+    QObject::connect(window, &SourceWindow::findFinished, [&found](bool result) { found = result; });
+    double findMs = 0;
+    const double findPauseMs = longestPause([&] { found = window->findNext(false); },
+                                            [window] { return !window->isFinding(); }, findMs);
     const int blocks = window->textView()->document()->blockCount();
     const double closeMs = timed([window] { delete window; });
-    std::printf("%-12s %9.0f %8.1f %8.1f %8.1f %8.1f %8.1f%s %8.1f %9d %8.0f\n", qPrintable(name),
-                QFileInfo(path).size() / 1e6, loadMs, gapMs, wrapOnMs, wrapOffMs, findMs, found ? " " : "!", closeMs,
-                blocks, peakKiB() / 1024.0);
+    std::printf("%-12s %6.0f %8.1f %6.1f %6.1f/%-7.1f %6.1f/%-7.1f %8.1f %6.1f/%-7.1f%s %8.1f %8d %7.0f\n",
+                qPrintable(name), QFileInfo(path).size() / 1e6, loadMs, gapMs, wrapPauseMs, wrapMs, unwrapPauseMs,
+                unwrapMs, settleMs, findPauseMs, findMs, found ? " " : "!", closeMs, blocks, peakKiB() / 1024.0);
     std::fflush(stdout);
 }
 
@@ -137,8 +162,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "source_view_bench: cannot write the messages into %s\n", qPrintable(dir));
         return 1;
     }
-    std::printf("%-12s %9s %8s %8s %8s %8s %8s  %8s %9s %8s\n", "message", "MB", "load ms", "gap ms", "wrap ms",
-                "unwrap", "find ms", "close ms", "lines", "peak MB");
+    // Word wrap, unwrap and find: the longest pause of the window's thread / the time until done, in ms.
+    std::printf("%-12s %6s %8s %6s %14s %14s %8s %14s  %8s %8s %7s\n", "message", "MB", "load ms", "gap ms",
+                "wrap pause/ms", "unwrap", "settle", "find", "close ms", "lines", "peak MB");
     measure(QStringLiteral("one line"), oneLine, QStringLiteral("last line"));
     measure(QStringLiteral("short lines"), shortLines, QStringLiteral("last line"));
     return 0;

@@ -17,12 +17,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -31,6 +39,19 @@ QString fileNameOf(const std::u16string& path)
     const std::size_t slash = path.rfind(u'/');
     return QString::fromStdU16String(slash == std::u16string::npos ? path : path.substr(slash + 1));
 }
+
+// A find looks at no more than this many lines, or about this many characters, before it lets
+// the window answer again; a word wrap change hands back at most this many pieces (of at most
+// 8 KB each) or this many milliseconds' worth at a time.
+constexpr int kFindBlocksPerStep = 10000;
+constexpr qsizetype kFindCharsPerStep = qsizetype{2} << 20;
+constexpr int kRewrapPiecesPerStep = 16;
+constexpr qint64 kRewrapStepMs = 15;
+// A document set aside loses this many lines at a time.
+constexpr int kRetiredBlocksPerStep = 10000;
+// Up to this size a word wrap change relays the text out at once.
+constexpr int kDirectWrapBlocks = 10000;
+constexpr int kDirectWrapCharacters = 1 << 20;
 
 QString megabytes(std::int64_t bytes)
 {
@@ -150,9 +171,14 @@ void SourceWindow::startReading()
 
 void SourceWindow::appendPiece(const QString& piece)
 {
-    QTextCursor end(m_text->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(piece);
+    m_pieces.push_back(piece);
+    // While a word wrap change hands the text back, the new piece waits its turn there.
+    if (!m_rewrapping) {
+        QTextCursor end(m_text->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(piece);
+        m_piecesShown = m_pieces.size();
+    }
     const std::lock_guard lock(m_piecesMutex);
     --m_piecesInFlight;
     m_pieceTaken.notify_all();
@@ -182,22 +208,91 @@ void SourceWindow::showFindBar()
 
 bool SourceWindow::findNext(bool backwards)
 {
+    const unsigned run = ++m_findRun;
+    m_finding = false;
     const QString wanted = m_findField->text();
     m_findResult->clear();
     if (wanted.isEmpty())
         return false;
-    const QTextDocument::FindFlags flags = backwards ? QTextDocument::FindBackward : QTextDocument::FindFlags();
-    if (m_text->find(wanted, flags))
-        return true;
-    QTextCursor restart(m_text->document());
-    restart.movePosition(backwards ? QTextCursor::End : QTextCursor::Start);
-    const QTextCursor before = m_text->textCursor();
-    m_text->setTextCursor(restart);
-    if (m_text->find(wanted, flags))
-        return true;
-    m_text->setTextCursor(before);
-    m_findResult->setText(QStringLiteral("Not found"));
-    return false;
+    // As QTextDocument::find does: forwards from the selection's end, backwards from just
+    // before its start, each line on its own, case aside; then round from the other end.
+    const QTextCursor current = m_text->textCursor();
+    const QTextDocument* document = m_text->document();
+    m_findWanted = wanted;
+    m_findBackwards = backwards;
+    m_findBlocksLeft = document->blockCount() + 1;
+    const int from = backwards ? current.selectionStart() - 1 : current.selectionEnd();
+    if (from < 0) {
+        m_findBlock = document->blockCount() - 1;
+        m_findOffset = std::numeric_limits<int>::max();
+        m_findBlocksLeft = document->blockCount();
+    } else {
+        const QTextBlock block = document->findBlock(from);
+        m_findBlock = block.blockNumber();
+        m_findOffset = from - block.position();
+    }
+    m_finding = true;
+    findStep(run);
+    if (m_finding) {
+        m_findResult->setText(QStringLiteral("Searching..."));
+        return false;
+    }
+    return m_findFound;
+}
+
+void SourceWindow::findStep(unsigned run)
+{
+    if (run != m_findRun || !m_finding)
+        return;
+    QTextDocument* document = m_text->document();
+    QTextBlock block = document->findBlockByNumber(m_findBlock);
+    int blocks = 0;
+    qsizetype characters = 0;
+    while (m_findBlocksLeft > 0 && block.isValid()) {
+        if (blocks == kFindBlocksPerStep || characters >= kFindCharsPerStep) {
+            m_findBlock = block.blockNumber();
+            QTimer::singleShot(0, this, [this, run] { findStep(run); });
+            return;
+        }
+        QString text = block.text();
+        text.replace(QChar::Nbsp, u' ');
+        ++blocks;
+        characters += text.size();
+        --m_findBlocksLeft;
+        qsizetype at = -1;
+        if (m_findBackwards) {
+            const qsizetype last = std::min<qsizetype>(m_findOffset, text.size() - m_findWanted.size());
+            if (last >= 0)
+                at = text.lastIndexOf(m_findWanted, last, Qt::CaseInsensitive);
+        } else {
+            at = text.indexOf(m_findWanted, m_findOffset, Qt::CaseInsensitive);
+        }
+        if (at >= 0) {
+            QTextCursor match(document);
+            match.setPosition(block.position() + static_cast<int>(at));
+            match.setPosition(block.position() + static_cast<int>(at + m_findWanted.size()), QTextCursor::KeepAnchor);
+            m_text->setTextCursor(match);
+            m_text->ensureCursorVisible();
+            endFind(run, true);
+            return;
+        }
+        QTextBlock next = m_findBackwards ? block.previous() : block.next();
+        if (!next.isValid())
+            next = m_findBackwards ? document->lastBlock() : document->firstBlock();
+        block = next;
+        m_findOffset = m_findBackwards ? std::numeric_limits<int>::max() : 0;
+    }
+    endFind(run, false);
+}
+
+void SourceWindow::endFind(unsigned run, bool found)
+{
+    if (run != m_findRun)
+        return;
+    m_finding = false;
+    m_findFound = found;
+    m_findResult->setText(found ? QString() : QStringLiteral("Not found"));
+    emit findFinished(found);
 }
 
 // The copy is written on a pool thread (a message can be large), never over a file
@@ -251,7 +346,89 @@ void SourceWindow::onCopySaved(const QString& folder, const QString& name, const
 
 void SourceWindow::setWordWrap(bool wrap)
 {
-    if (m_wrap->isChecked() != wrap)
-        m_wrap->setChecked(wrap);
-    m_text->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    if (m_wrap->isChecked() != wrap) {
+        m_wrap->setChecked(wrap);  // comes back here through the box's toggled()
+        return;
+    }
+    const QPlainTextEdit::LineWrapMode mode = wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap;
+    if (m_text->lineWrapMode() == mode && !m_rewrapping)
+        return;
+    const QTextDocument* document = m_text->document();
+    if (!m_rewrapping && document->blockCount() <= kDirectWrapBlocks
+        && document->characterCount() <= kDirectWrapCharacters) {
+        m_text->setLineWrapMode(mode);
+        return;
+    }
+    // Relaying out a large text at once would hold the window for seconds: the view is
+    // emptied, switched, and given the text back piece by piece from the event loop.
+    if (!m_rewrapping)
+        m_rewrapTopLine = m_text->cursorForPosition(QPoint(0, 0)).blockNumber();
+    if (m_finding) {  // its lines go away under it
+        ++m_findRun;
+        m_finding = false;
+        m_findResult->clear();
+    }
+    m_rewrapping = true;
+    // Emptying or deleting a document of a million lines takes a good part of a second too: the
+    // view gets a fresh one, and the old one is taken apart a slice at a time.
+    QTextDocument* old = m_text->document();
+    old->setParent(this);
+    auto* fresh = new QTextDocument(m_text);
+    fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+    fresh->setDefaultFont(old->defaultFont());
+    fresh->setUndoRedoEnabled(false);
+    m_text->setDocument(fresh);
+    QTimer::singleShot(0, old, [this, old] { retireStep(old); });
+    m_piecesShown = 0;
+    m_text->setLineWrapMode(mode);
+    const unsigned run = ++m_rewrapRun;
+    QTimer::singleShot(0, this, [this, run] { rewrapStep(run); });
+}
+
+void SourceWindow::retireStep(QTextDocument* old)
+{
+    // Handing the text back comes first: the two would share the window's turns.
+    if (m_rewrapping) {
+        QTimer::singleShot(50, old, [this, old] { retireStep(old); });
+        return;
+    }
+    const int blocks = old->blockCount();
+    if (blocks <= kRetiredBlocksPerStep) {
+        delete old;
+    } else {
+        QTextCursor slice(old);
+        slice.movePosition(QTextCursor::End);
+        slice.setPosition(old->findBlockByNumber(blocks - kRetiredBlocksPerStep).position(), QTextCursor::KeepAnchor);
+        slice.removeSelectedText();
+        QTimer::singleShot(0, old, [this, old] { retireStep(old); });
+    }
+}
+
+void SourceWindow::rewrapStep(unsigned run)
+{
+    if (run != m_rewrapRun || !m_rewrapping)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    QTextCursor end(m_text->document());
+    end.movePosition(QTextCursor::End);
+    for (int handed = 0; m_piecesShown < m_pieces.size() && handed < kRewrapPiecesPerStep
+                         && (handed == 0 || clock.elapsed() < kRewrapStepMs);
+         ++handed)
+        end.insertText(m_pieces[m_piecesShown++]);
+    if (m_piecesShown < m_pieces.size()) {
+        QTimer::singleShot(0, this, [this, run] { rewrapStep(run); });
+        return;
+    }
+    m_rewrapping = false;
+    // Back to the line that was at the top: the cursor goes there, and the view scrolls up to it.
+    if (m_rewrapTopLine > 0) {
+        const QTextBlock top = m_text->document()->findBlockByNumber(m_rewrapTopLine);
+        if (top.isValid()) {
+            m_text->setTextCursor(QTextCursor(top));
+            m_text->verticalScrollBar()->setValue(m_text->verticalScrollBar()->maximum());
+            m_text->ensureCursorVisible();
+        }
+    }
+    emit rewrapFinished();
 }

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -106,6 +107,74 @@ TEST(SourceWindow, WordWrapIsAToggle)
     EXPECT_EQ(window->textView()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     window->setWordWrap(false);
     EXPECT_FALSE(window->findChild<QCheckBox*>()->isChecked());
+}
+
+// On a long text neither a word wrap change nor a find holds the window until it is done: the
+// view gets the text back in pieces, the find goes on from the event loop, and each ends where
+// it should (the top line kept, the match selected, "Not found" after the whole text).
+TEST(SourceWindow, WordWrapAndFindOnALongTextGoInSteps)
+{
+    TempDir dir;
+    std::string bytes;
+    const int lines = 300000;
+    for (int i = 0; i < lines; ++i)
+        bytes += "line " + std::to_string(i) + "\n";
+    bytes += "last line\n";
+    std::unique_ptr<SourceWindow> window(openAndWait(dir.write("long.eml", bytes)));
+    const QString text = window->textView()->toPlainText();
+    const int blocks = window->textView()->blockCount();
+    ASSERT_EQ(blocks, lines + 2);
+
+    QTextCursor middle(window->textView()->document()->findBlockByNumber(150000));
+    window->textView()->setTextCursor(middle);
+    window->textView()->centerCursor();
+    const int top = window->textView()->cursorForPosition(QPoint(0, 0)).blockNumber();
+    ASSERT_GT(top, 100000);
+    for (const bool wrap : {true, false}) {
+        QSignalSpy rewrapped(window.get(), &SourceWindow::rewrapFinished);
+        window->setWordWrap(wrap);
+        EXPECT_EQ(window->textView()->lineWrapMode(), wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        EXPECT_LT(window->textView()->blockCount(), blocks) << wrap;  // not all back yet
+        ASSERT_TRUE(rewrapped.wait(60000));
+        EXPECT_EQ(window->textView()->toPlainText(), text);
+        EXPECT_EQ(window->textView()->cursorForPosition(QPoint(0, 0)).blockNumber(), top) << wrap;
+    }
+
+    window->showFindBar();
+    auto* field = window->findChild<QLineEdit*>();
+    window->textView()->moveCursor(QTextCursor::Start);
+    struct Case {
+        const char* wanted;
+        bool backwards;
+        bool found;
+        qsizetype start;
+    };
+    const qsizetype lastStart = text.lastIndexOf(QStringLiteral("last line"));
+    for (const Case& c : {Case{"LAST line", false, true, lastStart}, Case{"line 0", true, true, 0},
+                          Case{"line 299999", false, true, text.indexOf(QStringLiteral("line 299999"))},
+                          Case{"gamma", false, false, text.indexOf(QStringLiteral("line 299999"))}}) {
+        field->setText(QString::fromLatin1(c.wanted));
+        QSignalSpy finished(window.get(), &SourceWindow::findFinished);
+        EXPECT_FALSE(window->findNext(c.backwards)) << c.wanted;  // still looking
+        EXPECT_EQ(window->findResult()->text(), "Searching...");
+        ASSERT_TRUE(finished.wait(60000)) << c.wanted;
+        EXPECT_EQ(finished.at(0).at(0).toBool(), c.found) << c.wanted;
+        EXPECT_EQ(window->findResult()->text(), c.found ? QString() : QStringLiteral("Not found"));
+        EXPECT_EQ(window->textView()->textCursor().selectionStart(), c.start) << c.wanted;
+    }
+
+    // A new find abandons the one going on: only the second tells its outcome.
+    window->textView()->moveCursor(QTextCursor::Start);
+    field->setText("gamma");
+    window->findNext();
+    field->setText("last line");
+    QSignalSpy finished(window.get(), &SourceWindow::findFinished);
+    window->findNext();
+    ASSERT_TRUE(finished.wait(60000));
+    QTest::qWait(50);
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_TRUE(finished.at(0).at(0).toBool());
+    EXPECT_EQ(window->textView()->textCursor().selectionStart(), lastStart);
 }
 
 TEST(SourceWindow, AFileThatCannotBeReadIsToldInTheWindow)
