@@ -5,6 +5,7 @@
 #include "app/AppSettings.h"
 #include "app/CaptionBar.h"
 #include "app/CharsetChoices.h"
+#include "app/FolderController.h"
 #include "app/CommandIds.h"
 #include "app/HandOverReader.h"
 #include "folders/ui/CloseFoldersDialog.h"
@@ -88,35 +89,6 @@ QSize initialSize()
     return kPreferredSize.boundedTo(available);
 }
 
-// How long opening handed-over paths waits for an open dialog before it looks again.
-constexpr int kPendingPathsRetryMs = 300;
-
-QString cannotOpenText(const OpenTarget& target)
-{
-    const char* reason = "it does not exist";
-    if (target.kind == OpenTargetKind::NotMessage)
-        reason = "it is neither a message file (.eml, .emlx) nor a folder";
-    else if (target.kind == OpenTargetKind::NoMessageFiles)
-        reason = "the folder holds no message files";
-    return QStringLiteral("Cannot open \"%1\": %2.").arg(QString::fromStdU16String(target.path), QLatin1String(reason));
-}
-
-// A count with its thousands grouped, as the window's English texts write it ("499,990").
-QString countText(std::size_t count)
-{
-    return QLocale(QLocale::English).toString(static_cast<qulonglong>(count));
-}
-
-// At most a screenful of lines: a long list ends with how many more there are.
-QString shortenedList(const QStringList& lines)
-{
-    constexpr qsizetype kMostLines = 10;
-    if (lines.size() <= kMostLines)
-        return lines.join(u'\n');
-    return lines.mid(0, kMostLines).join(u'\n') +
-           QStringLiteral("\n... and %1 more.").arg(countText(static_cast<std::size_t>(lines.size() - kMostLines)));
-}
-
 // The local files of a drop, with the bytes of their names as the URL's percent-encoding gives them.
 std::vector<std::u16string> droppedPaths(const QMimeData* data)
 {
@@ -143,6 +115,7 @@ MainWindow::MainWindow(QWidget* parent)
     // File-type icons of attachments come from the desktop's theme, else from this one, which
     // the program brings along, so a bare desktop shows them too.
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    m_folders = new FolderController(this);
 
     createCentralView();
     createCommands();
@@ -176,7 +149,7 @@ MainWindow::~MainWindow()
         onHomePage();
     writeRecentVisualTheme(m_visualStyle);
     writeWindowLayout(currentLayout());
-    writeOpenFolders(openFolders());
+    writeOpenFolders(m_folders->openFolders());
     // The panes go after this object's own part: their last signals must not reach it.
     for (const QObject* sender : std::initializer_list<const QObject*>{
              foldersTree(), foldersTree()->model(), m_itemView, m_itemView->list()})
@@ -196,215 +169,22 @@ void MainWindow::onStartup()
     m_previewView->itemPage()->prepareBrowser();
     openPreviewSession();
     foldersTree()->expandRoot();
-    const OpenFolders reopened = action(CommandId::ReopenFolders)->isChecked() ? readOpenFolders() : OpenFolders();
-    if (reopened.folders.empty()) {
-        openStartupPaths(false);
-        return;
-    }
-    std::vector<std::u16string> paths;
-    for (const RecentFolder& folder : reopened.folders)
-        paths.push_back(folder.path);
-    classifyInBackground(paths, [this, reopened](const std::vector<OpenTarget>& targets) {
-        openStartupPaths(reopenFolders(reopened, targets));
-    });
+    m_folders->start(action(CommandId::ReopenFolders)->isChecked());
 }
 
-// The paths given at start are added to the folders reopened; without either the Add dialog opens.
-void MainWindow::openStartupPaths(bool reopened)
+void MainWindow::setStartupPaths(std::vector<std::u16string> paths)
 {
-    if (!m_startupPaths.empty())
-        openPaths(std::exchange(m_startupPaths, {}));
-    else if (!reopened)
-        onAddEmlFolders();
-}
-
-// The folders that are still there come back under their hierarchies, the one selected then
-// selected (and listed) again; those gone are told in one message. True when any came back.
-bool MainWindow::reopenFolders(const OpenFolders& reopened, const std::vector<OpenTarget>& targets)
-{
-    QStringList gone;
-    bool added = false;
-    for (size_t i = 0; i < reopened.folders.size() && i < targets.size(); ++i) {
-        const RecentFolder& folder = reopened.folders[i];
-        if (targets[i].kind != OpenTargetKind::Folder && targets[i].kind != OpenTargetKind::NoMessageFiles)
-            gone << QString::fromStdU16String(folder.path);
-        else if (addFolderOnce(foldersTree()->folders(), folder.path, folder.hierarchy))
-            added = true;
-    }
-    if (added) {
-        foldersTree()->rebuildTree();
-        if (!reopened.selected.empty() && m_startupPaths.empty())
-            showOpenedTarget(reopened.selected, {});
-    }
-    if (!gone.isEmpty())
-        messageBoxes().showNotice(
-            this, QStringLiteral("These folders no longer exist and were not opened again:\n%1").arg(gone.join(u'\n')),
-            getProductTitle(), true);
-    return added;
-}
-
-OpenFolders MainWindow::openFolders() const
-{
-    OpenFolders open;
-    for (const auto& record : foldersTree()->folders())
-        open.folders.push_back({record->folderPath, record->hierarchy});
-    const QList<QTreeWidgetItem*> selected = foldersTree()->selectedItems();
-    if (const FolderRecord* record = selected.isEmpty() ? nullptr : foldersTree()->findFolderRecord(selected.first()))
-        open.selected = record->folderPath;
-    return open;
+    m_folders->setStartupPaths(std::move(paths));
 }
 
 void MainWindow::openPaths(const std::vector<std::u16string>& paths, std::size_t leftOut)
 {
-    m_pathsLeftOut += leftOut;
-    if (!QApplication::activeModalWidget()) {
-        classifyInBackground(paths, [this](const std::vector<OpenTarget>& targets) { openTargets(targets); });
-        return;
-    }
-    if (m_pendingPaths.empty())
-        QTimer::singleShot(kPendingPathsRetryMs, this, &MainWindow::openPendingPaths);
-    m_pendingPaths.insert(m_pendingPaths.end(), paths.begin(), paths.end());
+    m_folders->openPaths(paths, leftOut);
 }
 
 bool MainWindow::isOpeningPaths() const
 {
-    return m_classifying > 0 || !m_pendingPaths.empty();
-}
-
-// The file system is looked at on a pool thread, so a slow or hung folder never stops the window.
-void MainWindow::classifyInBackground(std::vector<std::u16string> paths,
-                                      std::function<void(const std::vector<OpenTarget>&)> then)
-{
-    ++m_classifying;
-    auto* watcher = new QFutureWatcher<std::vector<OpenTarget>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, then = std::move(then)] {
-        watcher->deleteLater();
-        then(watcher->result());
-        --m_classifying;
-    });
-    watcher->setFuture(QtConcurrent::run([paths = std::move(paths)] {
-        std::vector<OpenTarget> targets;
-        targets.reserve(paths.size());
-        for (const std::u16string& path : paths)
-            targets.push_back(classifyOpenTarget(path));
-        return targets;
-    }));
-}
-
-void MainWindow::openTargets(const std::vector<OpenTarget>& targets)
-{
-    if (QApplication::activeModalWidget()) {  // a dialog opened meanwhile: wait for it
-        std::vector<std::u16string> paths;
-        for (const OpenTarget& target : targets)
-            paths.push_back(target.path);
-        openPaths(paths);
-        return;
-    }
-    QStringList problems;
-    bool added = false;
-    const OpenTarget* shown = nullptr;
-    for (const OpenTarget& target : targets) {
-        if (target.kind != OpenTargetKind::Folder && target.kind != OpenTargetKind::MessageFile) {
-            problems << cannotOpenText(target);
-            continue;
-        }
-        if (addFolderOnce(foldersTree()->folders(), target.folder)) {
-            rememberAdded(**std::prev(foldersTree()->folders().end()));
-            added = true;
-        }
-        shown = &target;
-    }
-    if (added)
-        foldersTree()->rebuildTree();
-    if (shown)
-        showOpenedTarget(shown->folder, shown->kind == OpenTargetKind::MessageFile ? shown->path : std::u16string());
-    if (const std::size_t leftOut = std::exchange(m_pathsLeftOut, 0); leftOut > 0)
-        problems << QStringLiteral("%1 more were not opened: at most %2 paths are opened at once.")
-                        .arg(countText(leftOut), countText(HandOverReader::kMaxPaths));
-    if (!problems.isEmpty())
-        messageBoxes().showNotice(this, shortenedList(problems), getProductTitle(), true);
-}
-
-void MainWindow::openPendingPaths()
-{
-    openPaths(std::exchange(m_pendingPaths, {}));
-}
-
-// Selects the folder's node, which lists it, then the message's row, which previews it.
-void MainWindow::showOpenedTarget(const std::u16string& folder, const std::u16string& messageFile)
-{
-    QTreeWidgetItem* node = nullptr;
-    for (const auto& record : foldersTree()->folders()) {
-        if (record->folderPath == folder)
-            node = static_cast<QTreeWidgetItem*>(const_cast<void*>(record->treeNode));
-    }
-    if (!node)
-        return;
-    FolderTree* tree = foldersTree();
-    tree->scrollToItem(node);
-    if (node->isSelected())
-        onFolderSelected(node);  // listed again, so a message added since shows
-    else
-        tree->setCurrentItem(node);
-    if (messageFile.empty())
-        return;
-    MessageListView* list = m_itemView->list();
-    const QString wanted = QString::fromStdU16String(messageFile);
-    for (int row = 0; row < list->numberOfRows(); ++row) {
-        if (list->cellText(row, MessageListView::kColumnFileName) == wanted) {
-            list->chooseRow(row);
-            return;
-        }
-    }
-}
-
-void MainWindow::rememberAdded(const FolderRecord& record)
-{
-    m_recentFolders.remember(RecentFolder{record.folderPath, record.hierarchy});
-}
-
-void MainWindow::fillRecentFoldersMenu()
-{
-    m_recentMenu->clear();
-    if (m_recentFolders.entries().empty()) {
-        m_recentMenu->addAction(QStringLiteral("(none)"))->setEnabled(false);
-        return;
-    }
-    for (const RecentFolder& folder : m_recentFolders.entries()) {
-        // Menu texts read "&" as a mnemonic mark; names are shown as written.
-        const QString hierarchy = QString::fromStdU16String(folder.hierarchy);
-        const QString text = QStringLiteral("%1  (%2)")
-                                 .arg(hierarchy, QString::fromStdU16String(folder.path))
-                                 .replace(u'&', QStringLiteral("&&"));
-        QAction* item = m_recentMenu->addAction(text);
-        connect(item, &QAction::triggered, this, [this, folder] { openRecentFolder(folder); });
-    }
-}
-
-// Added again under its remembered hierarchy (numbered when the tree has taken it) and listed.
-void MainWindow::openRecentFolder(const RecentFolder& folder)
-{
-    classifyInBackground({folder.path}, [this, folder](const std::vector<OpenTarget>& targets) {
-        addRecentFolder(folder, targets.front().kind);
-    });
-}
-
-void MainWindow::addRecentFolder(const RecentFolder& folder, OpenTargetKind kind)
-{
-    if (kind != OpenTargetKind::Folder && kind != OpenTargetKind::NoMessageFiles) {
-        m_recentFolders.forget(folder.path);
-        messageBoxes().showNotice(this,
-                                  QStringLiteral("The folder \"%1\" no longer exists. It has been removed from Recent "
-                                                 "Folders.")
-                                      .arg(QString::fromStdU16String(folder.path)),
-                                  getProductTitle(), true);
-        return;
-    }
-    if (addFolderOnce(foldersTree()->folders(), folder.path, folder.hierarchy)) {
-        rememberAdded(**std::prev(foldersTree()->folders().end()));
-        foldersTree()->rebuildTree();
-    }
-    showOpenedTarget(folder.path, {});
+    return m_folders->isOpeningPaths();
 }
 
 void MainWindow::bringToFront()
@@ -623,11 +403,11 @@ void MainWindow::createCommands()
     // Commands without an icon have no ribbon button: their keys work wherever the focus is.
     const Command commands[] = {
         {CommandId::AddEmlFolders, "Add", "Add a folder of EML files to the folder tree", shellIcon(ShellImage::Add),
-         {}, [this] { onAddEmlFolders(); }},
+         {}, [this] { m_folders->addFolders(); }},
         {CommandId::CloseFolders, "Close Folders", "Remove added folders from the folder tree",
-         shellIcon(ShellImage::CloseFolders), {}, [this] { closeFolders(); }},
+         shellIcon(ShellImage::CloseFolders), {}, [this] { m_folders->closeFolders(); }},
         {CommandId::FolderProperties, "Properties", "Show the added folders and how many message files each holds",
-         shellIcon(ShellImage::FolderProperty), {}, [this] { showFolderProperty(); }},
+         shellIcon(ShellImage::FolderProperty), {}, [this] { m_folders->showProperties(); }},
         {CommandId::Filter, "Filter", "Show only the messages of the list that hold the words typed (Ctrl+F)",
          shellIcon(ShellImage::Filter),
          {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)},
@@ -799,7 +579,7 @@ void MainWindow::createRibbon()
     mainMenu->addAction(action(CommandId::AddEmlFolders));
     m_recentMenu = mainMenu->addMenu(QStringLiteral("Recent Folders"));
     m_recentMenu->setObjectName(QStringLiteral("RecentFoldersMenu"));
-    connect(m_recentMenu, &QMenu::aboutToShow, this, &MainWindow::fillRecentFoldersMenu);
+    connect(m_recentMenu, &QMenu::aboutToShow, this, [this] { m_folders->fillRecentFoldersMenu(m_recentMenu); });
     mainMenu->addSeparator();
     mainMenu->addAction(action(CommandId::ReopenFolders));
     mainMenu->addAction(action(CommandId::HomePageOnClose));
@@ -922,31 +702,6 @@ void MainWindow::onVisualStyleChanged()
     setWindowTitle(getProductTitle());
     m_captionBar->update();
     m_accentColor = VisualStyles::accentColor(m_visualStyle);
-}
-
-void MainWindow::onAddEmlFolders()
-{
-    AddFoldersDialog dialog(foldersTree()->folders(), this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    foldersTree()->addFolders(dialog.resultList());
-    std::vector<RecentFolder> added;
-    for (const auto& record : dialog.resultList())
-        added.push_back({record->folderPath, record->hierarchy});
-    m_recentFolders.remember(added);
-}
-
-void MainWindow::closeFolders()
-{
-    CloseFoldersDialog dialog(foldersTree()->folders(), this);
-    if (dialog.exec() == QDialog::Accepted)
-        foldersTree()->rebuildTree();
-}
-
-void MainWindow::showFolderProperty()
-{
-    FolderPropertiesDialog dialog(foldersTree()->folders(), this);
-    dialog.exec();
 }
 
 void MainWindow::focusQuickFilter()

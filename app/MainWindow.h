@@ -3,8 +3,6 @@
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
 #include "preview/MessagePrinter.h"
-#include "app/RecentFolders.h"
-#include "folders/OpenTarget.h"
 #include "preview/rendering/PreviewSession.h"
 #include "preview/AttachmentActions.h"
 #include "preview/rendering/PreviewWorker.h"
@@ -25,6 +23,7 @@
 
 class CaptionBar;
 class RibbonBar;
+class FolderController;
 class FolderPane;
 class FolderTree;
 class MessageListPane;
@@ -50,7 +49,7 @@ public:
     ~MainWindow() override;
 
     // What the start-up step opens instead of showing the Add dialog.
-    void setStartupPaths(std::vector<std::u16string> paths) { m_startupPaths = std::move(paths); }
+    void setStartupPaths(std::vector<std::u16string> paths);
     // The start-up step, run once the window is on screen.
     Q_INVOKABLE void onStartup();
     // Adds each folder and each message file's folder (once, with its default hierarchy), lists
@@ -125,23 +124,6 @@ private:
     void updateCommandStates();
     void onVisualStyleChanged();
 
-    void openPendingPaths();
-    void openStartupPaths(bool reopened);
-    bool reopenFolders(const OpenFolders& reopened, const std::vector<OpenTarget>& targets);
-    OpenFolders openFolders() const;
-    void classifyInBackground(std::vector<std::u16string> paths,
-                              std::function<void(const std::vector<OpenTarget>&)> then);
-    void openTargets(const std::vector<OpenTarget>& targets);
-    void showOpenedTarget(const std::u16string& folder, const std::u16string& messageFile);
-
-    void rememberAdded(const FolderRecord& record);
-    void fillRecentFoldersMenu();
-    void openRecentFolder(const RecentFolder& folder);
-    void addRecentFolder(const RecentFolder& folder, OpenTargetKind kind);
-
-    void onAddEmlFolders();
-    void closeFolders();
-    void showFolderProperty();
     void focusQuickFilter();
     void openSearchBar();
     void startSearch();
@@ -179,7 +161,7 @@ private:
     QHash<int, QAction*> m_actions;
     QActionGroup* m_styleActions = nullptr;
     QMenu* m_recentMenu = nullptr;
-    RecentFolders m_recentFolders;
+    FolderController* m_folders = nullptr;
     QActionGroup* m_charsetActions = nullptr;
     unsigned m_textWithoutCharset = 0;
     int m_visualStyle = 0;
@@ -194,10 +176,6 @@ private:
     PrintHeader m_printHeader;
     MessagePrinter* m_printer = nullptr;
     std::unique_ptr<QPrinter> m_qprinter;  // kept while a print runs
-    std::vector<std::u16string> m_startupPaths;
-    std::vector<std::u16string> m_pendingPaths;  // handed over while a dialog was open
-    std::size_t m_pathsLeftOut = 0;  // handed over beyond the paths opened at once, not told yet
-    int m_classifying = 0;                       // path lists being looked at on a pool thread
     // The messages that enclose the shown one, outermost first; each keeps its attachments'
     // private copies, where the enclosed message's file lies.
     struct EnclosingMessage {
