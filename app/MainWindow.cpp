@@ -6,6 +6,7 @@
 #include "app/CaptionBar.h"
 #include "app/CharsetChoices.h"
 #include "app/FolderController.h"
+#include "app/PrintController.h"
 #include "app/CommandIds.h"
 #include "app/HandOverReader.h"
 #include "folders/ui/CloseFoldersDialog.h"
@@ -38,9 +39,6 @@
 #include "app/WindowLayout.h"
 #include "mailread/AnsiCodePage.h"
 #include "folders/OpenTarget.h"
-#include "mailread/AttachmentFileName.h"
-#include "uibase/SaveChooser.h"
-#include "preview/TakenNameQuestion.h"
 #include "uibase/LosslessLocalPath.h"
 
 #include <QAction>
@@ -61,8 +59,6 @@
 #include <QIcon>
 #include <QLocale>
 #include <QMenu>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QResizeEvent>
 #include <QStatusBar>
@@ -116,6 +112,7 @@ MainWindow::MainWindow(QWidget* parent)
     // the program brings along, so a bare desktop shows them too.
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     m_folders = new FolderController(this);
+    m_print = new PrintController(this);
 
     createCentralView();
     createCommands();
@@ -422,9 +419,9 @@ void MainWindow::createCommands()
         {CommandId::ViewSource, "View Source", "Show the raw text of the selected message",
          shellIcon(ShellImage::ViewSource), key(Qt::CTRL | Qt::Key_U), [this] { onViewSource(); }},
         {CommandId::Print, "Print...", "Print the previewed message with its header", shellIcon(ShellImage::Print),
-         key(Qt::CTRL | Qt::Key_P), [this] { onPrint(); }},
+         key(Qt::CTRL | Qt::Key_P), [this] { m_print->print(); }},
         {CommandId::ExportPdf, "Export to PDF...", "Save the previewed message with its header as a PDF file",
-         shellIcon(ShellImage::ExportPdf), key(Qt::CTRL | Qt::SHIFT | Qt::Key_E), [this] { onExportPdf(); }},
+         shellIcon(ShellImage::ExportPdf), key(Qt::CTRL | Qt::SHIFT | Qt::Key_E), [this] { m_print->exportPdf(); }},
         {CommandId::Exit, "Exit", "Close the application", shellIcon(ShellImage::Exit), {}, [this] { close(); }},
         // Ctrl+= is Ctrl++ without Shift on many keyboards.
         {CommandId::ZoomIn, "Zoom In", "Zoom In on the message page", QIcon(),
@@ -873,58 +870,7 @@ void MainWindow::enableMessageCommands(bool message, bool page)
     action(CommandId::Print)->setEnabled(page);
     action(CommandId::ExportPdf)->setEnabled(page);
     if (!page)
-        m_printPage.clear();
-}
-
-MessagePrinter& MainWindow::printer()
-{
-    if (!m_printer)
-        m_printer = new MessagePrinter(this);
-    return *m_printer;
-}
-
-void MainWindow::tellPrintResult(bool ok, const QString& reason)
-{
-    if (!ok && !reason.isEmpty())  // no reason: the user chose to write nothing
-        messageBoxes().showNotice(this, reason);
-}
-
-void MainWindow::onPrint()
-{
-    if (m_printPage.isEmpty() || printer().isBusy())
-        return;
-    m_qprinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(m_qprinter.get(), this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    printer().print(m_printPage, m_printHeader, m_qprinter.get(),
-                    [this](bool ok, const QString& reason) { tellPrintResult(ok, reason); });
-}
-
-// Suggests the subject as the name in the folder last saved to; a file already there is
-// replaced only when the user says so, else both are kept under a numbered name. Whether the
-// name is taken is found out where the PDF is written, off the window's thread.
-void MainWindow::onExportPdf()
-{
-    if (m_printPage.isEmpty() || printer().isBusy())
-        return;
-    AttachmentActions* saving = m_previewView->itemPage()->attachmentActions();
-    const std::string name = messageFileName(m_printHeader.subject.toStdString(), ".pdf");
-    const QString chosen = saveChooser().chooseSaveFile(this, QStringLiteral("Export to PDF"),
-                                                        QDir(saving->saveFolder()).filePath(QString::fromStdString(name)),
-                                                        QStringLiteral("PDF files (*.pdf)"));
-    if (chosen.isEmpty())
-        return;
-    const QFileInfo target(chosen);
-    const auto done = [this, folder = target.absolutePath()](bool ok, const QString& reason) {
-        if (ok || !reason.isEmpty())  // the folder is kept unless the user chose to write nothing
-            m_previewView->itemPage()->attachmentActions()->rememberFolder(folder);
-        tellPrintResult(ok, reason);
-    };
-    const auto askAboutTakenPdf = [this](const QString& taken, const QString& folder) {
-        return askAboutTakenName(this, taken, folder, QStringLiteral("the PDF"));
-    };
-    printer().exportPdf(m_printPage, m_printHeader, target.absoluteFilePath(), done, askAboutTakenPdf);
+        m_print->clearPage();
 }
 
 // A result of a selection that another has replaced since is dropped.
@@ -942,9 +888,9 @@ void MainWindow::onPreviewReady(std::uint64_t request, const PreviewPage& page)
     const QString replyTo = QString::fromStdU16String(page.replyTo);
     m_previewView->itemPage()->setHeaderDetails(cc, replyTo, QString::fromStdU16String(page.allHeaders));
     m_previewView->setAttachments(page.message);
-    m_printHeader = {m_previewHeader.subject, m_previewHeader.from, m_previewHeader.to, m_previewHeader.date, names,
-                     cc, replyTo};
-    m_printPage = QString::fromStdU16String(page.pagePath);
+    m_print->setPage(QString::fromStdU16String(page.pagePath),
+                     {m_previewHeader.subject, m_previewHeader.from, m_previewHeader.to, m_previewHeader.date, names,
+                      cc, replyTo});
     enableMessageCommands(true, page.notice.empty() && !page.pagePath.empty());
     if (page.emptyBody)
         m_previewView->showEmptyPage();

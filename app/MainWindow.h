@@ -2,7 +2,6 @@
 
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
-#include "preview/MessagePrinter.h"
 #include "preview/rendering/PreviewSession.h"
 #include "preview/AttachmentActions.h"
 #include "preview/rendering/PreviewWorker.h"
@@ -28,10 +27,10 @@ class FolderPane;
 class FolderTree;
 class MessageListPane;
 class PreviewPane;
+class PrintController;
 class QAction;
 class QActionGroup;
 class QMenu;
-class QPrinter;
 class QTreeWidgetItem;
 struct FolderRecord;
 struct TempFolderState;
@@ -135,11 +134,7 @@ private:
     void onHelpFile();
     void onHomePage();
     void onViewSource();
-    void onPrint();
-    void onExportPdf();
     void enableMessageCommands(bool message, bool page);
-    MessagePrinter& printer();
-    void tellPrintResult(bool ok, const QString& reason);
     void openPreviewSession();
     void tellRefusedTempFolder(const TempFolderState& temp);
     PreviewWorker& previews();
@@ -162,6 +157,7 @@ private:
     QActionGroup* m_styleActions = nullptr;
     QMenu* m_recentMenu = nullptr;
     FolderController* m_folders = nullptr;
+    PrintController* m_print = nullptr;
     QActionGroup* m_charsetActions = nullptr;
     unsigned m_textWithoutCharset = 0;
     int m_visualStyle = 0;
@@ -172,10 +168,6 @@ private:
         QString subject, from, to, date;
     } m_previewHeader;
     QString m_previewFile;           // the message shown in the preview, "" for none
-    QString m_printPage;             // its page, "" while there is none to print
-    PrintHeader m_printHeader;
-    MessagePrinter* m_printer = nullptr;
-    std::unique_ptr<QPrinter> m_qprinter;  // kept while a print runs
     // The messages that enclose the shown one, outermost first; each keeps its attachments'
     // private copies, where the enclosed message's file lies.
     struct EnclosingMessage {

@@ -16,6 +16,7 @@ class PrintController : public QObject {
     Q_OBJECT
 public:
     explicit PrintController(MainWindow* window);
+    ~PrintController() override;
 
     // The previewed message's page with its header; an empty page leaves nothing to print.
     void setPage(const QString& page, const PrintHeader& header);
