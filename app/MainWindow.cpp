@@ -6,6 +6,7 @@
 #include "app/CaptionBar.h"
 #include "app/CharsetChoices.h"
 #include "app/FolderController.h"
+#include "app/PreviewController.h"
 #include "app/PrintController.h"
 #include "app/CommandIds.h"
 #include "app/HandOverReader.h"
@@ -113,6 +114,7 @@ MainWindow::MainWindow(QWidget* parent)
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
     m_folders = new FolderController(this);
     m_print = new PrintController(this);
+    m_preview = new PreviewController(this, m_print);
 
     createCentralView();
     createCommands();
@@ -140,8 +142,7 @@ MainWindow::MainWindow(QWidget* parent)
 
 MainWindow::~MainWindow()
 {
-    m_previews.reset();  // abandons a preview in progress and ends its thread
-    deleteFolderTree(previewFolderPath());  // the last message's page and pictures go with the window
+    m_preview->stop();
     if (action(CommandId::HomePageOnClose)->isChecked())
         onHomePage();
     writeRecentVisualTheme(m_visualStyle);
@@ -151,7 +152,7 @@ MainWindow::~MainWindow()
     for (const QObject* sender : std::initializer_list<const QObject*>{
              foldersTree(), foldersTree()->model(), m_itemView, m_itemView->list()})
         disconnect(sender, nullptr, this, nullptr);
-    m_session.close();
+    m_preview->closeSession();
 }
 
 FolderTree* MainWindow::foldersTree() const
@@ -164,7 +165,7 @@ void MainWindow::onStartup()
     setWindowTitle(getProductTitle());
     m_previewView->showPage(QString());
     m_previewView->itemPage()->prepareBrowser();
-    openPreviewSession();
+    m_preview->openSession();
     foldersTree()->expandRoot();
     m_folders->start(action(CommandId::ReopenFolders)->isChecked());
 }
@@ -217,16 +218,7 @@ void MainWindow::onFolderSelected(QTreeWidgetItem* node)
 
 void MainWindow::onItemSelected(int row)
 {
-    if (row >= 0) {
-        runPreviewCycle(row);
-        return;
-    }
-    if (m_previews)
-        m_previews->clear();
-    m_previewFile.clear();
-    m_enclosing.clear();
-    enableMessageCommands(false, false);
-    m_previewView->showPage(QString());
+    m_preview->showRow(row);
 }
 
 void MainWindow::setCaptionBarText(const QString& text)
@@ -244,9 +236,7 @@ void MainWindow::setVisualStyle(int storedValue)
     if (QAction* styleAction = action(style->commandId))
         styleAction->setChecked(true);
     onVisualStyleChanged();
-    // The message on show was written in the former look's colours; remote content loaded for it stays.
-    if (!m_previewFile.isEmpty() && !m_previewView->isShowingDefault())
-        requestPreview(true);
+    m_preview->restyle();
 }
 
 void MainWindow::setTextWithoutCharset(unsigned codePage)
@@ -417,7 +407,7 @@ void MainWindow::createCommands()
         {CommandId::HomePage, "Home Page", "Open the maker's web page for this viewer", shellIcon(ShellImage::HomePage),
          {}, [this] { onHomePage(); }},
         {CommandId::ViewSource, "View Source", "Show the raw text of the selected message",
-         shellIcon(ShellImage::ViewSource), key(Qt::CTRL | Qt::Key_U), [this] { onViewSource(); }},
+         shellIcon(ShellImage::ViewSource), key(Qt::CTRL | Qt::Key_U), [this] { m_preview->viewSource(); }},
         {CommandId::Print, "Print...", "Print the previewed message with its header", shellIcon(ShellImage::Print),
          key(Qt::CTRL | Qt::Key_P), [this] { m_print->print(); }},
         {CommandId::ExportPdf, "Export to PDF...", "Save the previewed message with its header as a PDF file",
@@ -442,7 +432,7 @@ void MainWindow::createCommands()
     };
     for (const Command& command : commands)
         addCommand(command);
-    enableMessageCommands(false, false);
+    m_preview->enableMessageCommands(false, false);
     // Two switches of the application menu, each stored as soon as it changes.
     const struct {
         CommandId id;
@@ -645,8 +635,7 @@ void MainWindow::createPanes()
     AttachmentActions* attachments = m_previewView->itemPage()->attachmentActions();
     attachments->setSaveFolder(readLastSaveFolder());
     connect(attachments, &AttachmentActions::saveFolderChanged, this, &writeLastSaveFolder);
-    connect(attachments, &AttachmentActions::enclosedMessageOpened, this, &MainWindow::openEnclosedMessage);
-    connect(m_previewView->itemPage(), &MessagePage::backRequested, this, &MainWindow::backToEnclosingMessage);
+    m_preview->connectPane();
     // The pane's own buttons run the ribbon's commands, enabled as they are.
     m_previewView->itemPage()->setPageCommands({action(CommandId::Print), action(CommandId::ExportPdf)});
 
@@ -770,133 +759,7 @@ void MainWindow::onHomePage()
     shellOpener().openUrl(getProductSettings().homePage);
 }
 
-// The session that renders previews, on a new temporary store. A failure is told once,
-// when it comes with a text; previews then show the raw message. So is a refused private
-// temporary folder, whose reason the previews then show.
-void MainWindow::openPreviewSession()
+PreviewSession& MainWindow::previewSession()
 {
-    m_previews.reset();  // the session is opened before any preview thread uses it
-    const TempFolderState temp = inspectTempFolder();
-    if (!temp.usable())
-        tellRefusedTempFolder(temp);
-    const std::u16string pstPath = temp.usable() ? temp.path + u"/VZOZAdizuv.Pst" : std::u16string();
-    m_session.setSupportAddress(getProductSettings().supportAddress.toStdU16String());
-    std::u16string errorText;
-    if (!m_session.open(pstPath, errorText) && !errorText.empty())
-        messageBoxes().showNotice(this, QString::fromStdU16String(errorText), getProductTitle(), true);
-}
-
-void MainWindow::tellRefusedTempFolder(const TempFolderState& temp)
-{
-    messageBoxes().showNotice(this,
-                              QStringLiteral("Messages cannot be previewed.\n\n%1\n\n%2")
-                                  .arg(QString::fromStdU16String(temp.problem), QString::fromStdU16String(temp.remedy)),
-                              getProductTitle(), true);
-}
-
-PreviewWorker& MainWindow::previews()
-{
-    if (!m_previews) {
-        // Results come on the preview thread and are handed to this window's thread.
-        m_previews = std::make_unique<PreviewWorker>(m_session, [this](std::uint64_t request, PreviewPage page) {
-            QMetaObject::invokeMethod(
-                this, [this, request, page = std::move(page)] { onPreviewReady(request, page); },
-                Qt::QueuedConnection);
-        });
-    }
-    return *m_previews;
-}
-
-// The row's header shows at once, with "Loading..." until the preview thread has the page.
-void MainWindow::runPreviewCycle(int row)
-{
-    const MessageListView* list = m_itemView->list();
-    m_previewHeader = {list->cellText(row, MessageListView::kColumnSubject), list->cellText(row, MessageListView::kColumnFrom),
-                       list->cellText(row, MessageListView::kColumnTo), list->cellText(row, MessageListView::kColumnDateTime)};
-    m_previewFile = list->cellText(row, MessageListView::kColumnFileName);
-    m_enclosing.clear();
-    requestPreview();
-}
-
-void MainWindow::requestPreview(bool sameMessage)
-{
-    m_previewView->showMessage(m_previewHeader.subject, m_previewHeader.from, m_previewHeader.to,
-                                  m_previewHeader.date, {});
-    QString enclosing;
-    if (!m_enclosing.empty())
-        enclosing = m_enclosing.back().header.subject.isEmpty() ? QStringLiteral("(no subject)")
-                                                                : m_enclosing.back().header.subject;
-    m_previewView->itemPage()->setEnclosingSubject(enclosing);
-    m_previewView->showLoading(sameMessage);
-    enableMessageCommands(true, false);
-    previews().request(m_previewFile.toStdU16String(), pageLook(QApplication::palette()));
-}
-
-// An attached message shows in the pane as a message; Back returns to the one that encloses it.
-void MainWindow::openEnclosedMessage(const AttachmentActions::EnclosedMessage& message)
-{
-    m_enclosing.push_back({m_previewFile, m_previewHeader, m_previewView->itemPage()->openedMessage()});
-    m_previewHeader = {message.subject, message.from, message.to, message.date};
-    m_previewFile = message.path;
-    requestPreview();
-}
-
-void MainWindow::backToEnclosingMessage()
-{
-    if (m_enclosing.empty())
-        return;
-    EnclosingMessage enclosing = std::move(m_enclosing.back());
-    m_enclosing.pop_back();
-    m_previewHeader = enclosing.header;
-    m_previewFile = enclosing.file;
-    requestPreview();
-}
-
-void MainWindow::onViewSource()
-{
-    if (m_previewFile.isEmpty())
-        return;
-    auto* window = new SourceWindow(m_previewFile.toStdU16String(), this);
-    AttachmentActions* saving = m_previewView->itemPage()->attachmentActions();
-    window->setSaveFolder(saving->saveFolder());
-    connect(window, &SourceWindow::savedInFolder, saving, &AttachmentActions::rememberFolder);
-    window->show();
-}
-
-// View Source needs a selected message; printing and export need its page.
-void MainWindow::enableMessageCommands(bool message, bool page)
-{
-    action(CommandId::ViewSource)->setEnabled(message);
-    action(CommandId::Print)->setEnabled(page);
-    action(CommandId::ExportPdf)->setEnabled(page);
-    if (!page)
-        m_print->clearPage();
-}
-
-// A result of a selection that another has replaced since is dropped.
-void MainWindow::onPreviewReady(std::uint64_t request, const PreviewPage& page)
-{
-    if (!m_previews || !m_previews->isNewest(request))
-        return;
-    QStringList names;
-    names.reserve(static_cast<int>(page.attachmentNames.size()));
-    for (const std::u16string& name : page.attachmentNames)
-        names.append(QString::fromStdU16String(name));
-    m_previewView->showMessage(m_previewHeader.subject, m_previewHeader.from, m_previewHeader.to,
-                                  m_previewHeader.date, names);
-    const QString cc = QString::fromStdU16String(page.cc);
-    const QString replyTo = QString::fromStdU16String(page.replyTo);
-    m_previewView->itemPage()->setHeaderDetails(cc, replyTo, QString::fromStdU16String(page.allHeaders));
-    m_previewView->setAttachments(page.message);
-    m_print->setPage(QString::fromStdU16String(page.pagePath),
-                     {m_previewHeader.subject, m_previewHeader.from, m_previewHeader.to, m_previewHeader.date, names,
-                      cc, replyTo});
-    enableMessageCommands(true, page.notice.empty() && !page.pagePath.empty());
-    if (page.emptyBody)
-        m_previewView->showEmptyPage();
-    else if (page.notice.empty())
-        m_previewView->showPage(QString::fromStdU16String(page.pagePath), QString::fromStdU16String(page.lookPagePath),
-                                page.darkRendering);
-    else
-        m_previewView->showNotice(QString::fromStdU16String(page.notice));
+    return m_preview->session();
 }

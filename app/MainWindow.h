@@ -3,8 +3,6 @@
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
 #include "preview/rendering/PreviewSession.h"
-#include "preview/AttachmentActions.h"
-#include "preview/rendering/PreviewWorker.h"
 
 #include <QColor>
 #include <QHash>
@@ -27,13 +25,14 @@ class FolderPane;
 class FolderTree;
 class MessageListPane;
 class PreviewPane;
+class PreviewController;
 class PrintController;
 class QAction;
 class QActionGroup;
 class QMenu;
 class QTreeWidgetItem;
 struct FolderRecord;
-struct TempFolderState;
+
 struct WindowLayout;
 
 // The single top-level window: ribbon, folder pane on the left, item list
@@ -83,7 +82,7 @@ public:
     MessageListPane* itemView() const { return m_itemView; }
     PreviewPane* previewView() const { return m_previewView; }
     // Use it only while no preview is being made: the preview thread uses it then.
-    PreviewSession& previewSession() { return m_session; }
+    PreviewSession& previewSession();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -133,17 +132,6 @@ private:
     void onAbout();
     void onHelpFile();
     void onHomePage();
-    void onViewSource();
-    void enableMessageCommands(bool message, bool page);
-    void openPreviewSession();
-    void tellRefusedTempFolder(const TempFolderState& temp);
-    PreviewWorker& previews();
-    void runPreviewCycle(int row);
-    // `sameMessage`: the message on show made anew, which keeps the remote content loaded for it.
-    void requestPreview(bool sameMessage = false);
-    void openEnclosedMessage(const AttachmentActions::EnclosedMessage& message);
-    void backToEnclosingMessage();
-    void onPreviewReady(std::uint64_t request, const PreviewPage& page);
 
     RibbonBar* m_ribbonBar = nullptr;
     CaptionBar* m_captionBar = nullptr;
@@ -158,23 +146,9 @@ private:
     QMenu* m_recentMenu = nullptr;
     FolderController* m_folders = nullptr;
     PrintController* m_print = nullptr;
+    PreviewController* m_preview = nullptr;
     QActionGroup* m_charsetActions = nullptr;
     unsigned m_textWithoutCharset = 0;
     int m_visualStyle = 0;
     QColor m_accentColor;
-    PreviewSession m_session;
-    // The shown message's header texts (while its page is being made too) and its file.
-    struct PreviewHeader {
-        QString subject, from, to, date;
-    } m_previewHeader;
-    QString m_previewFile;           // the message shown in the preview, "" for none
-    // The messages that enclose the shown one, outermost first; each keeps its attachments'
-    // private copies, where the enclosed message's file lies.
-    struct EnclosingMessage {
-        QString file;
-        PreviewHeader header;
-        std::shared_ptr<OpenedMessage> message;
-    };
-    std::vector<EnclosingMessage> m_enclosing;
-    std::unique_ptr<PreviewWorker> m_previews;  // uses m_session on its own thread; stopped first
 };
