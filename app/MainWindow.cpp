@@ -10,6 +10,7 @@
 #include "app/PrintController.h"
 #include "app/CommandIds.h"
 #include "app/HandOverReader.h"
+#include "app/LayoutKeeper.h"
 #include "folders/ui/CloseFoldersDialog.h"
 #include "folders/ui/FolderPropertiesDialog.h"
 #include "preview/AttachmentActions.h"
@@ -115,6 +116,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_folders = new FolderController(this);
     m_print = new PrintController(this);
     m_preview = new PreviewController(this, m_print);
+    m_layout = new LayoutKeeper(this);
 
     createCentralView();
     createCommands();
@@ -135,9 +137,9 @@ MainWindow::MainWindow(QWidget* parent)
     resize(initialSize());
     resizeDocks({m_folderView}, {kFolderPaneWidth}, Qt::Horizontal);
     resizeDocks({m_previewView}, {kPreviewPaneHeight}, Qt::Vertical);
-    m_previewShare = static_cast<double>(kPreviewPaneHeight) / height();
-    restoreLayout(readWindowLayout());
-    connect(m_previewView, &QDockWidget::dockLocationChanged, this, [this] { notePreviewShare(); });
+    m_layout->setPreviewShare(static_cast<double>(kPreviewPaneHeight) / height());
+    m_layout->restore(readWindowLayout());
+    connect(m_previewView, &QDockWidget::dockLocationChanged, m_layout, &LayoutKeeper::notePreviewShare);
 }
 
 MainWindow::~MainWindow()
@@ -146,7 +148,7 @@ MainWindow::~MainWindow()
     if (action(CommandId::HomePageOnClose)->isChecked())
         onHomePage();
     writeRecentVisualTheme(m_visualStyle);
-    writeWindowLayout(currentLayout());
+    writeWindowLayout(m_layout->current());
     writeOpenFolders(m_folders->openFolders());
     // The panes go after this object's own part: their last signals must not reach it.
     for (const QObject* sender : std::initializer_list<const QObject*>{
@@ -259,73 +261,12 @@ void MainWindow::applyTextWithoutCharset(unsigned codePage)
         item->setChecked(item->data().toUInt() == codePage);
 }
 
-// Parts that are missing or unreadable keep the first-start layout.
-void MainWindow::restoreLayout(const WindowLayout& layout)
-{
-    if (!layout.geometry.isEmpty() && restoreGeometry(layout.geometry))
-        keepOnScreen();
-    if (!layout.dockState.isEmpty())
-        restoreState(layout.dockState);
-    if (!layout.listHeader.isEmpty()) {
-        QHeaderView* header = m_itemView->list()->horizontalHeader();
-        header->restoreState(layout.listHeader);
-        // A header stored before the list had its Folder column gives it the last place: it belongs after Subject.
-        if (layout.listColumns <= MessageListView::kColumnFolder) {
-            const int folder = header->visualIndex(MessageListView::kColumnFolder);
-            const int subject = header->visualIndex(MessageListView::kColumnSubject);
-            header->moveSection(folder, folder > subject ? subject + 1 : subject);
-        }
-        m_itemView->list()->setFolderColumnShown(false);  // stored while search results showed
-    }
-    if (layout.previewShare > 0.0)
-        m_previewShare = layout.previewShare;
-}
-
-// Qt brings a window stored beyond the screens back, but keeps its size: one larger than the
-// screen it lands on (a screen that shrank since) is shrunk and moved onto it.
-void MainWindow::keepOnScreen()
-{
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
-        return;
-    const QScreen* screen = QGuiApplication::screenAt(geometry().center());
-    if (!screen)
-        screen = this->screen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    QRect fitted(geometry().topLeft(), geometry().size().boundedTo(available.size()));
-    fitted.moveLeft(qBound(available.left(), fitted.left(), available.right() + 1 - fitted.width()));
-    fitted.moveTop(qBound(available.top(), fitted.top(), available.bottom() + 1 - fitted.height()));
-    if (fitted != geometry())
-        setGeometry(fitted);
-}
-
-WindowLayout MainWindow::currentLayout() const
-{
-    const MessageListView* list = m_itemView->list();
-    return {saveGeometry(), saveState(), list->horizontalHeader()->saveState(), list->model()->columnCount(),
-            m_previewShare};
-}
-
-bool MainWindow::isPreviewBeside() const
-{
-    const Qt::DockWidgetArea area = dockWidgetArea(m_previewView);
-    return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
-}
-
-void MainWindow::notePreviewShare()
-{
-    const int whole = isPreviewBeside() ? width() : height();
-    if (whole > 0 && !m_previewView->isFloating())
-        m_previewShare = static_cast<double>(isPreviewBeside() ? m_previewView->width() : m_previewView->height()) / whole;
-}
-
 // The splitters between the panes belong to the window: a drag ends with a release here.
 bool MainWindow::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::MouseButtonRelease)
-        notePreviewShare();
+        m_layout->notePreviewShare();
     return handled;
 }
 
@@ -334,11 +275,7 @@ bool MainWindow::event(QEvent* event)
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (m_previewView->isFloating() || m_previewShare <= 0.0)
-        return;
-    const bool beside = isPreviewBeside();
-    resizeDocks({m_previewView}, {qRound(m_previewShare * (beside ? width() : height()))},
-                beside ? Qt::Horizontal : Qt::Vertical);
+    m_layout->windowResized();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

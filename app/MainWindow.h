@@ -23,6 +23,7 @@ class RibbonBar;
 class FolderController;
 class FolderPane;
 class FolderTree;
+class LayoutKeeper;
 class MessageListPane;
 class PreviewPane;
 class PreviewController;
@@ -32,8 +33,6 @@ class QActionGroup;
 class QMenu;
 class QTreeWidgetItem;
 struct FolderRecord;
-
-struct WindowLayout;
 
 // The single top-level window: ribbon, folder pane on the left, item list
 // under a caption bar, preview pane at the bottom, empty status bar. Routes
@@ -93,11 +92,6 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    void restoreLayout(const WindowLayout& layout);
-    void keepOnScreen();
-    WindowLayout currentLayout() const;
-    bool isPreviewBeside() const;  // docked left or right of the list
-    void notePreviewShare();
     // One command of the window: its icon puts it on the ribbon, its keys make it a window shortcut.
     struct Command {
         CommandId id;
@@ -137,9 +131,6 @@ private:
     CaptionBar* m_captionBar = nullptr;
     FolderPane* m_folderView = nullptr;
     PreviewPane* m_previewView = nullptr;
-    // The preview pane's share of the window's height (or width, docked left or
-    // right) as the user left it; a window that grows back gives the pane its share.
-    double m_previewShare = 0.0;
     MessageListPane* m_itemView = nullptr;
     QHash<int, QAction*> m_actions;
     QActionGroup* m_styleActions = nullptr;
@@ -147,6 +138,7 @@ private:
     FolderController* m_folders = nullptr;
     PrintController* m_print = nullptr;
     PreviewController* m_preview = nullptr;
+    LayoutKeeper* m_layout = nullptr;
     QActionGroup* m_charsetActions = nullptr;
     unsigned m_textWithoutCharset = 0;
     int m_visualStyle = 0;
