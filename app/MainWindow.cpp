@@ -24,11 +24,11 @@
 #include "app/RibbonBar.h"
 #include "app/RibbonCategory.h"
 #include "app/RibbonPanel.h"
+#include "app/SearchController.h"
 #include "views/FolderPane.h"
 #include "views/FolderTree.h"
 #include "views/MessageListView.h"
 #include "views/MessageListPane.h"
-#include "views/QuickFilterBar.h"
 #include "views/SearchBar.h"
 #include "preview/PreviewLook.h"
 #include "preview/PreviewPane.h"
@@ -117,6 +117,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_print = new PrintController(this);
     m_preview = new PreviewController(this, m_print);
     m_layout = new LayoutKeeper(this);
+    m_search = new SearchController(this);
 
     createCentralView();
     createCommands();
@@ -128,7 +129,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_itemView, &MessageListPane::captionChanged, this, &MainWindow::setCaptionBarText);
     m_itemView->setCaption(QString());
     m_itemView->setTextSource(std::make_shared<MessageTextReader>());
-    connect(m_itemView->searchBar(), &SearchBar::searchRequested, this, &MainWindow::startSearch);
+    connect(m_itemView->searchBar(), &SearchBar::searchRequested, m_search, &SearchController::startSearch);
     connectSelections();
     updateCommandStates();
 
@@ -198,7 +199,7 @@ void MainWindow::bringToFront()
 void MainWindow::onFolderSelected(QTreeWidgetItem* node)
 {
     m_itemView->leaveSearch();
-    m_itemView->searchBar()->setScope(searchScopeName(node == foldersTree()->rootNode() ? nullptr : node));
+    m_itemView->searchBar()->setScope(m_search->scopeName(node == foldersTree()->rootNode() ? nullptr : node));
     MessageListView* list = m_itemView->list();
     list->removeAllRows();
     onItemSelected(-1);  // no message shown, so none for the message commands
@@ -335,9 +336,9 @@ void MainWindow::createCommands()
         {CommandId::Filter, "Filter", "Show only the messages of the list that hold the words typed (Ctrl+F)",
          shellIcon(ShellImage::Filter),
          {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)},
-         [this] { focusQuickFilter(); }},
+         [this] { m_search->focusQuickFilter(); }},
         {CommandId::Search, "Search", "Find messages in every added folder, or in the folders of the selected tree node",
-         shellIcon(ShellImage::Search), key(Qt::CTRL | Qt::SHIFT | Qt::Key_F), [this] { openSearchBar(); }},
+         shellIcon(ShellImage::Search), key(Qt::CTRL | Qt::SHIFT | Qt::Key_F), [this] { m_search->openSearchBar(); }},
         {CommandId::About, "About", "Show the program's name, version and maker", shellIcon(ShellImage::About), {},
          [this] { onAbout(); }},
         {CommandId::HelpFile, "Help", "Open the user guide", shellIcon(ShellImage::Help), {}, [this] { onHelpFile(); }},
@@ -625,49 +626,6 @@ void MainWindow::onVisualStyleChanged()
     setWindowTitle(getProductTitle());
     m_captionBar->update();
     m_accentColor = VisualStyles::accentColor(m_visualStyle);
-}
-
-void MainWindow::focusQuickFilter()
-{
-    m_itemView->filterBar()->focusField();
-}
-
-void MainWindow::openSearchBar()
-{
-    m_itemView->searchBar()->open(searchScopeName(searchScopeNode()));
-}
-
-// The preview is emptied as for a new folder; the matches then replace the list's rows.
-void MainWindow::startSearch()
-{
-    const QTreeWidgetItem* node = searchScopeNode();
-    onItemSelected(-1);
-    m_itemView->startSearch(searchScopeName(node), foldersUnder(node));
-}
-
-QTreeWidgetItem* MainWindow::searchScopeNode() const
-{
-    QTreeWidgetItem* node = foldersTree()->selectedItems().value(0);
-    return node == foldersTree()->rootNode() ? nullptr : node;
-}
-
-QString MainWindow::searchScopeName(const QTreeWidgetItem* node) const
-{
-    return node ? node->text(0) : QStringLiteral("all folders");
-}
-
-// The added folders whose nodes are `node` or lie below it, in the order they were added.
-std::vector<std::u16string> MainWindow::foldersUnder(const QTreeWidgetItem* node) const
-{
-    std::vector<std::u16string> folders;
-    for (const auto& record : foldersTree()->folders()) {
-        const auto* shown = static_cast<const QTreeWidgetItem*>(record->treeNode);
-        while (node && shown && shown != node)
-            shown = shown->parent();
-        if (!node || shown)
-            folders.push_back(record->folderPath);
-    }
-    return folders;
 }
 
 void MainWindow::onAbout()

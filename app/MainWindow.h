@@ -28,6 +28,7 @@ class MessageListPane;
 class PreviewPane;
 class PreviewController;
 class PrintController;
+class SearchController;
 class QAction;
 class QActionGroup;
 class QMenu;
@@ -116,13 +117,6 @@ private:
     void updateCommandStates();
     void onVisualStyleChanged();
 
-    void focusQuickFilter();
-    void openSearchBar();
-    void startSearch();
-    // The tree node whose folders a search reads: the selected one; null for all folders.
-    QTreeWidgetItem* searchScopeNode() const;
-    QString searchScopeName(const QTreeWidgetItem* node) const;
-    std::vector<std::u16string> foldersUnder(const QTreeWidgetItem* node) const;
     void onAbout();
     void onHelpFile();
     void onHomePage();
@@ -139,6 +133,7 @@ private:
     PrintController* m_print = nullptr;
     PreviewController* m_preview = nullptr;
     LayoutKeeper* m_layout = nullptr;
+    SearchController* m_search = nullptr;
     QActionGroup* m_charsetActions = nullptr;
     unsigned m_textWithoutCharset = 0;
     int m_visualStyle = 0;
