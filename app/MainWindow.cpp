@@ -1,6 +1,5 @@
 #include "app/MainWindow.h"
 
-#include "app/AboutDialog.h"
 #include "app/AppIcons.h"
 #include "app/AppSettings.h"
 #include "app/CaptionBar.h"
@@ -9,17 +8,14 @@
 #include "app/PreviewController.h"
 #include "app/PrintController.h"
 #include "app/CommandIds.h"
-#include "app/HandOverReader.h"
+#include "app/HelpController.h"
 #include "app/LayoutKeeper.h"
-#include "folders/ui/CloseFoldersDialog.h"
-#include "folders/ui/FolderPropertiesDialog.h"
 #include "preview/AttachmentActions.h"
 #include "preview/MessagePage.h"
 #include "views/ListingProgressDialog.h"
 #include "uibase/MessageBoxes.h"
 #include "preview/rendering/PreviewCycle.h"
 #include "preview/mailcomponent/MessageTextReader.h"
-#include "preview/rendering/PreviewFiles.h"
 #include "uibase/ProductInfo.h"
 #include "app/RibbonBar.h"
 #include "app/RibbonCategory.h"
@@ -30,13 +26,9 @@
 #include "views/MessageListView.h"
 #include "views/MessageListPane.h"
 #include "views/SearchBar.h"
-#include "preview/PreviewLook.h"
 #include "preview/PreviewPane.h"
 #include "preview/MessagePrinter.h"
-#include "preview/SourceWindow.h"
 #include "preview/web/MessageWebView.h"
-#include "folders/ui/AddFoldersDialog.h"
-#include "uibase/ShellOpener.h"
 #include "app/VisualStyles.h"
 #include "app/WindowLayout.h"
 #include "mailread/AnsiCodePage.h"
@@ -47,33 +39,24 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
-#include <QFutureWatcher>
 #include <QMimeData>
-#include <QTimer>
 #include <QUrl>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QIcon>
-#include <QLocale>
 #include <QMenu>
 #include <QScreen>
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <string_view>
 #include <utility>
 
 namespace {
 
-const char kHelpFileName[] = "TalvexZOZAdizuv.chm";
 constexpr QSize kPreferredSize(1180, 780);
 constexpr int kFolderPaneWidth = 200;
 constexpr int kPreviewPaneHeight = 300;
@@ -118,6 +101,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_preview = new PreviewController(this, m_print);
     m_layout = new LayoutKeeper(this);
     m_search = new SearchController(this);
+    m_help = new HelpController(this);
 
     createCentralView();
     createCommands();
@@ -147,7 +131,7 @@ MainWindow::~MainWindow()
 {
     m_preview->stop();
     if (action(CommandId::HomePageOnClose)->isChecked())
-        onHomePage();
+        m_help->openHomePage();
     writeRecentVisualTheme(m_visualStyle);
     writeWindowLayout(m_layout->current());
     writeOpenFolders(m_folders->openFolders());
@@ -340,10 +324,10 @@ void MainWindow::createCommands()
         {CommandId::Search, "Search", "Find messages in every added folder, or in the folders of the selected tree node",
          shellIcon(ShellImage::Search), key(Qt::CTRL | Qt::SHIFT | Qt::Key_F), [this] { m_search->openSearchBar(); }},
         {CommandId::About, "About", "Show the program's name, version and maker", shellIcon(ShellImage::About), {},
-         [this] { onAbout(); }},
-        {CommandId::HelpFile, "Help", "Open the user guide", shellIcon(ShellImage::Help), {}, [this] { onHelpFile(); }},
+         [this] { m_help->showAbout(); }},
+        {CommandId::HelpFile, "Help", "Open the user guide", shellIcon(ShellImage::Help), {}, [this] { m_help->openHelpFile(); }},
         {CommandId::HomePage, "Home Page", "Open the maker's web page for this viewer", shellIcon(ShellImage::HomePage),
-         {}, [this] { onHomePage(); }},
+         {}, [this] { m_help->openHomePage(); }},
         {CommandId::ViewSource, "View Source", "Show the raw text of the selected message",
          shellIcon(ShellImage::ViewSource), key(Qt::CTRL | Qt::Key_U), [this] { m_preview->viewSource(); }},
         {CommandId::Print, "Print...", "Print the previewed message with its header", shellIcon(ShellImage::Print),
@@ -626,32 +610,6 @@ void MainWindow::onVisualStyleChanged()
     setWindowTitle(getProductTitle());
     m_captionBar->update();
     m_accentColor = VisualStyles::accentColor(m_visualStyle);
-}
-
-void MainWindow::onAbout()
-{
-    AboutDialog about(this);
-    about.exec();
-}
-
-// Beside the program in the build folder; under share/zozadizuv of the prefix once installed.
-void MainWindow::onHelpFile()
-{
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    QString path = programFolder + QLatin1Char('/') + QLatin1String(kHelpFileName);
-    if (!QFileInfo(path).isFile())
-        path = programFolder + QLatin1String("/../share/zozadizuv/") + QLatin1String(kHelpFileName);
-    if (!QFileInfo(path).isFile()) {
-        messageBoxes().showNotice(this, QStringLiteral("Help file not found please reinstall the software."),
-                                  getProductTitle(), false);
-        return;
-    }
-    shellOpener().openFile(path);
-}
-
-void MainWindow::onHomePage()
-{
-    shellOpener().openUrl(getProductSettings().homePage);
 }
 
 PreviewSession& MainWindow::previewSession()

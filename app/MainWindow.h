@@ -23,6 +23,7 @@ class RibbonBar;
 class FolderController;
 class FolderPane;
 class FolderTree;
+class HelpController;
 class LayoutKeeper;
 class MessageListPane;
 class PreviewPane;
@@ -117,9 +118,6 @@ private:
     void updateCommandStates();
     void onVisualStyleChanged();
 
-    void onAbout();
-    void onHelpFile();
-    void onHomePage();
 
     RibbonBar* m_ribbonBar = nullptr;
     CaptionBar* m_captionBar = nullptr;
@@ -134,6 +132,7 @@ private:
     PreviewController* m_preview = nullptr;
     LayoutKeeper* m_layout = nullptr;
     SearchController* m_search = nullptr;
+    HelpController* m_help = nullptr;
     QActionGroup* m_charsetActions = nullptr;
     unsigned m_textWithoutCharset = 0;
     int m_visualStyle = 0;
