@@ -9,6 +9,7 @@
 #include "app/PrintController.h"
 #include "app/CommandIds.h"
 #include "app/HelpController.h"
+#include "app/PaneNavigator.h"
 #include "app/LayoutKeeper.h"
 #include "preview/AttachmentActions.h"
 #include "preview/MessagePage.h"
@@ -102,6 +103,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_layout = new LayoutKeeper(this);
     m_search = new SearchController(this);
     m_help = new HelpController(this);
+    m_panes = new PaneNavigator(this);
 
     createCentralView();
     createCommands();
@@ -348,9 +350,9 @@ void MainWindow::createCommands()
         {CommandId::NextMessage, "Next Message", "Select the message below in the list", QIcon(),
          key(Qt::ALT | Qt::Key_Down), [this] { m_itemView->list()->chooseNextRow(); }},
         {CommandId::NextPane, "Next Pane", "Move to the next of folder tree, message list and preview", QIcon(),
-         key(Qt::Key_F6), [this] { focusPane(1); }},
+         key(Qt::Key_F6), [this] { m_panes->focusPane(1); }},
         {CommandId::PreviousPane, "Previous Pane", "Move to the previous of folder tree, message list and preview",
-         QIcon(), key(Qt::SHIFT | Qt::Key_F6), [this] { focusPane(-1); }},
+         QIcon(), key(Qt::SHIFT | Qt::Key_F6), [this] { m_panes->focusPane(-1); }},
     };
     for (const Command& command : commands)
         addCommand(command);
@@ -409,54 +411,13 @@ void MainWindow::addCommand(const Command& command)
     addAction(action);
 }
 
-// The pane `step` places after the one with the focus (the list when none has it), skipping hidden panes.
-void MainWindow::focusPane(int step)
-{
-    QWidget* preview = m_previewView->itemPage()->browser();
-    if (!preview || !preview->isVisible())
-        preview = m_previewView->widget();
-    const QList<QWidget*> panes = {foldersTree(), m_itemView->list(), preview};
-    const QWidget* focus = QApplication::focusWidget();
-    qsizetype current = 1;
-    for (qsizetype i = 0; i < panes.size(); ++i) {
-        if (focus && (panes[i] == focus || panes[i]->isAncestorOf(focus)))
-            current = i;
-    }
-    for (qsizetype tried = 1; tried <= panes.size(); ++tried) {
-        QWidget* pane = panes[(current + step * tried + 3 * panes.size()) % panes.size()];
-        if (pane->isVisible()) {
-            pane->setFocus(Qt::ShortcutFocusReason);
-            return;
-        }
-    }
-}
-
 // Tab goes from the folder tree to the item list and on to the preview, Shift+Tab from the list
 // back to the tree, as F6 does; the filter and search fields come after the panes.
 bool MainWindow::focusNextPrevChild(bool next)
 {
-    const QWidget* focus = QApplication::focusWidget();
-    const bool inTree = focus && (focus == foldersTree() || foldersTree()->isAncestorOf(focus));
-    const bool inList = focus && focus == m_itemView->list();
-    if ((next && (inTree || inList)) || (!next && inList)) {
-        focusPane(next ? 1 : -1);
+    if (m_panes->stepWithTab(next))
         return true;
-    }
     return QMainWindow::focusNextPrevChild(next);
-}
-
-// Space reads on: a page down through the preview, and at its end the next message. Shift+Space
-// pages back up and stays at the top. While the page is being made the key waits for it.
-void MainWindow::pagePreview(bool up)
-{
-    MessagePage* page = m_previewView->itemPage();
-    MessageWebView* browser = page->browser();
-    if (page->isLoading())
-        return;
-    if (browser && browser->isVisible() && (up || !browser->isAtPageEnd()))
-        browser->scrollPage(up);
-    else if (!up)
-        m_itemView->list()->chooseNextRow();
 }
 
 void MainWindow::createCharsetCommands()
@@ -589,7 +550,7 @@ void MainWindow::connectSelections()
             onFolderSelected(node);
     });
     connect(m_itemView->list(), &MessageListView::itemSelected, this, &MainWindow::onItemSelected);
-    connect(m_itemView->list(), &MessageListView::previewPageRequested, this, &MainWindow::pagePreview);
+    connect(m_itemView->list(), &MessageListView::previewPageRequested, m_panes, &PaneNavigator::pagePreview);
 
     QAbstractItemModel* model = tree->model();
     connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::updateCommandStates);

@@ -26,6 +26,7 @@ class FolderTree;
 class HelpController;
 class LayoutKeeper;
 class MessageListPane;
+class PaneNavigator;
 class PreviewPane;
 class PreviewController;
 class PrintController;
@@ -107,8 +108,6 @@ private:
     void addCommand(const Command& command);
     void createCommands();
     void createCharsetCommands();
-    void focusPane(int step);
-    void pagePreview(bool up);
     void applyTextWithoutCharset(unsigned codePage);
     QMenu* createStyleMenu();
     void createRibbon();
@@ -133,6 +132,7 @@ private:
     LayoutKeeper* m_layout = nullptr;
     SearchController* m_search = nullptr;
     HelpController* m_help = nullptr;
+    PaneNavigator* m_panes = nullptr;
     QActionGroup* m_charsetActions = nullptr;
     unsigned m_textWithoutCharset = 0;
     int m_visualStyle = 0;
