@@ -1,80 +1,63 @@
 #include "app/MainWindow.h"
 
-#include "app/AboutDialog.h"
 #include "app/AppIcons.h"
 #include "app/AppSettings.h"
 #include "app/CaptionBar.h"
 #include "app/CharsetChoices.h"
+#include "app/FolderController.h"
+#include "app/PreviewController.h"
+#include "app/PrintController.h"
 #include "app/CommandIds.h"
-#include "app/HandOverReader.h"
-#include "folders/ui/CloseFoldersDialog.h"
-#include "folders/ui/FolderPropertiesDialog.h"
+#include "app/HelpController.h"
+#include "app/PaneNavigator.h"
+#include "app/LayoutKeeper.h"
 #include "preview/AttachmentActions.h"
 #include "preview/MessagePage.h"
 #include "views/ListingProgressDialog.h"
 #include "uibase/MessageBoxes.h"
 #include "preview/rendering/PreviewCycle.h"
 #include "preview/mailcomponent/MessageTextReader.h"
-#include "preview/rendering/PreviewFiles.h"
 #include "uibase/ProductInfo.h"
 #include "app/RibbonBar.h"
 #include "app/RibbonCategory.h"
 #include "app/RibbonPanel.h"
+#include "app/SearchController.h"
 #include "views/FolderPane.h"
 #include "views/FolderTree.h"
 #include "views/MessageListView.h"
 #include "views/MessageListPane.h"
-#include "views/QuickFilterBar.h"
 #include "views/SearchBar.h"
-#include "preview/PreviewLook.h"
 #include "preview/PreviewPane.h"
 #include "preview/MessagePrinter.h"
-#include "preview/SourceWindow.h"
 #include "preview/web/MessageWebView.h"
-#include "folders/ui/AddFoldersDialog.h"
-#include "uibase/ShellOpener.h"
 #include "app/VisualStyles.h"
 #include "app/WindowLayout.h"
 #include "mailread/AnsiCodePage.h"
 #include "folders/OpenTarget.h"
-#include "mailread/AttachmentFileName.h"
-#include "uibase/SaveChooser.h"
-#include "preview/TakenNameQuestion.h"
 #include "uibase/LosslessLocalPath.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
-#include <QFutureWatcher>
 #include <QMimeData>
-#include <QTimer>
 #include <QUrl>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QIcon>
-#include <QLocale>
 #include <QMenu>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <string_view>
 #include <utility>
 
 namespace {
 
-const char kHelpFileName[] = "TalvexZOZAdizuv.chm";
 constexpr QSize kPreferredSize(1180, 780);
 constexpr int kFolderPaneWidth = 200;
 constexpr int kPreviewPaneHeight = 300;
@@ -86,35 +69,6 @@ QSize initialSize()
         return kPreferredSize;
     const QSize available = screen->availableGeometry().size() * 9 / 10;
     return kPreferredSize.boundedTo(available);
-}
-
-// How long opening handed-over paths waits for an open dialog before it looks again.
-constexpr int kPendingPathsRetryMs = 300;
-
-QString cannotOpenText(const OpenTarget& target)
-{
-    const char* reason = "it does not exist";
-    if (target.kind == OpenTargetKind::NotMessage)
-        reason = "it is neither a message file (.eml, .emlx) nor a folder";
-    else if (target.kind == OpenTargetKind::NoMessageFiles)
-        reason = "the folder holds no message files";
-    return QStringLiteral("Cannot open \"%1\": %2.").arg(QString::fromStdU16String(target.path), QLatin1String(reason));
-}
-
-// A count with its thousands grouped, as the window's English texts write it ("499,990").
-QString countText(std::size_t count)
-{
-    return QLocale(QLocale::English).toString(static_cast<qulonglong>(count));
-}
-
-// At most a screenful of lines: a long list ends with how many more there are.
-QString shortenedList(const QStringList& lines)
-{
-    constexpr qsizetype kMostLines = 10;
-    if (lines.size() <= kMostLines)
-        return lines.join(u'\n');
-    return lines.mid(0, kMostLines).join(u'\n') +
-           QStringLiteral("\n... and %1 more.").arg(countText(static_cast<std::size_t>(lines.size() - kMostLines)));
 }
 
 // The local files of a drop, with the bytes of their names as the URL's percent-encoding gives them.
@@ -143,6 +97,13 @@ MainWindow::MainWindow(QWidget* parent)
     // File-type icons of attachments come from the desktop's theme, else from this one, which
     // the program brings along, so a bare desktop shows them too.
     QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    m_folders = new FolderController(this);
+    m_print = new PrintController(this);
+    m_preview = new PreviewController(this, m_print);
+    m_layout = new LayoutKeeper(this);
+    m_search = new SearchController(this);
+    m_help = new HelpController(this);
+    m_panes = new PaneNavigator(this);
 
     createCentralView();
     createCommands();
@@ -154,7 +115,7 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_itemView, &MessageListPane::captionChanged, this, &MainWindow::setCaptionBarText);
     m_itemView->setCaption(QString());
     m_itemView->setTextSource(std::make_shared<MessageTextReader>());
-    connect(m_itemView->searchBar(), &SearchBar::searchRequested, this, &MainWindow::startSearch);
+    connect(m_itemView->searchBar(), &SearchBar::searchRequested, m_search, &SearchController::startSearch);
     connectSelections();
     updateCommandStates();
 
@@ -163,25 +124,24 @@ MainWindow::MainWindow(QWidget* parent)
     resize(initialSize());
     resizeDocks({m_folderView}, {kFolderPaneWidth}, Qt::Horizontal);
     resizeDocks({m_previewView}, {kPreviewPaneHeight}, Qt::Vertical);
-    m_previewShare = static_cast<double>(kPreviewPaneHeight) / height();
-    restoreLayout(readWindowLayout());
-    connect(m_previewView, &QDockWidget::dockLocationChanged, this, [this] { notePreviewShare(); });
+    m_layout->setPreviewShare(static_cast<double>(kPreviewPaneHeight) / height());
+    m_layout->restore(readWindowLayout());
+    connect(m_previewView, &QDockWidget::dockLocationChanged, m_layout, &LayoutKeeper::notePreviewShare);
 }
 
 MainWindow::~MainWindow()
 {
-    m_previews.reset();  // abandons a preview in progress and ends its thread
-    deleteFolderTree(previewFolderPath());  // the last message's page and pictures go with the window
+    m_preview->stop();
     if (action(CommandId::HomePageOnClose)->isChecked())
-        onHomePage();
+        m_help->openHomePage();
     writeRecentVisualTheme(m_visualStyle);
-    writeWindowLayout(currentLayout());
-    writeOpenFolders(openFolders());
+    writeWindowLayout(m_layout->current());
+    writeOpenFolders(m_folders->openFolders());
     // The panes go after this object's own part: their last signals must not reach it.
     for (const QObject* sender : std::initializer_list<const QObject*>{
              foldersTree(), foldersTree()->model(), m_itemView, m_itemView->list()})
         disconnect(sender, nullptr, this, nullptr);
-    m_session.close();
+    m_preview->closeSession();
 }
 
 FolderTree* MainWindow::foldersTree() const
@@ -194,217 +154,24 @@ void MainWindow::onStartup()
     setWindowTitle(getProductTitle());
     m_previewView->showPage(QString());
     m_previewView->itemPage()->prepareBrowser();
-    openPreviewSession();
+    m_preview->openSession();
     foldersTree()->expandRoot();
-    const OpenFolders reopened = action(CommandId::ReopenFolders)->isChecked() ? readOpenFolders() : OpenFolders();
-    if (reopened.folders.empty()) {
-        openStartupPaths(false);
-        return;
-    }
-    std::vector<std::u16string> paths;
-    for (const RecentFolder& folder : reopened.folders)
-        paths.push_back(folder.path);
-    classifyInBackground(paths, [this, reopened](const std::vector<OpenTarget>& targets) {
-        openStartupPaths(reopenFolders(reopened, targets));
-    });
+    m_folders->start(action(CommandId::ReopenFolders)->isChecked());
 }
 
-// The paths given at start are added to the folders reopened; without either the Add dialog opens.
-void MainWindow::openStartupPaths(bool reopened)
+void MainWindow::setStartupPaths(std::vector<std::u16string> paths)
 {
-    if (!m_startupPaths.empty())
-        openPaths(std::exchange(m_startupPaths, {}));
-    else if (!reopened)
-        onAddEmlFolders();
-}
-
-// The folders that are still there come back under their hierarchies, the one selected then
-// selected (and listed) again; those gone are told in one message. True when any came back.
-bool MainWindow::reopenFolders(const OpenFolders& reopened, const std::vector<OpenTarget>& targets)
-{
-    QStringList gone;
-    bool added = false;
-    for (size_t i = 0; i < reopened.folders.size() && i < targets.size(); ++i) {
-        const RecentFolder& folder = reopened.folders[i];
-        if (targets[i].kind != OpenTargetKind::Folder && targets[i].kind != OpenTargetKind::NoMessageFiles)
-            gone << QString::fromStdU16String(folder.path);
-        else if (addFolderOnce(foldersTree()->folders(), folder.path, folder.hierarchy))
-            added = true;
-    }
-    if (added) {
-        foldersTree()->rebuildTree();
-        if (!reopened.selected.empty() && m_startupPaths.empty())
-            showOpenedTarget(reopened.selected, {});
-    }
-    if (!gone.isEmpty())
-        messageBoxes().showNotice(
-            this, QStringLiteral("These folders no longer exist and were not opened again:\n%1").arg(gone.join(u'\n')),
-            getProductTitle(), true);
-    return added;
-}
-
-OpenFolders MainWindow::openFolders() const
-{
-    OpenFolders open;
-    for (const auto& record : foldersTree()->folders())
-        open.folders.push_back({record->folderPath, record->hierarchy});
-    const QList<QTreeWidgetItem*> selected = foldersTree()->selectedItems();
-    if (const FolderRecord* record = selected.isEmpty() ? nullptr : foldersTree()->findFolderRecord(selected.first()))
-        open.selected = record->folderPath;
-    return open;
+    m_folders->setStartupPaths(std::move(paths));
 }
 
 void MainWindow::openPaths(const std::vector<std::u16string>& paths, std::size_t leftOut)
 {
-    m_pathsLeftOut += leftOut;
-    if (!QApplication::activeModalWidget()) {
-        classifyInBackground(paths, [this](const std::vector<OpenTarget>& targets) { openTargets(targets); });
-        return;
-    }
-    if (m_pendingPaths.empty())
-        QTimer::singleShot(kPendingPathsRetryMs, this, &MainWindow::openPendingPaths);
-    m_pendingPaths.insert(m_pendingPaths.end(), paths.begin(), paths.end());
+    m_folders->openPaths(paths, leftOut);
 }
 
 bool MainWindow::isOpeningPaths() const
 {
-    return m_classifying > 0 || !m_pendingPaths.empty();
-}
-
-// The file system is looked at on a pool thread, so a slow or hung folder never stops the window.
-void MainWindow::classifyInBackground(std::vector<std::u16string> paths,
-                                      std::function<void(const std::vector<OpenTarget>&)> then)
-{
-    ++m_classifying;
-    auto* watcher = new QFutureWatcher<std::vector<OpenTarget>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, then = std::move(then)] {
-        watcher->deleteLater();
-        then(watcher->result());
-        --m_classifying;
-    });
-    watcher->setFuture(QtConcurrent::run([paths = std::move(paths)] {
-        std::vector<OpenTarget> targets;
-        targets.reserve(paths.size());
-        for (const std::u16string& path : paths)
-            targets.push_back(classifyOpenTarget(path));
-        return targets;
-    }));
-}
-
-void MainWindow::openTargets(const std::vector<OpenTarget>& targets)
-{
-    if (QApplication::activeModalWidget()) {  // a dialog opened meanwhile: wait for it
-        std::vector<std::u16string> paths;
-        for (const OpenTarget& target : targets)
-            paths.push_back(target.path);
-        openPaths(paths);
-        return;
-    }
-    QStringList problems;
-    bool added = false;
-    const OpenTarget* shown = nullptr;
-    for (const OpenTarget& target : targets) {
-        if (target.kind != OpenTargetKind::Folder && target.kind != OpenTargetKind::MessageFile) {
-            problems << cannotOpenText(target);
-            continue;
-        }
-        if (addFolderOnce(foldersTree()->folders(), target.folder)) {
-            rememberAdded(**std::prev(foldersTree()->folders().end()));
-            added = true;
-        }
-        shown = &target;
-    }
-    if (added)
-        foldersTree()->rebuildTree();
-    if (shown)
-        showOpenedTarget(shown->folder, shown->kind == OpenTargetKind::MessageFile ? shown->path : std::u16string());
-    if (const std::size_t leftOut = std::exchange(m_pathsLeftOut, 0); leftOut > 0)
-        problems << QStringLiteral("%1 more were not opened: at most %2 paths are opened at once.")
-                        .arg(countText(leftOut), countText(HandOverReader::kMaxPaths));
-    if (!problems.isEmpty())
-        messageBoxes().showNotice(this, shortenedList(problems), getProductTitle(), true);
-}
-
-void MainWindow::openPendingPaths()
-{
-    openPaths(std::exchange(m_pendingPaths, {}));
-}
-
-// Selects the folder's node, which lists it, then the message's row, which previews it.
-void MainWindow::showOpenedTarget(const std::u16string& folder, const std::u16string& messageFile)
-{
-    QTreeWidgetItem* node = nullptr;
-    for (const auto& record : foldersTree()->folders()) {
-        if (record->folderPath == folder)
-            node = static_cast<QTreeWidgetItem*>(const_cast<void*>(record->treeNode));
-    }
-    if (!node)
-        return;
-    FolderTree* tree = foldersTree();
-    tree->scrollToItem(node);
-    if (node->isSelected())
-        onFolderSelected(node);  // listed again, so a message added since shows
-    else
-        tree->setCurrentItem(node);
-    if (messageFile.empty())
-        return;
-    MessageListView* list = m_itemView->list();
-    const QString wanted = QString::fromStdU16String(messageFile);
-    for (int row = 0; row < list->numberOfRows(); ++row) {
-        if (list->cellText(row, MessageListView::kColumnFileName) == wanted) {
-            list->chooseRow(row);
-            return;
-        }
-    }
-}
-
-void MainWindow::rememberAdded(const FolderRecord& record)
-{
-    m_recentFolders.remember(RecentFolder{record.folderPath, record.hierarchy});
-}
-
-void MainWindow::fillRecentFoldersMenu()
-{
-    m_recentMenu->clear();
-    if (m_recentFolders.entries().empty()) {
-        m_recentMenu->addAction(QStringLiteral("(none)"))->setEnabled(false);
-        return;
-    }
-    for (const RecentFolder& folder : m_recentFolders.entries()) {
-        // Menu texts read "&" as a mnemonic mark; names are shown as written.
-        const QString hierarchy = QString::fromStdU16String(folder.hierarchy);
-        const QString text = QStringLiteral("%1  (%2)")
-                                 .arg(hierarchy, QString::fromStdU16String(folder.path))
-                                 .replace(u'&', QStringLiteral("&&"));
-        QAction* item = m_recentMenu->addAction(text);
-        connect(item, &QAction::triggered, this, [this, folder] { openRecentFolder(folder); });
-    }
-}
-
-// Added again under its remembered hierarchy (numbered when the tree has taken it) and listed.
-void MainWindow::openRecentFolder(const RecentFolder& folder)
-{
-    classifyInBackground({folder.path}, [this, folder](const std::vector<OpenTarget>& targets) {
-        addRecentFolder(folder, targets.front().kind);
-    });
-}
-
-void MainWindow::addRecentFolder(const RecentFolder& folder, OpenTargetKind kind)
-{
-    if (kind != OpenTargetKind::Folder && kind != OpenTargetKind::NoMessageFiles) {
-        m_recentFolders.forget(folder.path);
-        messageBoxes().showNotice(this,
-                                  QStringLiteral("The folder \"%1\" no longer exists. It has been removed from Recent "
-                                                 "Folders.")
-                                      .arg(QString::fromStdU16String(folder.path)),
-                                  getProductTitle(), true);
-        return;
-    }
-    if (addFolderOnce(foldersTree()->folders(), folder.path, folder.hierarchy)) {
-        rememberAdded(**std::prev(foldersTree()->folders().end()));
-        foldersTree()->rebuildTree();
-    }
-    showOpenedTarget(folder.path, {});
+    return m_folders->isOpeningPaths();
 }
 
 void MainWindow::bringToFront()
@@ -418,7 +185,7 @@ void MainWindow::bringToFront()
 void MainWindow::onFolderSelected(QTreeWidgetItem* node)
 {
     m_itemView->leaveSearch();
-    m_itemView->searchBar()->setScope(searchScopeName(node == foldersTree()->rootNode() ? nullptr : node));
+    m_itemView->searchBar()->setScope(m_search->scopeName(node == foldersTree()->rootNode() ? nullptr : node));
     MessageListView* list = m_itemView->list();
     list->removeAllRows();
     onItemSelected(-1);  // no message shown, so none for the message commands
@@ -440,16 +207,7 @@ void MainWindow::onFolderSelected(QTreeWidgetItem* node)
 
 void MainWindow::onItemSelected(int row)
 {
-    if (row >= 0) {
-        runPreviewCycle(row);
-        return;
-    }
-    if (m_previews)
-        m_previews->clear();
-    m_previewFile.clear();
-    m_enclosing.clear();
-    enableMessageCommands(false, false);
-    m_previewView->showPage(QString());
+    m_preview->showRow(row);
 }
 
 void MainWindow::setCaptionBarText(const QString& text)
@@ -467,9 +225,7 @@ void MainWindow::setVisualStyle(int storedValue)
     if (QAction* styleAction = action(style->commandId))
         styleAction->setChecked(true);
     onVisualStyleChanged();
-    // The message on show was written in the former look's colours; remote content loaded for it stays.
-    if (!m_previewFile.isEmpty() && !m_previewView->isShowingDefault())
-        requestPreview(true);
+    m_preview->restyle();
 }
 
 void MainWindow::setTextWithoutCharset(unsigned codePage)
@@ -492,73 +248,12 @@ void MainWindow::applyTextWithoutCharset(unsigned codePage)
         item->setChecked(item->data().toUInt() == codePage);
 }
 
-// Parts that are missing or unreadable keep the first-start layout.
-void MainWindow::restoreLayout(const WindowLayout& layout)
-{
-    if (!layout.geometry.isEmpty() && restoreGeometry(layout.geometry))
-        keepOnScreen();
-    if (!layout.dockState.isEmpty())
-        restoreState(layout.dockState);
-    if (!layout.listHeader.isEmpty()) {
-        QHeaderView* header = m_itemView->list()->horizontalHeader();
-        header->restoreState(layout.listHeader);
-        // A header stored before the list had its Folder column gives it the last place: it belongs after Subject.
-        if (layout.listColumns <= MessageListView::kColumnFolder) {
-            const int folder = header->visualIndex(MessageListView::kColumnFolder);
-            const int subject = header->visualIndex(MessageListView::kColumnSubject);
-            header->moveSection(folder, folder > subject ? subject + 1 : subject);
-        }
-        m_itemView->list()->setFolderColumnShown(false);  // stored while search results showed
-    }
-    if (layout.previewShare > 0.0)
-        m_previewShare = layout.previewShare;
-}
-
-// Qt brings a window stored beyond the screens back, but keeps its size: one larger than the
-// screen it lands on (a screen that shrank since) is shrunk and moved onto it.
-void MainWindow::keepOnScreen()
-{
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
-        return;
-    const QScreen* screen = QGuiApplication::screenAt(geometry().center());
-    if (!screen)
-        screen = this->screen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    QRect fitted(geometry().topLeft(), geometry().size().boundedTo(available.size()));
-    fitted.moveLeft(qBound(available.left(), fitted.left(), available.right() + 1 - fitted.width()));
-    fitted.moveTop(qBound(available.top(), fitted.top(), available.bottom() + 1 - fitted.height()));
-    if (fitted != geometry())
-        setGeometry(fitted);
-}
-
-WindowLayout MainWindow::currentLayout() const
-{
-    const MessageListView* list = m_itemView->list();
-    return {saveGeometry(), saveState(), list->horizontalHeader()->saveState(), list->model()->columnCount(),
-            m_previewShare};
-}
-
-bool MainWindow::isPreviewBeside() const
-{
-    const Qt::DockWidgetArea area = dockWidgetArea(m_previewView);
-    return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
-}
-
-void MainWindow::notePreviewShare()
-{
-    const int whole = isPreviewBeside() ? width() : height();
-    if (whole > 0 && !m_previewView->isFloating())
-        m_previewShare = static_cast<double>(isPreviewBeside() ? m_previewView->width() : m_previewView->height()) / whole;
-}
-
 // The splitters between the panes belong to the window: a drag ends with a release here.
 bool MainWindow::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::MouseButtonRelease)
-        notePreviewShare();
+        m_layout->notePreviewShare();
     return handled;
 }
 
@@ -567,11 +262,7 @@ bool MainWindow::event(QEvent* event)
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (m_previewView->isFloating() || m_previewShare <= 0.0)
-        return;
-    const bool beside = isPreviewBeside();
-    resizeDocks({m_previewView}, {qRound(m_previewShare * (beside ? width() : height()))},
-                beside ? Qt::Horizontal : Qt::Vertical);
+    m_layout->windowResized();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -623,28 +314,28 @@ void MainWindow::createCommands()
     // Commands without an icon have no ribbon button: their keys work wherever the focus is.
     const Command commands[] = {
         {CommandId::AddEmlFolders, "Add", "Add a folder of EML files to the folder tree", shellIcon(ShellImage::Add),
-         {}, [this] { onAddEmlFolders(); }},
+         {}, [this] { m_folders->addFolders(); }},
         {CommandId::CloseFolders, "Close Folders", "Remove added folders from the folder tree",
-         shellIcon(ShellImage::CloseFolders), {}, [this] { closeFolders(); }},
+         shellIcon(ShellImage::CloseFolders), {}, [this] { m_folders->closeFolders(); }},
         {CommandId::FolderProperties, "Properties", "Show the added folders and how many message files each holds",
-         shellIcon(ShellImage::FolderProperty), {}, [this] { showFolderProperty(); }},
+         shellIcon(ShellImage::FolderProperty), {}, [this] { m_folders->showProperties(); }},
         {CommandId::Filter, "Filter", "Show only the messages of the list that hold the words typed (Ctrl+F)",
          shellIcon(ShellImage::Filter),
          {QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)},
-         [this] { focusQuickFilter(); }},
+         [this] { m_search->focusQuickFilter(); }},
         {CommandId::Search, "Search", "Find messages in every added folder, or in the folders of the selected tree node",
-         shellIcon(ShellImage::Search), key(Qt::CTRL | Qt::SHIFT | Qt::Key_F), [this] { openSearchBar(); }},
+         shellIcon(ShellImage::Search), key(Qt::CTRL | Qt::SHIFT | Qt::Key_F), [this] { m_search->openSearchBar(); }},
         {CommandId::About, "About", "Show the program's name, version and maker", shellIcon(ShellImage::About), {},
-         [this] { onAbout(); }},
-        {CommandId::HelpFile, "Help", "Open the user guide", shellIcon(ShellImage::Help), {}, [this] { onHelpFile(); }},
+         [this] { m_help->showAbout(); }},
+        {CommandId::HelpFile, "Help", "Open the user guide", shellIcon(ShellImage::Help), {}, [this] { m_help->openHelpFile(); }},
         {CommandId::HomePage, "Home Page", "Open the maker's web page for this viewer", shellIcon(ShellImage::HomePage),
-         {}, [this] { onHomePage(); }},
+         {}, [this] { m_help->openHomePage(); }},
         {CommandId::ViewSource, "View Source", "Show the raw text of the selected message",
-         shellIcon(ShellImage::ViewSource), key(Qt::CTRL | Qt::Key_U), [this] { onViewSource(); }},
+         shellIcon(ShellImage::ViewSource), key(Qt::CTRL | Qt::Key_U), [this] { m_preview->viewSource(); }},
         {CommandId::Print, "Print...", "Print the previewed message with its header", shellIcon(ShellImage::Print),
-         key(Qt::CTRL | Qt::Key_P), [this] { onPrint(); }},
+         key(Qt::CTRL | Qt::Key_P), [this] { m_print->print(); }},
         {CommandId::ExportPdf, "Export to PDF...", "Save the previewed message with its header as a PDF file",
-         shellIcon(ShellImage::ExportPdf), key(Qt::CTRL | Qt::SHIFT | Qt::Key_E), [this] { onExportPdf(); }},
+         shellIcon(ShellImage::ExportPdf), key(Qt::CTRL | Qt::SHIFT | Qt::Key_E), [this] { m_print->exportPdf(); }},
         {CommandId::Exit, "Exit", "Close the application", shellIcon(ShellImage::Exit), {}, [this] { close(); }},
         // Ctrl+= is Ctrl++ without Shift on many keyboards.
         {CommandId::ZoomIn, "Zoom In", "Zoom In on the message page", QIcon(),
@@ -659,13 +350,13 @@ void MainWindow::createCommands()
         {CommandId::NextMessage, "Next Message", "Select the message below in the list", QIcon(),
          key(Qt::ALT | Qt::Key_Down), [this] { m_itemView->list()->chooseNextRow(); }},
         {CommandId::NextPane, "Next Pane", "Move to the next of folder tree, message list and preview", QIcon(),
-         key(Qt::Key_F6), [this] { focusPane(1); }},
+         key(Qt::Key_F6), [this] { m_panes->focusPane(1); }},
         {CommandId::PreviousPane, "Previous Pane", "Move to the previous of folder tree, message list and preview",
-         QIcon(), key(Qt::SHIFT | Qt::Key_F6), [this] { focusPane(-1); }},
+         QIcon(), key(Qt::SHIFT | Qt::Key_F6), [this] { m_panes->focusPane(-1); }},
     };
     for (const Command& command : commands)
         addCommand(command);
-    enableMessageCommands(false, false);
+    m_preview->enableMessageCommands(false, false);
     // Two switches of the application menu, each stored as soon as it changes.
     const struct {
         CommandId id;
@@ -720,54 +411,13 @@ void MainWindow::addCommand(const Command& command)
     addAction(action);
 }
 
-// The pane `step` places after the one with the focus (the list when none has it), skipping hidden panes.
-void MainWindow::focusPane(int step)
-{
-    QWidget* preview = m_previewView->itemPage()->browser();
-    if (!preview || !preview->isVisible())
-        preview = m_previewView->widget();
-    const QList<QWidget*> panes = {foldersTree(), m_itemView->list(), preview};
-    const QWidget* focus = QApplication::focusWidget();
-    qsizetype current = 1;
-    for (qsizetype i = 0; i < panes.size(); ++i) {
-        if (focus && (panes[i] == focus || panes[i]->isAncestorOf(focus)))
-            current = i;
-    }
-    for (qsizetype tried = 1; tried <= panes.size(); ++tried) {
-        QWidget* pane = panes[(current + step * tried + 3 * panes.size()) % panes.size()];
-        if (pane->isVisible()) {
-            pane->setFocus(Qt::ShortcutFocusReason);
-            return;
-        }
-    }
-}
-
 // Tab goes from the folder tree to the item list and on to the preview, Shift+Tab from the list
 // back to the tree, as F6 does; the filter and search fields come after the panes.
 bool MainWindow::focusNextPrevChild(bool next)
 {
-    const QWidget* focus = QApplication::focusWidget();
-    const bool inTree = focus && (focus == foldersTree() || foldersTree()->isAncestorOf(focus));
-    const bool inList = focus && focus == m_itemView->list();
-    if ((next && (inTree || inList)) || (!next && inList)) {
-        focusPane(next ? 1 : -1);
+    if (m_panes->stepWithTab(next))
         return true;
-    }
     return QMainWindow::focusNextPrevChild(next);
-}
-
-// Space reads on: a page down through the preview, and at its end the next message. Shift+Space
-// pages back up and stays at the top. While the page is being made the key waits for it.
-void MainWindow::pagePreview(bool up)
-{
-    MessagePage* page = m_previewView->itemPage();
-    MessageWebView* browser = page->browser();
-    if (page->isLoading())
-        return;
-    if (browser && browser->isVisible() && (up || !browser->isAtPageEnd()))
-        browser->scrollPage(up);
-    else if (!up)
-        m_itemView->list()->chooseNextRow();
 }
 
 void MainWindow::createCharsetCommands()
@@ -799,7 +449,7 @@ void MainWindow::createRibbon()
     mainMenu->addAction(action(CommandId::AddEmlFolders));
     m_recentMenu = mainMenu->addMenu(QStringLiteral("Recent Folders"));
     m_recentMenu->setObjectName(QStringLiteral("RecentFoldersMenu"));
-    connect(m_recentMenu, &QMenu::aboutToShow, this, &MainWindow::fillRecentFoldersMenu);
+    connect(m_recentMenu, &QMenu::aboutToShow, this, [this] { m_folders->fillRecentFoldersMenu(m_recentMenu); });
     mainMenu->addSeparator();
     mainMenu->addAction(action(CommandId::ReopenFolders));
     mainMenu->addAction(action(CommandId::HomePageOnClose));
@@ -868,8 +518,7 @@ void MainWindow::createPanes()
     AttachmentActions* attachments = m_previewView->itemPage()->attachmentActions();
     attachments->setSaveFolder(readLastSaveFolder());
     connect(attachments, &AttachmentActions::saveFolderChanged, this, &writeLastSaveFolder);
-    connect(attachments, &AttachmentActions::enclosedMessageOpened, this, &MainWindow::openEnclosedMessage);
-    connect(m_previewView->itemPage(), &MessagePage::backRequested, this, &MainWindow::backToEnclosingMessage);
+    m_preview->connectPane();
     // The pane's own buttons run the ribbon's commands, enabled as they are.
     m_previewView->itemPage()->setPageCommands({action(CommandId::Print), action(CommandId::ExportPdf)});
 
@@ -901,7 +550,7 @@ void MainWindow::connectSelections()
             onFolderSelected(node);
     });
     connect(m_itemView->list(), &MessageListView::itemSelected, this, &MainWindow::onItemSelected);
-    connect(m_itemView->list(), &MessageListView::previewPageRequested, this, &MainWindow::pagePreview);
+    connect(m_itemView->list(), &MessageListView::previewPageRequested, m_panes, &PaneNavigator::pagePreview);
 
     QAbstractItemModel* model = tree->model();
     connect(model, &QAbstractItemModel::rowsInserted, this, &MainWindow::updateCommandStates);
@@ -924,278 +573,7 @@ void MainWindow::onVisualStyleChanged()
     m_accentColor = VisualStyles::accentColor(m_visualStyle);
 }
 
-void MainWindow::onAddEmlFolders()
+PreviewSession& MainWindow::previewSession()
 {
-    AddFoldersDialog dialog(foldersTree()->folders(), this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    foldersTree()->addFolders(dialog.resultList());
-    std::vector<RecentFolder> added;
-    for (const auto& record : dialog.resultList())
-        added.push_back({record->folderPath, record->hierarchy});
-    m_recentFolders.remember(added);
-}
-
-void MainWindow::closeFolders()
-{
-    CloseFoldersDialog dialog(foldersTree()->folders(), this);
-    if (dialog.exec() == QDialog::Accepted)
-        foldersTree()->rebuildTree();
-}
-
-void MainWindow::showFolderProperty()
-{
-    FolderPropertiesDialog dialog(foldersTree()->folders(), this);
-    dialog.exec();
-}
-
-void MainWindow::focusQuickFilter()
-{
-    m_itemView->filterBar()->focusField();
-}
-
-void MainWindow::openSearchBar()
-{
-    m_itemView->searchBar()->open(searchScopeName(searchScopeNode()));
-}
-
-// The preview is emptied as for a new folder; the matches then replace the list's rows.
-void MainWindow::startSearch()
-{
-    const QTreeWidgetItem* node = searchScopeNode();
-    onItemSelected(-1);
-    m_itemView->startSearch(searchScopeName(node), foldersUnder(node));
-}
-
-QTreeWidgetItem* MainWindow::searchScopeNode() const
-{
-    QTreeWidgetItem* node = foldersTree()->selectedItems().value(0);
-    return node == foldersTree()->rootNode() ? nullptr : node;
-}
-
-QString MainWindow::searchScopeName(const QTreeWidgetItem* node) const
-{
-    return node ? node->text(0) : QStringLiteral("all folders");
-}
-
-// The added folders whose nodes are `node` or lie below it, in the order they were added.
-std::vector<std::u16string> MainWindow::foldersUnder(const QTreeWidgetItem* node) const
-{
-    std::vector<std::u16string> folders;
-    for (const auto& record : foldersTree()->folders()) {
-        const auto* shown = static_cast<const QTreeWidgetItem*>(record->treeNode);
-        while (node && shown && shown != node)
-            shown = shown->parent();
-        if (!node || shown)
-            folders.push_back(record->folderPath);
-    }
-    return folders;
-}
-
-void MainWindow::onAbout()
-{
-    AboutDialog about(this);
-    about.exec();
-}
-
-// Beside the program in the build folder; under share/zozadizuv of the prefix once installed.
-void MainWindow::onHelpFile()
-{
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    QString path = programFolder + QLatin1Char('/') + QLatin1String(kHelpFileName);
-    if (!QFileInfo(path).isFile())
-        path = programFolder + QLatin1String("/../share/zozadizuv/") + QLatin1String(kHelpFileName);
-    if (!QFileInfo(path).isFile()) {
-        messageBoxes().showNotice(this, QStringLiteral("Help file not found please reinstall the software."),
-                                  getProductTitle(), false);
-        return;
-    }
-    shellOpener().openFile(path);
-}
-
-void MainWindow::onHomePage()
-{
-    shellOpener().openUrl(getProductSettings().homePage);
-}
-
-// The session that renders previews, on a new temporary store. A failure is told once,
-// when it comes with a text; previews then show the raw message. So is a refused private
-// temporary folder, whose reason the previews then show.
-void MainWindow::openPreviewSession()
-{
-    m_previews.reset();  // the session is opened before any preview thread uses it
-    const TempFolderState temp = inspectTempFolder();
-    if (!temp.usable())
-        tellRefusedTempFolder(temp);
-    const std::u16string pstPath = temp.usable() ? temp.path + u"/VZOZAdizuv.Pst" : std::u16string();
-    m_session.setSupportAddress(getProductSettings().supportAddress.toStdU16String());
-    std::u16string errorText;
-    if (!m_session.open(pstPath, errorText) && !errorText.empty())
-        messageBoxes().showNotice(this, QString::fromStdU16String(errorText), getProductTitle(), true);
-}
-
-void MainWindow::tellRefusedTempFolder(const TempFolderState& temp)
-{
-    messageBoxes().showNotice(this,
-                              QStringLiteral("Messages cannot be previewed.\n\n%1\n\n%2")
-                                  .arg(QString::fromStdU16String(temp.problem), QString::fromStdU16String(temp.remedy)),
-                              getProductTitle(), true);
-}
-
-PreviewWorker& MainWindow::previews()
-{
-    if (!m_previews) {
-        // Results come on the preview thread and are handed to this window's thread.
-        m_previews = std::make_unique<PreviewWorker>(m_session, [this](std::uint64_t request, PreviewPage page) {
-            QMetaObject::invokeMethod(
-                this, [this, request, page = std::move(page)] { onPreviewReady(request, page); },
-                Qt::QueuedConnection);
-        });
-    }
-    return *m_previews;
-}
-
-// The row's header shows at once, with "Loading..." until the preview thread has the page.
-void MainWindow::runPreviewCycle(int row)
-{
-    const MessageListView* list = m_itemView->list();
-    m_previewHeader = {list->cellText(row, MessageListView::kColumnSubject), list->cellText(row, MessageListView::kColumnFrom),
-                       list->cellText(row, MessageListView::kColumnTo), list->cellText(row, MessageListView::kColumnDateTime)};
-    m_previewFile = list->cellText(row, MessageListView::kColumnFileName);
-    m_enclosing.clear();
-    requestPreview();
-}
-
-void MainWindow::requestPreview(bool sameMessage)
-{
-    m_previewView->showMessage(m_previewHeader.subject, m_previewHeader.from, m_previewHeader.to,
-                                  m_previewHeader.date, {});
-    QString enclosing;
-    if (!m_enclosing.empty())
-        enclosing = m_enclosing.back().header.subject.isEmpty() ? QStringLiteral("(no subject)")
-                                                                : m_enclosing.back().header.subject;
-    m_previewView->itemPage()->setEnclosingSubject(enclosing);
-    m_previewView->showLoading(sameMessage);
-    enableMessageCommands(true, false);
-    previews().request(m_previewFile.toStdU16String(), pageLook(QApplication::palette()));
-}
-
-// An attached message shows in the pane as a message; Back returns to the one that encloses it.
-void MainWindow::openEnclosedMessage(const AttachmentActions::EnclosedMessage& message)
-{
-    m_enclosing.push_back({m_previewFile, m_previewHeader, m_previewView->itemPage()->openedMessage()});
-    m_previewHeader = {message.subject, message.from, message.to, message.date};
-    m_previewFile = message.path;
-    requestPreview();
-}
-
-void MainWindow::backToEnclosingMessage()
-{
-    if (m_enclosing.empty())
-        return;
-    EnclosingMessage enclosing = std::move(m_enclosing.back());
-    m_enclosing.pop_back();
-    m_previewHeader = enclosing.header;
-    m_previewFile = enclosing.file;
-    requestPreview();
-}
-
-void MainWindow::onViewSource()
-{
-    if (m_previewFile.isEmpty())
-        return;
-    auto* window = new SourceWindow(m_previewFile.toStdU16String(), this);
-    AttachmentActions* saving = m_previewView->itemPage()->attachmentActions();
-    window->setSaveFolder(saving->saveFolder());
-    connect(window, &SourceWindow::savedInFolder, saving, &AttachmentActions::rememberFolder);
-    window->show();
-}
-
-// View Source needs a selected message; printing and export need its page.
-void MainWindow::enableMessageCommands(bool message, bool page)
-{
-    action(CommandId::ViewSource)->setEnabled(message);
-    action(CommandId::Print)->setEnabled(page);
-    action(CommandId::ExportPdf)->setEnabled(page);
-    if (!page)
-        m_printPage.clear();
-}
-
-MessagePrinter& MainWindow::printer()
-{
-    if (!m_printer)
-        m_printer = new MessagePrinter(this);
-    return *m_printer;
-}
-
-void MainWindow::tellPrintResult(bool ok, const QString& reason)
-{
-    if (!ok && !reason.isEmpty())  // no reason: the user chose to write nothing
-        messageBoxes().showNotice(this, reason);
-}
-
-void MainWindow::onPrint()
-{
-    if (m_printPage.isEmpty() || printer().isBusy())
-        return;
-    m_qprinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(m_qprinter.get(), this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    printer().print(m_printPage, m_printHeader, m_qprinter.get(),
-                    [this](bool ok, const QString& reason) { tellPrintResult(ok, reason); });
-}
-
-// Suggests the subject as the name in the folder last saved to; a file already there is
-// replaced only when the user says so, else both are kept under a numbered name. Whether the
-// name is taken is found out where the PDF is written, off the window's thread.
-void MainWindow::onExportPdf()
-{
-    if (m_printPage.isEmpty() || printer().isBusy())
-        return;
-    AttachmentActions* saving = m_previewView->itemPage()->attachmentActions();
-    const std::string name = messageFileName(m_printHeader.subject.toStdString(), ".pdf");
-    const QString chosen = saveChooser().chooseSaveFile(this, QStringLiteral("Export to PDF"),
-                                                        QDir(saving->saveFolder()).filePath(QString::fromStdString(name)),
-                                                        QStringLiteral("PDF files (*.pdf)"));
-    if (chosen.isEmpty())
-        return;
-    const QFileInfo target(chosen);
-    const auto done = [this, folder = target.absolutePath()](bool ok, const QString& reason) {
-        if (ok || !reason.isEmpty())  // the folder is kept unless the user chose to write nothing
-            m_previewView->itemPage()->attachmentActions()->rememberFolder(folder);
-        tellPrintResult(ok, reason);
-    };
-    const auto askAboutTakenPdf = [this](const QString& taken, const QString& folder) {
-        return askAboutTakenName(this, taken, folder, QStringLiteral("the PDF"));
-    };
-    printer().exportPdf(m_printPage, m_printHeader, target.absoluteFilePath(), done, askAboutTakenPdf);
-}
-
-// A result of a selection that another has replaced since is dropped.
-void MainWindow::onPreviewReady(std::uint64_t request, const PreviewPage& page)
-{
-    if (!m_previews || !m_previews->isNewest(request))
-        return;
-    QStringList names;
-    names.reserve(static_cast<int>(page.attachmentNames.size()));
-    for (const std::u16string& name : page.attachmentNames)
-        names.append(QString::fromStdU16String(name));
-    m_previewView->showMessage(m_previewHeader.subject, m_previewHeader.from, m_previewHeader.to,
-                                  m_previewHeader.date, names);
-    const QString cc = QString::fromStdU16String(page.cc);
-    const QString replyTo = QString::fromStdU16String(page.replyTo);
-    m_previewView->itemPage()->setHeaderDetails(cc, replyTo, QString::fromStdU16String(page.allHeaders));
-    m_previewView->setAttachments(page.message);
-    m_printHeader = {m_previewHeader.subject, m_previewHeader.from, m_previewHeader.to, m_previewHeader.date, names,
-                     cc, replyTo};
-    m_printPage = QString::fromStdU16String(page.pagePath);
-    enableMessageCommands(true, page.notice.empty() && !page.pagePath.empty());
-    if (page.emptyBody)
-        m_previewView->showEmptyPage();
-    else if (page.notice.empty())
-        m_previewView->showPage(QString::fromStdU16String(page.pagePath), QString::fromStdU16String(page.lookPagePath),
-                                page.darkRendering);
-    else
-        m_previewView->showNotice(QString::fromStdU16String(page.notice));
+    return m_preview->session();
 }

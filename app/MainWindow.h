@@ -2,12 +2,7 @@
 
 #include "app/AppSettings.h"
 #include "app/CommandIds.h"
-#include "preview/MessagePrinter.h"
-#include "app/RecentFolders.h"
-#include "folders/OpenTarget.h"
 #include "preview/rendering/PreviewSession.h"
-#include "preview/AttachmentActions.h"
-#include "preview/rendering/PreviewWorker.h"
 
 #include <QColor>
 #include <QHash>
@@ -25,18 +20,22 @@
 
 class CaptionBar;
 class RibbonBar;
+class FolderController;
 class FolderPane;
 class FolderTree;
+class HelpController;
+class LayoutKeeper;
 class MessageListPane;
+class PaneNavigator;
 class PreviewPane;
+class PreviewController;
+class PrintController;
+class SearchController;
 class QAction;
 class QActionGroup;
 class QMenu;
-class QPrinter;
 class QTreeWidgetItem;
 struct FolderRecord;
-struct TempFolderState;
-struct WindowLayout;
 
 // The single top-level window: ribbon, folder pane on the left, item list
 // under a caption bar, preview pane at the bottom, empty status bar. Routes
@@ -50,7 +49,7 @@ public:
     ~MainWindow() override;
 
     // What the start-up step opens instead of showing the Add dialog.
-    void setStartupPaths(std::vector<std::u16string> paths) { m_startupPaths = std::move(paths); }
+    void setStartupPaths(std::vector<std::u16string> paths);
     // The start-up step, run once the window is on screen.
     Q_INVOKABLE void onStartup();
     // Adds each folder and each message file's folder (once, with its default hierarchy), lists
@@ -85,7 +84,7 @@ public:
     MessageListPane* itemView() const { return m_itemView; }
     PreviewPane* previewView() const { return m_previewView; }
     // Use it only while no preview is being made: the preview thread uses it then.
-    PreviewSession& previewSession() { return m_session; }
+    PreviewSession& previewSession();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -96,11 +95,6 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    void restoreLayout(const WindowLayout& layout);
-    void keepOnScreen();
-    WindowLayout currentLayout() const;
-    bool isPreviewBeside() const;  // docked left or right of the list
-    void notePreviewShare();
     // One command of the window: its icon puts it on the ribbon, its keys make it a window shortcut.
     struct Command {
         CommandId id;
@@ -114,8 +108,6 @@ private:
     void addCommand(const Command& command);
     void createCommands();
     void createCharsetCommands();
-    void focusPane(int step);
-    void pagePreview(bool up);
     void applyTextWithoutCharset(unsigned codePage);
     QMenu* createStyleMenu();
     void createRibbon();
@@ -125,86 +117,24 @@ private:
     void updateCommandStates();
     void onVisualStyleChanged();
 
-    void openPendingPaths();
-    void openStartupPaths(bool reopened);
-    bool reopenFolders(const OpenFolders& reopened, const std::vector<OpenTarget>& targets);
-    OpenFolders openFolders() const;
-    void classifyInBackground(std::vector<std::u16string> paths,
-                              std::function<void(const std::vector<OpenTarget>&)> then);
-    void openTargets(const std::vector<OpenTarget>& targets);
-    void showOpenedTarget(const std::u16string& folder, const std::u16string& messageFile);
-
-    void rememberAdded(const FolderRecord& record);
-    void fillRecentFoldersMenu();
-    void openRecentFolder(const RecentFolder& folder);
-    void addRecentFolder(const RecentFolder& folder, OpenTargetKind kind);
-
-    void onAddEmlFolders();
-    void closeFolders();
-    void showFolderProperty();
-    void focusQuickFilter();
-    void openSearchBar();
-    void startSearch();
-    // The tree node whose folders a search reads: the selected one; null for all folders.
-    QTreeWidgetItem* searchScopeNode() const;
-    QString searchScopeName(const QTreeWidgetItem* node) const;
-    std::vector<std::u16string> foldersUnder(const QTreeWidgetItem* node) const;
-    void onAbout();
-    void onHelpFile();
-    void onHomePage();
-    void onViewSource();
-    void onPrint();
-    void onExportPdf();
-    void enableMessageCommands(bool message, bool page);
-    MessagePrinter& printer();
-    void tellPrintResult(bool ok, const QString& reason);
-    void openPreviewSession();
-    void tellRefusedTempFolder(const TempFolderState& temp);
-    PreviewWorker& previews();
-    void runPreviewCycle(int row);
-    // `sameMessage`: the message on show made anew, which keeps the remote content loaded for it.
-    void requestPreview(bool sameMessage = false);
-    void openEnclosedMessage(const AttachmentActions::EnclosedMessage& message);
-    void backToEnclosingMessage();
-    void onPreviewReady(std::uint64_t request, const PreviewPage& page);
 
     RibbonBar* m_ribbonBar = nullptr;
     CaptionBar* m_captionBar = nullptr;
     FolderPane* m_folderView = nullptr;
     PreviewPane* m_previewView = nullptr;
-    // The preview pane's share of the window's height (or width, docked left or
-    // right) as the user left it; a window that grows back gives the pane its share.
-    double m_previewShare = 0.0;
     MessageListPane* m_itemView = nullptr;
     QHash<int, QAction*> m_actions;
     QActionGroup* m_styleActions = nullptr;
     QMenu* m_recentMenu = nullptr;
-    RecentFolders m_recentFolders;
+    FolderController* m_folders = nullptr;
+    PrintController* m_print = nullptr;
+    PreviewController* m_preview = nullptr;
+    LayoutKeeper* m_layout = nullptr;
+    SearchController* m_search = nullptr;
+    HelpController* m_help = nullptr;
+    PaneNavigator* m_panes = nullptr;
     QActionGroup* m_charsetActions = nullptr;
     unsigned m_textWithoutCharset = 0;
     int m_visualStyle = 0;
     QColor m_accentColor;
-    PreviewSession m_session;
-    // The shown message's header texts (while its page is being made too) and its file.
-    struct PreviewHeader {
-        QString subject, from, to, date;
-    } m_previewHeader;
-    QString m_previewFile;           // the message shown in the preview, "" for none
-    QString m_printPage;             // its page, "" while there is none to print
-    PrintHeader m_printHeader;
-    MessagePrinter* m_printer = nullptr;
-    std::unique_ptr<QPrinter> m_qprinter;  // kept while a print runs
-    std::vector<std::u16string> m_startupPaths;
-    std::vector<std::u16string> m_pendingPaths;  // handed over while a dialog was open
-    std::size_t m_pathsLeftOut = 0;  // handed over beyond the paths opened at once, not told yet
-    int m_classifying = 0;                       // path lists being looked at on a pool thread
-    // The messages that enclose the shown one, outermost first; each keeps its attachments'
-    // private copies, where the enclosed message's file lies.
-    struct EnclosingMessage {
-        QString file;
-        PreviewHeader header;
-        std::shared_ptr<OpenedMessage> message;
-    };
-    std::vector<EnclosingMessage> m_enclosing;
-    std::unique_ptr<PreviewWorker> m_previews;  // uses m_session on its own thread; stopped first
 };
