@@ -10,12 +10,6 @@
 
 namespace {
 
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 bool isLinearSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -337,7 +331,12 @@ MimeParameters::MimeParameters(std::string_view list, const AnsiCodePage& ansi)
                 }
             }
         }
-        m_values.emplace(name, charsetText(bytes, charset, ansi));
+        // A NUL written as "%00" would end the name wherever it is taken as a C string, hiding
+        // what follows (".exe" after "invoice%00.pdf"): it shows as "_", as the name cleaning shows
+        // other control characters.
+        std::string text = charsetText(bytes, charset, ansi);
+        std::replace(text.begin(), text.end(), '\0', '_');
+        m_values.emplace(name, std::move(text));
     }
 }
 

@@ -307,28 +307,6 @@ void restoreCutLastByte(GMimePart* part, GMimeStream* parsed)
     g_object_unref(whole);
 }
 
-// A NUL in an RFC 2231 value ("filename*=utf-8''invoice%00.pdf.exe") would end the C string GMime
-// decodes it to, and the name shown would lose what follows. In the values of extended parameters
-// of the field `name`, "%00" is made "%5F" ("_"), so the name keeps its length and shows the NUL as
-// the name cleaning shows other control characters.
-void replaceEncodedNuls(GMimeObject* object, const char* name)
-{
-    const char* value = g_mime_object_get_header(object, name);
-    if (!value || !std::strstr(value, "%00"))
-        return;
-    std::string fixed(value);
-    bool extended = false;  // inside the value of a "name*=" or "name*0*=" parameter
-    for (std::size_t i = 0; i < fixed.size(); ++i) {
-        if (fixed[i] == ';')
-            extended = false;
-        else if (fixed[i] == '=' && i > 0 && fixed[i - 1] == '*')
-            extended = true;
-        else if (extended && fixed.compare(i, 3, "%00") == 0)
-            fixed.replace(i, 3, "%5F");
-    }
-    g_mime_object_set_header(object, name, fixed.c_str(), nullptr);
-}
-
 // Every leaf of the message (parts and enclosed messages), enclosed messages' parts too, as deep
 // as kMaxDepth.
 template <typename Visit>
@@ -395,8 +373,6 @@ GMimeMessage* parseMessageFile(const std::string& path, std::string& undeclaredC
     g_object_unref(parser);
     if (message) {
         forEachLeaf(g_mime_message_get_mime_part(message), [stream](GMimeObject* leaf) {
-            replaceEncodedNuls(leaf, "Content-Disposition");
-            replaceEncodedNuls(leaf, "Content-Type");
             if (GMIME_IS_PART(leaf))
                 restoreCutLastByte(GMIME_PART(leaf), stream);
         });
