@@ -233,8 +233,10 @@ void MimePartScanner::headerLine(std::string_view line, bool complete)
         m_checkFolded = false;
     }
     const bool fieldStart = !m_checkFolded;
-    if (fieldStart && !m_boundaries.empty() && checkBoundary(line) != Found::None) {
-        // A boundary ends a header block that has no blank line; the line belongs to what follows.
+    if (fieldStart && m_hasFields && !m_boundaries.empty() && checkBoundary(line) != Found::None) {
+        // A boundary ends a header block that has no blank line once a field was read (before
+        // any, the preview's parser takes the line as one more line of the block); the line
+        // belongs to what follows.
         commitField();
         endHeaders();
         onLine(line, complete);
