@@ -125,6 +125,17 @@ std::u16string replaceAll(std::u16string_view s, std::u16string_view from, std::
     return out;
 }
 
+int hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 unsigned long leadingDecimal(std::u16string_view s)
 {
     unsigned long value = 0;

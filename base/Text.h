@@ -30,6 +30,8 @@ std::u16string replaceAll(std::u16string_view s, std::u16string_view from, std::
 
 // Leading decimal digits as a number (as wcstoul reads them: 0 when none). Saturates.
 unsigned long leadingDecimal(std::u16string_view s);
+// 0 to 15 for a hexadecimal digit of either case, -1 for any other character.
+int hexDigitValue(char c);
 
 void appendUtf8CodePoint(std::string& out, char32_t c);
 

@@ -83,25 +83,14 @@ bool isAsciiAlphanumeric(unsigned char c)
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-int hexValue(unsigned char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The two characters after "=" read as strtoul reads them in base 16: their
 // leading hexadecimal digits, 0 when there are none.
 unsigned char hexPairValue(unsigned char high, unsigned char low)
 {
-    const int h = hexValue(high);
+    const int h = text::hexDigitValue(high);
     if (h < 0)
         return 0;
-    const int l = hexValue(low);
+    const int l = text::hexDigitValue(low);
     return static_cast<unsigned char>(l < 0 ? h : h * 16 + l);
 }
 

@@ -136,7 +136,6 @@ int base64Value(char c)
     return c == '+' ? 62 : c == '/' ? 63 : -1;
 }
 
-int hexValue(char c);
 
 // The bytes of an encoded word's text in the B or Q encoding.
 std::string wordBytes(std::string_view text, char encoding)
@@ -161,8 +160,10 @@ std::string wordBytes(std::string_view text, char encoding)
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '_') {
             bytes.push_back(' ');
-        } else if (text[i] == '=' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            bytes.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
+        } else if (text[i] == '=' && i + 2 < text.size() && text::hexDigitValue(text[i + 1]) >= 0 &&
+                   text::hexDigitValue(text[i + 2]) >= 0) {
+            bytes.push_back(
+                static_cast<char>(text::hexDigitValue(text[i + 1]) * 16 + text::hexDigitValue(text[i + 2])));
             i += 2;
         } else {
             bytes.push_back(text[i]);
@@ -217,17 +218,6 @@ std::string decodeWords(std::string_view value, const AnsiCodePage& ansi)
     endRun();
     out += text::toUtf8(bytesToText(value.substr(std::min(pos, value.size())), ansi));
     return out;
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 }  // namespace
@@ -322,9 +312,10 @@ MimeParameters::MimeParameters(std::string_view list, const AnsiCodePage& ansi)
                 continue;
             }
             for (std::size_t i = 0; i < value.size(); ++i) {
-                if (value[i] == '%' && i + 2 < value.size() + 0 && hexValue(value[i + 1]) >= 0 &&
-                    hexValue(value[i + 2]) >= 0) {
-                    bytes.push_back(static_cast<char>(hexValue(value[i + 1]) * 16 + hexValue(value[i + 2])));
+                if (value[i] == '%' && i + 2 < value.size() + 0 && text::hexDigitValue(value[i + 1]) >= 0 &&
+                    text::hexDigitValue(value[i + 2]) >= 0) {
+                    bytes.push_back(
+                        static_cast<char>(text::hexDigitValue(value[i + 1]) * 16 + text::hexDigitValue(value[i + 2])));
                     i += 2;
                 } else {
                     bytes.push_back(value[i]);

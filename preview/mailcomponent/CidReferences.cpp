@@ -1,5 +1,7 @@
 #include "preview/mailcomponent/CidReferences.h"
 
+#include "base/Text.h"
+
 namespace {
 
 constexpr std::string_view kScheme = "cid";
@@ -52,21 +54,13 @@ std::size_t referenceEnd(std::string_view html, std::size_t idStart)
     return end;
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = lowerAscii(c);
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
 std::string percentDecode(std::string_view text)
 {
     std::string decoded;
     decoded.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        int high = text[i] == '%' && i + 2 < text.size() ? hexValue(text[i + 1]) : -1;
-        int low = high >= 0 ? hexValue(text[i + 2]) : -1;
+        int high = text[i] == '%' && i + 2 < text.size() ? text::hexDigitValue(text[i + 1]) : -1;
+        int low = high >= 0 ? text::hexDigitValue(text[i + 2]) : -1;
         if (low >= 0) {
             decoded += static_cast<char>(high * 16 + low);
             i += 2;
