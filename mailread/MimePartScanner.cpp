@@ -385,6 +385,8 @@ void MimePartScanner::endHeaders()
             if (subject) {
                 owner.hasSubject = true;
                 owner.subject = decodeHeaderText(unfoldHeaderValue(subject->value), *m_ansi);
+                // An encoded NUL shows as "_" in the name made from it, as the preview shows it.
+                std::replace(owner.subject.begin(), owner.subject.end(), '\0', '_');
             }
         } else {
             owner.children.push_back(index);

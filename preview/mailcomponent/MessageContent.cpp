@@ -221,6 +221,9 @@ std::string enclosedMessageName(GMimeMessagePart* part, const AnsiCodePage& ansi
     if (!message || !lastHeaderValue(GMIME_OBJECT(message), "Subject", subject))
         return {};
     subject = decodeHeaderText(unfoldHeaderValue(subject), ansi);
+    // An encoded NUL would end the name wherever it is taken as a C string; it shows as "_", as
+    // the name cleaning shows it.
+    std::replace(subject.begin(), subject.end(), '\0', '_');
     return subject.empty() ? std::string() : subject + ".eml";
 }
 
