@@ -136,6 +136,17 @@ int hexDigitValue(char c)
     return -1;
 }
 
+int base64DigitValue(char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    return c == '+' ? 62 : c == '/' ? 63 : -1;
+}
+
 unsigned long leadingDecimal(std::u16string_view s)
 {
     unsigned long value = 0;

@@ -32,6 +32,8 @@ std::u16string replaceAll(std::u16string_view s, std::u16string_view from, std::
 unsigned long leadingDecimal(std::u16string_view s);
 // 0 to 15 for a hexadecimal digit of either case, -1 for any other character.
 int hexDigitValue(char c);
+// 0 to 63 for a character of the base64 alphabet, -1 for any other character.
+int base64DigitValue(char c);
 
 void appendUtf8CodePoint(std::string& out, char32_t c);
 

@@ -173,21 +173,6 @@ std::string QWordBytes(const std::string& raw)
     return bytes;
 }
 
-int base64Value(unsigned char c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return -1;
-}
-
 std::string bWordBytes(std::u16string_view enc)
 {
     if (enc.empty())
@@ -354,7 +339,7 @@ DecodeResult decodeBase64(const unsigned char* chars, size_t count, unsigned cha
         unsigned long group = 0;
         int valid = 0;
         while (valid < 4 && pos < count) {
-            const int value = base64Value(chars[pos++]);
+            const int value = text::base64DigitValue(chars[pos++]);
             if (value < 0)
                 continue;
             group = (group << 6) | static_cast<unsigned long>(value);

@@ -125,18 +125,6 @@ std::string charsetText(std::string_view bytes, std::string_view charset, const 
     return text::toUtf8(bytesToText(bytes, ansi));
 }
 
-int base64Value(char c)
-{
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    return c == '+' ? 62 : c == '/' ? 63 : -1;
-}
-
-
 // The bytes of an encoded word's text in the B or Q encoding.
 std::string wordBytes(std::string_view text, char encoding)
 {
@@ -145,7 +133,7 @@ std::string wordBytes(std::string_view text, char encoding)
         unsigned group = 0;
         int bits = 0;
         for (char c : text) {
-            const int value = base64Value(c);
+            const int value = text::base64DigitValue(c);
             if (value < 0)
                 continue;
             group = (group << 6) | static_cast<unsigned>(value);
